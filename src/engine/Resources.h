@@ -1,0 +1,100 @@
+// Resources by path from the packed resource root (assets/ in the source tree).
+//
+// A resource path has no extension and uses "/" ("CfgDataJson/RollMapData"); each resource type
+// says which file extensions it accepts, and the first file that exists is loaded. Loads are
+// synchronous and cached: loading the same path as the same type again gives the same object.
+// UnloadUnused drops every cached resource that nobody else holds. The layers above register
+// their types (audio clips, skeleton data, UI packages) with RegisterLoader; text and bytes are
+// built in.
+//
+// A path that is absolute, holds "..", a backslash or an empty part is refused, so a path that
+// comes from data cannot reach outside the root. Failures return null and leave the reason in
+// LastError(); nothing is logged here, the caller decides. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+struct TextAsset {
+  std::string text;
+};
+struct BytesAsset {
+  std::vector<unsigned char> bytes;
+};
+
+class Resources {
+ public:
+  // Makes a resource root and, when there is no current one, makes it current.
+  explicit Resources(std::filesystem::path root);
+  ~Resources();
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  static Resources& Current();
+  static Resources* CurrentOrNull();
+  static void SetCurrent(Resources* resources);
+  // The root compiled into this build (the source tree's assets), unless ROLLGAME_ASSETS says
+  // otherwise.
+  static std::filesystem::path DefaultRoot();
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  using Loader =
+      std::function<std::shared_ptr<void>(const std::filesystem::path& file, std::string& error)>;
+  template <class T>
+  void RegisterLoader(
+      std::vector<std::string> extensions,
+      std::function<std::shared_ptr<T>(const std::filesystem::path&, std::string&)> load) {
+    RegisterLoaderFor(typeid(T), std::move(extensions),
+                      [load = std::move(load)](const std::filesystem::path& f, std::string& e) {
+                        return std::static_pointer_cast<void>(load(f, e));
+                      });
+  }
+  bool HasLoader(const std::type_info& type) const { return loaders_.count(type) != 0; }
+
+  template <class T>
+  std::shared_ptr<T> Load(std::string_view path) {
+    return std::static_pointer_cast<T>(LoadAs(typeid(T), path));
+  }
+  std::shared_ptr<const TextAsset> LoadText(std::string_view path) { return Load<TextAsset>(path); }
+  std::shared_ptr<const BytesAsset> LoadBytes(std::string_view path) {
+    return Load<BytesAsset>(path);
+  }
+
+  // The file a resource path names for a type, without loading it; empty when none exists.
+  std::filesystem::path Find(const std::type_info& type, std::string_view path,
+                             std::string* error = nullptr) const;
+  // Why a resource path is not acceptable, or empty when it is.
+  static std::string CheckPath(std::string_view path);
+
+  void UnloadUnused();
+  std::size_t CachedCount() const { return cache_.size(); }
+  // How many files were actually read (not served from the cache).
+  std::size_t LoadCount() const { return loads_; }
+  const std::string& LastError() const { return lastError_; }
+
+ private:
+  struct Entry {
+    std::vector<std::string> extensions;
+    Loader load;
+  };
+  void RegisterLoaderFor(const std::type_info& type, std::vector<std::string> extensions,
+                         Loader load);
+  std::shared_ptr<void> LoadAs(const std::type_info& type, std::string_view path);
+
+  std::filesystem::path root_;
+  std::map<std::type_index, Entry> loaders_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  std::size_t loads_ = 0;
+  std::string lastError_;
+};
+
+}  // namespace engine

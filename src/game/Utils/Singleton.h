@@ -1,0 +1,57 @@
+// Base of the plain managers: one process-wide instance per type, made on first use, with an
+// explicit Init / UnInit pair that runs OnInit / OnUnInit at most once between the two.
+//
+// A manager derives as `class UIMgr : public Singleton<UIMgr>` and reaches itself through
+// UIMgr::Instance(). Making a second instance of the same type throws SingletonError, whose text is
+// the dotted type name followed by "can not be created again!!!". Main thread only.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/TypeName.h"
+
+class SingletonError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+template <class T>
+class Singleton {
+ public:
+  static T& Instance() {
+    static T instance;
+    return instance;
+  }
+
+  void Init() {
+    if (m_Init) return;
+    m_Init = true;
+    OnInit();
+  }
+  void UnInit() {
+    if (!m_Init) return;
+    m_Init = false;
+    OnUnInit();
+  }
+  bool IsInit() const { return m_Init; }
+
+  Singleton(const Singleton&) = delete;
+  Singleton& operator=(const Singleton&) = delete;
+
+ protected:
+  Singleton() {
+    if (s_created)
+      throw SingletonError(engine::DottedTypeName<T>() + "can not be created again!!!");
+    s_created = true;
+  }
+  virtual ~Singleton() = default;
+
+  // Subclasses call the base version first in OnInit and last in OnUnInit.
+  virtual void OnInit() {}
+  virtual void OnUnInit() {}
+
+ private:
+  bool m_Init = false;
+  static inline bool s_created = false;
+};

@@ -1,0 +1,50 @@
+// Choice of the player's data folder.
+#include "engine/PersistentData.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = getenv(name)) old_ = v, had_ = true;
+  }
+  ~EnvGuard() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+}  // namespace
+
+TEST(PersistentData, ChoiceOrder) {
+  EnvGuard a("ROLLGAME_DATA_DIR"), b("XDG_DATA_HOME"), c("HOME");
+  PersistentData::ClearOverride();
+  unsetenv("ROLLGAME_DATA_DIR");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame");
+  setenv("XDG_DATA_HOME", "/xdg/", 1);
+  EXPECT_EQ(PersistentData::Resolve(), "/xdg/rollgame");
+  setenv("ROLLGAME_DATA_DIR", "/env/dir/", 1);
+  EXPECT_EQ(PersistentData::Resolve(), "/env/dir");
+  PersistentData::SetOverride("/flag/dir");
+  EXPECT_EQ(PersistentData::Resolve(), "/flag/dir");
+  PersistentData::ClearOverride();
+}
+
+TEST(PersistentData, PathMakesTheFolder) {
+  auto dir = std::filesystem::temp_directory_path() / "rollgame-pd-test" / "nested";
+  std::filesystem::remove_all(dir.parent_path());
+  PersistentData::SetOverride(dir.string());
+  EXPECT_EQ(PersistentData::Path(), dir.string());
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  PersistentData::ClearOverride();
+  std::filesystem::remove_all(dir.parent_path());
+}

@@ -1,0 +1,102 @@
+// Resource lookup by path, the cache, unloading and refused paths.
+#include "engine/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("rollgame-res-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "CfgDataJson");
+    Write("CfgDataJson/RollMapData.json", "[1,2]");
+    Write("Sound/UI_click.wav", "RIFF");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  void Write(const std::string& rel, const std::string& body) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel, std::ios::binary) << body;
+  }
+  fs::path root;
+};
+
+struct Clip {
+  std::string bytes;
+};
+}  // namespace
+
+TEST_F(ResourcesTest, TextLoadsByPathWithoutExtensionAndIsCached) {
+  Resources res(root);
+  auto a = res.LoadText("CfgDataJson/RollMapData");
+  ASSERT_NE(a, nullptr) << res.LastError();
+  EXPECT_EQ(a->text, "[1,2]");
+  auto b = res.LoadText("CfgDataJson/RollMapData");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(res.LoadCount(), 1u);
+}
+
+TEST_F(ResourcesTest, MissingResourceNamesThePath) {
+  Resources res(root);
+  EXPECT_EQ(res.LoadText("CfgDataJson/Nope"), nullptr);
+  EXPECT_NE(res.LastError().find("CfgDataJson/Nope"), std::string::npos) << res.LastError();
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
+  Write("../outside.json", "secret");
+  Resources res(root);
+  for (const char* bad : {"../outside", "/etc/passwd", "a//b", "CfgDataJson\\RollMapData", "",
+                          "./CfgDataJson/RollMapData"}) {
+    EXPECT_EQ(res.LoadText(bad), nullptr) << bad;
+    EXPECT_FALSE(Resources::CheckPath(bad).empty()) << bad;
+  }
+  fs::remove(root.parent_path() / "outside.json");
+}
+
+TEST_F(ResourcesTest, RegisteredTypeLoadsWithItsOwnExtensions) {
+  Resources res(root);
+  int loads = 0;
+  res.RegisterLoader<Clip>({".ogg", ".wav"}, [&](const fs::path& f, std::string&) {
+    ++loads;
+    auto c = std::make_shared<Clip>();
+    c->bytes = f.extension().string();
+    return c;
+  });
+  auto clip = res.Load<Clip>("Sound/UI_click");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->bytes, ".wav");
+  EXPECT_EQ(res.Load<Clip>("Sound/Missing"), nullptr);
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(ResourcesTest, UnloadUnusedKeepsWhatIsHeld) {
+  Resources res(root);
+  Write("a.txt", "A");
+  Write("b.txt", "B");
+  auto held = res.LoadText("a");
+  res.LoadText("b");
+  EXPECT_EQ(res.CachedCount(), 2u);
+  res.UnloadUnused();
+  EXPECT_EQ(res.CachedCount(), 1u);
+  EXPECT_EQ(res.LoadText("a"), held);
+  res.LoadText("b");
+  EXPECT_EQ(res.LoadCount(), 3u);
+}
+
+TEST_F(ResourcesTest, LoaderFailureIsReported) {
+  Resources res(root);
+  res.RegisterLoader<Clip>({".wav"}, [](const fs::path&, std::string& e) {
+    e = "not a sound";
+    return std::shared_ptr<Clip>();
+  });
+  EXPECT_EQ(res.Load<Clip>("Sound/UI_click"), nullptr);
+  EXPECT_EQ(res.LastError(), "not a sound");
+}
