@@ -1,0 +1,48 @@
+// The window (or its headless twin) that the game is shown in.
+//
+// Display::Open makes the SDL window and renderer, or the headless twin when options.headless is
+// set, and installs on engine::Loop::Main(): an input hook (window and pointer events to the UI
+// root, resize to the root's screen size, F11 / Alt+Enter fullscreen, quit), a render hook (the
+// UI root drawn through the renderer, then presented) and the loop's idle wait (block on events
+// or the next due wait; nothing drawn while minimised). The display lives until the game ends.
+//
+// Failure: no display available (no X/Wayland, or SDL cannot make the window) returns null with
+// a message that says so and suggests --headless. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/Renderer.h"
+
+namespace ui {
+
+struct DisplayOptions {
+  bool headless = false;
+  int width = 540, height = 960;  // window size in screen points
+  bool fullscreen = false;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& error);
+
+  virtual Renderer& GetRenderer() = 0;
+  // Renders the current screen into a PNG file (works headless too, through SDL's offscreen
+  // drawing). False with a reason on failure.
+  virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+  // Called with true when the window is minimised, false when it is shown again.
+  void SetMinimisedHandler(std::function<void(bool)> handler) { minimised_ = std::move(handler); }
+  // Called for a key the game handles itself (e.g. "M" to toggle sound).
+  void SetKeyHandler(std::function<void(const std::string& key)> handler) {
+    key_ = std::move(handler);
+  }
+
+ protected:
+  std::function<void(bool)> minimised_;
+  std::function<void(const std::string&)> key_;
+};
+
+}  // namespace ui
