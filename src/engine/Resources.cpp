@@ -1,6 +1,8 @@
 // Resource lookup, loading and caching (see Resources.h).
 #include "engine/Resources.h"
 
+#include "engine/ObjectTemplate.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +46,7 @@ Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
                                asset->bytes.assign(raw.begin(), raw.end());
                                return asset;
                              });
+  ObjectTemplate::RegisterWith(*this);
 }
 
 Resources::~Resources() {
