@@ -1,0 +1,37 @@
+// The command line of the binary: help, version, bad arguments, and the default subcommand.
+#include <gtest/gtest.h>
+
+#include "RunRollgame.h"
+
+TEST(CommandLine, VersionAndHelp) {
+  RunResult v = RunRollgame({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_NE(v.out.find("rollgame "), std::string::npos) << v.out;
+  RunResult h = RunRollgame({"--help"});
+  EXPECT_EQ(h.status, 0);
+  for (const char* sub : {"play", "save", "code", "check"})
+    EXPECT_NE(h.out.find(sub), std::string::npos) << "help lacks " << sub << ":\n" << h.out;
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string fragment;
+  } cases[] = {
+      {{"play", "--headless", "--run-for", "-3"}, "--run-for"},
+      {{"play", "--headless", "--run-for", "soon"}, "--run-for"},
+      {{"play", "--bogus"}, "--bogus"},
+      {{"play", "--headless", "--assets", "/no/such/dir"}, "/no/such/dir"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunRollgame(c.args);
+    EXPECT_NE(r.status, 0) << c.args.back();
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+  }
+}
+
+TEST(CommandLine, OptionsAloneMeanPlay) {
+  TempDir data;
+  RunResult r = RunRollgame({"--headless", "--data-dir", data.Str(), "--run-for", "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
