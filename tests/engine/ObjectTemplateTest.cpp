@@ -18,7 +18,9 @@ class ObjectTemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterBehaviourType("Spinner", [](SceneObject& o) { o.AddBehaviour<Spinner>(); });
-    root = fs::temp_directory_path() / "rollgame-template-test";
+    root = fs::temp_directory_path() /
+           ("rollgame-template-test-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root);
   }

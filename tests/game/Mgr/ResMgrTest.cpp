@@ -16,7 +16,9 @@ class ResMgrTest : public ::testing::Test {
   void SetUp() override {
     engine::RegisterBehaviourType("Marker",
                                   [](engine::SceneObject& o) { o.AddBehaviour<Marker>(); });
-    root = fs::temp_directory_path() / "rollgame-resmgr-test";
+    root = fs::temp_directory_path() /
+           ("rollgame-resmgr-test-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root / "Prefabs");
     std::ofstream(root / "Prefabs/Token.object") << R"({"name":"Token","behaviours":["Marker"]})";

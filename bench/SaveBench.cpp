@@ -1,0 +1,88 @@
+// The save store's costs: one record saved through DataSaveMgr against the same two files written
+// the same crash-safe way with bare system calls (goal: at most 1.2 times the bare cost), and one
+// exchange code enciphered (goal: under 20 us).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataSaveMgr.h"
+#include "Save/NrbfStream.h"
+#include "Save/RecordCodec.h"
+#include "engine/PersistentData.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A data folder on the same disk as the build, so that fsync does real work.
+class BenchDir {
+ public:
+  BenchDir() {
+    std::string pattern = (fs::current_path() / "save-bench-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    engine::PersistentData::SetOverride(path_);
+    fs::create_directories(path_ + "/Extensions");
+    fs::create_directories(path_ + "/DataType");
+  }
+  ~BenchDir() {
+    engine::PersistentData::ClearOverride();
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+HotFix::Enum::PlayerData Sample() {
+  return {true, 2350, 3, 41, 3, 1, 12, 1, false};
+}
+
+void BM_SaveRecord(benchmark::State& state) {
+  BenchDir dir;
+  HotFix::Enum::PlayerData p = Sample();
+  for (auto _ : state) {
+    ++p.Turns;
+    if (!DataSaveMgr::Instance().Save("PlayerData", p)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMicrosecond);
+
+void WriteReplace(const std::string& folder, const std::string& file,
+                  const std::vector<std::uint8_t>& bytes, benchmark::State& state) {
+  const std::string path = folder + "/" + file, temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
+    state.SkipWithError("write failed");
+  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::fsync(dfd);
+  ::close(dfd);
+}
+
+// The same two files and bytes as BM_SaveRecord, with nothing but the system calls.
+void BM_SaveSameBytesWithSystemCalls(benchmark::State& state) {
+  BenchDir dir;
+  const std::vector<std::uint8_t> bytes = Save::EncodeRecord(Sample());
+  const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream("dat");
+  const std::string data = dir.Path() + "/DataType", ext = dir.Path() + "/Extensions";
+  for (auto _ : state) {
+    WriteReplace(data, "PlayerData.dat", bytes, state);
+    WriteReplace(ext, "PlayerData.dat", marker, state);
+  }
+}
+BENCHMARK(BM_SaveSameBytesWithSystemCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeExchangeCode(benchmark::State& state) {
+  const std::string text = "RollGame_0f8fad5b-d9cb-469f-a165-70867728950e_2350_1766457600";
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DataSaveMgr::EncryptString(text, DataSaveMgr::ExchangeKey()));
+}
+BENCHMARK(BM_EncodeExchangeCode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Turns a persisted record into its stream and back, through the record's RecordLayout. Writing
+// follows the declared member order; reading matches members by name, skips stored members the
+// record does not have and leaves fields the stream does not carry at their defaults. A member
+// whose stored kind does not fit its field (an Int64 for an int, say) makes the stream
+// unreadable rather than silently dropping the value.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "Save/NrbfStream.h"
+#include "Save/RecordLayout.h"
+
+namespace Save {
+
+template <class T>
+std::vector<Nrbf::Member> RecordMembers(const T& record) {
+  std::vector<Nrbf::Member> members;
+  for (const MemberLayout<T>& m : T::Layout().members) {
+    Nrbf::Value value = std::visit(
+        [&](auto field) {
+          const auto& v = record.*field;
+          using F = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<F, bool>)
+            return Nrbf::Value::Bool(v);
+          else if constexpr (std::is_same_v<F, std::int32_t>)
+            return Nrbf::Value::Int(v);
+          else
+            return Nrbf::Value::Text(v);
+        },
+        m.field);
+    members.push_back({std::string(m.name), std::move(value)});
+  }
+  return members;
+}
+
+template <class T>
+std::vector<std::uint8_t> EncodeRecord(const T& record) {
+  std::vector<Nrbf::Member> members = RecordMembers(record);
+  return Nrbf::WriteClassStream(T::Layout().typeName, members);
+}
+
+namespace detail {
+inline const char* KindName(Nrbf::Value::Kind kind) {
+  switch (kind) {
+    case Nrbf::Value::Kind::Null:
+      return "null";
+    case Nrbf::Value::Kind::Boolean:
+      return "a Boolean";
+    case Nrbf::Value::Kind::Int32:
+      return "an Int32";
+    case Nrbf::Value::Kind::String:
+      return "a string";
+    case Nrbf::Value::Kind::Other:
+      break;
+  }
+  return "another value";
+}
+}  // namespace detail
+
+template <class T>
+Nrbf::Parsed<T> DecodeRecord(std::span<const std::uint8_t> bytes) {
+  const RecordLayout<T>& layout = T::Layout();
+  Nrbf::Parsed<Nrbf::ClassObject> stream = Nrbf::ReadClassStream(bytes, layout.typeName);
+  Nrbf::Parsed<T> out;
+  if (!stream.value) {
+    out.error = stream.error;
+    return out;
+  }
+  T record{};
+  for (const Nrbf::Member& stored : stream.value->members) {
+    for (const MemberLayout<T>& m : layout.members) {
+      if (m.name != stored.name) continue;
+      const Nrbf::Value& v = stored.value;
+      std::string wrong;
+      std::visit(
+          [&](auto field) {
+            auto& f = record.*field;
+            using F = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<F, bool>) {
+              if (v.kind == Nrbf::Value::Kind::Boolean)
+                f = v.boolean;
+              else
+                wrong = "a Boolean";
+            } else if constexpr (std::is_same_v<F, std::int32_t>) {
+              if (v.kind == Nrbf::Value::Kind::Int32)
+                f = v.int32;
+              else
+                wrong = "an Int32";
+            } else {
+              if (v.kind == Nrbf::Value::Kind::String)
+                f = v.text;
+              else if (v.kind == Nrbf::Value::Kind::Null)
+                f.clear();
+              else
+                wrong = "a string";
+            }
+          },
+          m.field);
+      if (!wrong.empty()) {
+        std::string got = v.kind == Nrbf::Value::Kind::Other ? v.text : detail::KindName(v.kind);
+        out.error = "member " + stored.name + " of " + std::string(layout.typeName) + " holds " +
+                    got + ", expected " + wrong;
+        return out;
+      }
+    }
+  }
+  out.value = std::move(record);
+  return out;
+}
+
+}  // namespace Save

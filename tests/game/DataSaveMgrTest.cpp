@@ -1,0 +1,428 @@
+// The save store through DataSaveMgr: the exact files of a fresh install, loads of missing,
+// moved and broken files, crash safety of saves, deletion, and the exchange-code log line.
+#include "DataSaveMgr.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+#include "Save/NrbfStream.h"
+#include "Save/RecordCodec.h"
+#include "Save/SaveTestSupport.h"
+#include "engine/Log.h"
+#include "engine/UtcClock.h"
+
+namespace fs = std::filesystem;
+using HotFix::Enum::PlayerData;
+using HotFix::Enum::PlayerItemData;
+using HotFix::Enum::UserData;
+using savetest::Bytes;
+using savetest::Hex;
+using savetest::Join;
+using savetest::ReadFile;
+using savetest::Text;
+using savetest::WriteFile;
+
+namespace {
+
+const Bytes kHeader = Hex("00 01 00 00 00 FF FF FF FF 01 00 00 00 00 00 00 00");
+const Bytes kLibrary =
+    Join({Hex("0C 02 00 00 00 46"),
+          Text("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null")});
+
+// DataType/PlayerData.dat of a fresh install, as listed offset by offset.
+const Bytes kFreshPlayerData = Join({kHeader,
+                                     kLibrary,
+                                     Hex("05 01 00 00 00 16"),
+                                     Text("HotFix.Enum.PlayerData"),
+                                     Hex("09 00 00 00"),
+                                     Hex("0A"),
+                                     Text("PlayedGame"),
+                                     Hex("05"),
+                                     Text("Coins"),
+                                     Hex("05"),
+                                     Text("MapId"),
+                                     Hex("05"),
+                                     Text("Turns"),
+                                     Hex("0F"),
+                                     Text("CurTurnRewardId"),
+                                     Hex("0F"),
+                                     Text("turnCfgMultiple"),
+                                     Hex("11"),
+                                     Text("CurStandCellIndex"),
+                                     Hex("0D"),
+                                     Text("ShowTalkLevel"),
+                                     Hex("14"),
+                                     Text("noShowDirectionsView"),
+                                     Hex("00 00 00 00 00 00 00 00 00"),
+                                     Hex("01 08 08 08 08 08 08 08 01"),
+                                     Hex("02 00 00 00"),
+                                     Hex("00"),
+                                     Hex("00 00 00 00"),
+                                     Hex("01 00 00 00"),
+                                     Hex("00 00 00 00"),
+                                     Hex("01 00 00 00"),
+                                     Hex("00 00 00 00"),
+                                     Hex("00 00 00 00"),
+                                     Hex("01 00 00 00"),
+                                     Hex("00"),
+                                     Hex("0B")});
+
+const Bytes kFreshPlayerItemData = Join({kHeader,
+                                         kLibrary,
+                                         Hex("05 01 00 00 00 1A"),
+                                         Text("HotFix.Enum.PlayerItemData"),
+                                         Hex("06 00 00 00"),
+                                         Hex("0B"),
+                                         Text("ShaiziCount"),
+                                         Hex("10"),
+                                         Text("ShaiZiBreakCount"),
+                                         Hex("0D"),
+                                         Text("JumpItemCount"),
+                                         Hex("10"),
+                                         Text("RefreshItemCount"),
+                                         Hex("11"),
+                                         Text("AddPointItemCount"),
+                                         Hex("0D"),
+                                         Text("BoomItemCount"),
+                                         Hex("00 00 00 00 00 00"),
+                                         Hex("08 08 08 08 08 08"),
+                                         Hex("02 00 00 00"),
+                                         Hex("00 00 00 00 00 00 00 00 00 00 00 00"),
+                                         Hex("00 00 00 00 00 00 00 00 00 00 00 00"),
+                                         Hex("0B")});
+
+const std::string kIdentity = "3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+const Bytes kUserData =
+    Join({kHeader, kLibrary, Hex("05 01 00 00 00 14"), Text("HotFix.Enum.UserData"),
+          Hex("01 00 00 00"), Hex("08"), Text("ObjectId"), Hex("01"), Hex("02 00 00 00"),
+          Hex("06 03 00 00 00 24"), Text(kIdentity), Hex("0B")});
+
+const Bytes kMarker = Join({kHeader, Hex("06 01 00 00 00 03 64 61 74"), Hex("0B")});
+
+Bytes IntegerStream(const Bytes& value) {
+  return Join({kHeader, Hex("04 01 00 00 00 0C"), Text("System.Int32"), Hex("01 00 00 00 07"),
+               Text("m_value"), Hex("00 08"), value, Hex("0B")});
+}
+
+PlayerData FirstRunPlayerData() {
+  PlayerData p;
+  p.MapId = 1;
+  p.CurTurnRewardId = 1;
+  p.ShowTalkLevel = 1;
+  return p;
+}
+
+class DataSaveMgrTest : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::UtcClock::SetSource(nullptr); }
+
+  fs::path Data(const std::string& file) const { return dir.Path() / "DataType" / file; }
+  fs::path Marker(const std::string& file) const { return dir.Path() / "Extensions" / file; }
+  std::vector<std::string> FilesIn(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  savetest::TempDataDir dir;
+  DataSaveMgr& store = DataSaveMgr::Instance();
+};
+
+TEST_F(DataSaveMgrTest, FreshInstallWritesTheListedBytes) {
+  UserData user;
+  user.ObjectId = kIdentity;
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  ASSERT_TRUE(store.Save("PlayerItemData", PlayerItemData{}));
+  ASSERT_TRUE(store.Save("UserData", user));
+
+  struct Case {
+    const char* name;
+    const Bytes& bytes;
+    std::size_t size;
+  } cases[] = {{"PlayerData", kFreshPlayerData, 292},
+               {"PlayerItemData", kFreshPlayerItemData, 262},
+               {"UserData", kUserData, 180}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.bytes.size(), c.size);
+    EXPECT_EQ(ReadFile(Data(std::string(c.name) + ".dat")), c.bytes);
+    Bytes marker = ReadFile(Marker(std::string(c.name) + ".dat"));
+    EXPECT_EQ(marker.size(), 27u);
+    EXPECT_EQ(marker, kMarker);
+  }
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, FirstRunPlayerData());
+  EXPECT_EQ(store.Load<UserData>("UserData").value, user);
+}
+
+TEST_F(DataSaveMgrTest, IntegerIsStoredAsABoxedInt32) {
+  ASSERT_TRUE(store.Save("StartWordsIndex", 0));
+  Bytes data = ReadFile(Data("StartWordsIndex.dat"));
+  EXPECT_EQ(data.size(), 54u);
+  EXPECT_EQ(data, IntegerStream(Hex("00 00 00 00")));
+  EXPECT_EQ(ReadFile(Marker("StartWordsIndex.dat")), kMarker);
+  LoadResult<std::int32_t> zero = store.Load<std::int32_t>("StartWordsIndex");
+  EXPECT_EQ(zero.status, LoadStatus::Loaded);
+  EXPECT_EQ(zero.ValueOr(-1), 0);
+
+  ASSERT_TRUE(store.Save("StartWordsIndex", 2));
+  EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").ValueOr(0), 2);
+  ASSERT_TRUE(store.Save("StartWordsIndex", -2));
+  EXPECT_EQ(ReadFile(Data("StartWordsIndex.dat")), IntegerStream(Hex("FE FF FF FF")));
+}
+
+TEST_F(DataSaveMgrTest, NothingStoredIsMissingAndLogsNothing) {
+  engine::LogCapture log;
+  LoadResult<std::int32_t> number = store.Load<std::int32_t>("StartWordsIndex");
+  EXPECT_EQ(number.status, LoadStatus::Missing);
+  EXPECT_EQ(number.ValueOr(0), 0);
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").status, LoadStatus::Missing);
+  EXPECT_FALSE(store.Exit("PlayerData"));
+  EXPECT_EQ(store.DataExt("PlayerData"), "");
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataSaveMgrTest, MarkerWithoutDataFileLogsDoesntExit) {
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  fs::remove(Data("PlayerData.dat"));
+  engine::LogCapture log;
+  LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData");
+  EXPECT_EQ(loaded.status, LoadStatus::Missing);
+  EXPECT_FALSE(loaded.value);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{"Doesn't Exit:/DataType/PlayerData.dat"});
+}
+
+TEST_F(DataSaveMgrTest, MarkerNamesTheDataFileExtension) {
+  PlayerItemData items;
+  items.ShaiziCount = 42;
+  WriteFile(Marker("PlayerItemData.dat"), Save::Nrbf::WriteStringStream("bin"));
+  WriteFile(Data("PlayerItemData.bin"), Save::EncodeRecord(items));
+  WriteFile(Data("PlayerItemData.dat"), kFreshPlayerItemData);
+  EXPECT_EQ(store.DataExt("PlayerItemData"), "bin");
+  EXPECT_EQ(store.Load<PlayerItemData>("PlayerItemData").value, items);
+}
+
+TEST_F(DataSaveMgrTest, RecordsRoundTripWithNegativeAndNonAsciiValues) {
+  PlayerData p{true, -2147483647 - 1, 7, 123, 4, 2, 19, -5, true};
+  PlayerItemData items{100, 5, -1, 2, 3, 2147483647};
+  UserData user{"玩家-ü-😀"};
+  ASSERT_TRUE(store.Save("PlayerData", p));
+  ASSERT_TRUE(store.Save("PlayerItemData", items));
+  ASSERT_TRUE(store.Save("UserData", user));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, p);
+  EXPECT_EQ(store.Load<PlayerItemData>("PlayerItemData").value, items);
+  EXPECT_EQ(store.Load<UserData>("UserData").value, user);
+}
+
+TEST_F(DataSaveMgrTest, EmptyIdentityIsStoredAsNullAndLoadsEmpty) {
+  ASSERT_TRUE(store.Save("UserData", UserData{}));
+  Bytes data = ReadFile(Data("UserData.dat"));
+  ASSERT_GE(data.size(), 2u);
+  EXPECT_EQ(data[data.size() - 2], 0x0A);
+  LoadResult<UserData> loaded = store.Load<UserData>("UserData");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded.value->ObjectId, "");
+}
+
+TEST_F(DataSaveMgrTest, SecondSaveLeavesOnePairWithTheSecondValue) {
+  PlayerData first = FirstRunPlayerData(), second = FirstRunPlayerData();
+  second.Coins = 2350;
+  ASSERT_TRUE(store.Save("PlayerData", first));
+  ASSERT_TRUE(store.Save("PlayerData", second));
+  EXPECT_EQ(FilesIn(dir.Path() / "DataType"), std::vector<std::string>{"PlayerData.dat"});
+  EXPECT_EQ(FilesIn(dir.Path() / "Extensions"), std::vector<std::string>{"PlayerData.dat"});
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, second);
+}
+
+TEST_F(DataSaveMgrTest, DeleteRemovesBothFiles) {
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  ASSERT_TRUE(store.Save("StartWordsIndex", 3));
+  EXPECT_TRUE(store.Exit("PlayerData"));
+  EXPECT_TRUE(store.Delete("PlayerData"));
+  EXPECT_FALSE(store.Exit("PlayerData"));
+  EXPECT_FALSE(fs::exists(Data("PlayerData.dat")));
+  EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").ValueOr(0), 3);
+}
+
+TEST_F(DataSaveMgrTest, DeleteAllDataKeepsFoldersAndSubfolders) {
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  ASSERT_TRUE(store.Save("StartWordsIndex", 3));
+  WriteFile(dir.Path() / "DataType" / "sub" / "keep.dat", kMarker);
+  EXPECT_TRUE(store.DeleteAllData());
+  EXPECT_EQ(FilesIn(dir.Path() / "DataType"), std::vector<std::string>{"sub"});
+  EXPECT_TRUE(FilesIn(dir.Path() / "Extensions").empty());
+  EXPECT_TRUE(fs::exists(dir.Path() / "DataType" / "sub" / "keep.dat"));
+}
+
+// 2026-12-23 04:05:06 UTC.
+constexpr std::int64_t kPinnedNow = 1797998706;
+constexpr const char* kPinnedStamp = "20261223T040506Z";
+
+TEST_F(DataSaveMgrTest, UnreadableRecordIsKeptAsideAndReported) {
+  engine::UtcClock::SetSource([] { return kPinnedNow; });
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  Bytes broken(kFreshPlayerData.begin(), kFreshPlayerData.begin() + 200);
+  WriteFile(Data("PlayerData.dat"), broken);
+
+  engine::LogCapture log;
+  LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData");
+  EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
+  EXPECT_FALSE(loaded.value);
+  const fs::path aside = Data(std::string("PlayerData.dat.unreadable-") + kPinnedStamp);
+  EXPECT_EQ(loaded.keptAsidePath, aside.string());
+  EXPECT_NE(loaded.reason.find(Data("PlayerData.dat").string()), std::string::npos)
+      << loaded.reason;
+  EXPECT_NE(loaded.reason.find("ends inside"), std::string::npos) << loaded.reason;
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find(aside.string()), std::string::npos) << log.Errors()[0];
+  EXPECT_EQ(ReadFile(aside), broken);
+  EXPECT_FALSE(fs::exists(Data("PlayerData.dat")));
+
+  // The game goes on with defaults and saves them; the broken file stays where it was put.
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  EXPECT_EQ(ReadFile(aside), broken);
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").status, LoadStatus::Loaded);
+
+  // A second broken file in the same second gets a name of its own.
+  WriteFile(Data("PlayerData.dat"), Hex("00"));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").keptAsidePath, aside.string() + "-2");
+  EXPECT_EQ(ReadFile(aside), broken);
+}
+
+TEST_F(DataSaveMgrTest, LeaveInPlaceOnlyReports) {
+  WriteFile(Marker("PlayerData.dat"), kMarker);
+  WriteFile(Data("PlayerData.dat"), kFreshPlayerItemData);
+  engine::LogCapture log;
+  LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData", OnUnreadable::LeaveInPlace);
+  EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
+  EXPECT_NE(loaded.reason.find("expected HotFix.Enum.PlayerData"), std::string::npos);
+  EXPECT_TRUE(loaded.keptAsidePath.empty());
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), kFreshPlayerItemData);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataSaveMgrTest, MarkerThatLeavesTheFolderIsNotFollowed) {
+  engine::UtcClock::SetSource([] { return kPinnedNow; });
+  PlayerData outside = FirstRunPlayerData();
+  outside.Coins = 999;
+  // A well-formed record outside the data folder, and one in a folder of its own, where these
+  // markers would lead if they were followed.
+  WriteFile(dir.Path() / "outside.dat", Save::EncodeRecord(outside));
+  WriteFile(dir.Path() / "DataType" / "PlayerData.d" / "outside.dat", Save::EncodeRecord(outside));
+  fs::create_directories(dir.Path() / "DataType" / "PlayerData..");
+  for (const char* ext : {"d/outside.dat", "./../../outside.dat", "..\\outside"}) {
+    SCOPED_TRACE(ext);
+    WriteFile(Marker("PlayerData.dat"), Save::Nrbf::WriteStringStream(ext));
+    WriteFile(Data("PlayerData.dat"), kFreshPlayerData);
+    engine::LogCapture log;
+    LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData");
+    EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
+    EXPECT_FALSE(loaded.value);
+    EXPECT_NE(loaded.reason.find("not a plain file extension"), std::string::npos);
+    // The marker, and the data file the next save would overwrite, are both kept aside.
+    EXPECT_FALSE(fs::exists(Marker("PlayerData.dat")));
+    EXPECT_FALSE(fs::exists(Data("PlayerData.dat")));
+    EXPECT_FALSE(log.Errors().empty());
+  }
+  WriteFile(Marker("PlayerData.dat"), Save::Nrbf::WriteStringStream("d/outside.dat"));
+  EXPECT_EQ(store.DataExt("PlayerData"), "");
+  EXPECT_EQ(ReadFile(dir.Path() / "outside.dat"), Save::EncodeRecord(outside));
+}
+
+TEST_F(DataSaveMgrTest, LeftoverTempFileIsIgnoredAndReplaced) {
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  WriteFile(Data("PlayerData.dat.tmp"), Hex("DE AD"));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, FirstRunPlayerData());
+  PlayerData next = FirstRunPlayerData();
+  next.Turns = 3;
+  ASSERT_TRUE(store.Save("PlayerData", next));
+  EXPECT_FALSE(fs::exists(Data("PlayerData.dat.tmp")));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, next);
+}
+
+TEST_F(DataSaveMgrTest, FailedCreateLeavesTheOldFile) {
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  // A folder where the temporary file must go makes its creation fail.
+  fs::create_directories(Data("PlayerData.dat.tmp"));
+  PlayerData next = FirstRunPlayerData();
+  next.Coins = 50;
+  engine::LogCapture log;
+  EXPECT_FALSE(store.Save("PlayerData", next));
+  EXPECT_TRUE(log.Contains("cannot save PlayerData"));
+  EXPECT_TRUE(log.Contains("PlayerData.dat.tmp"));
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), kFreshPlayerData);
+}
+
+// Holds the process's file size limit low, so that a write stops part-way as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = old_;
+    low.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &low);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST_F(DataSaveMgrTest, WriteCutShortLeavesTheOldFileAndNoTemp) {
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
+  PlayerData next = FirstRunPlayerData();
+  next.Coins = 50;
+  engine::LogCapture log;
+  bool saved = true;
+  {
+    FileSizeLimit limit(100);
+    saved = store.Save("PlayerData", next);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(log.Contains("cannot save PlayerData"));
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), kFreshPlayerData);
+  EXPECT_FALSE(fs::exists(Data("PlayerData.dat.tmp")));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, FirstRunPlayerData());
+}
+
+TEST_F(DataSaveMgrTest, DecryptFailuresLogTheLineAndYieldEmpty) {
+  const std::string key = "TestKeyA";
+  const std::string good = DataSaveMgr::EncryptString("RollGame_x_1_2", key);
+  struct Case {
+    const char* what;
+    std::string code;
+    std::string key;
+    const char* reason;
+  } cases[] = {
+      {"character outside Base64", "jxM+3PK1!wA=", key, "not Base64"},
+      {"missing padding", "jxM+3PK1twA", key, "not Base64"},
+      {"length not a multiple of 8", "QUJD", key, "multiple of 8"},
+      {"empty code", "", key, "multiple of 8"},
+      {"other key word", good, "OtherKey", "padding"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::LogCapture log;
+    EXPECT_EQ(DataSaveMgr::DecryptString(c.code, c.key), "");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    const std::string line = log.Errors()[0];
+    const std::string head = "DecryptString failed. return empty string.";
+    EXPECT_EQ(line.rfind(head, 0), 0u) << line;
+    EXPECT_NE(line.find(c.reason, head.size()), std::string::npos) << line;
+    EXPECT_EQ(line.find(c.key), std::string::npos) << "the key word was logged: " << line;
+  }
+  engine::LogCapture log;
+  EXPECT_EQ(DataSaveMgr::DecryptString(good, key), "RollGame_x_1_2");
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+}  // namespace

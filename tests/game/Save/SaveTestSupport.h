@@ -1,0 +1,78 @@
+// Helpers of the save store's tests: a fresh data folder per test, and byte strings written the
+// way the stored layouts are listed (hex pairs and texts).
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/PersistentData.h"
+
+namespace savetest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// "00 01 FF" -> {0x00, 0x01, 0xFF}; spaces are ignored.
+inline Bytes Hex(std::string_view hex) {
+  Bytes out;
+  std::string digits;
+  for (char c : hex)
+    if (c != ' ') digits.push_back(c);
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+    out.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+inline Bytes Text(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+inline Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// Points the persistent data folder at a new empty folder for the life of the object.
+class TempDataDir {
+ public:
+  TempDataDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "rollgame-save-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    path_ = made ? made : pattern;
+    engine::PersistentData::SetOverride(path_.string());
+  }
+  ~TempDataDir() {
+    engine::PersistentData::ClearOverride();
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace savetest
