@@ -25,6 +25,10 @@ void GameEntry::OnDestroyed() {
 
 void GameEntry::SetUpUiToolkit() {}
 
-void GameEntry::InitUiMgrs() { HotFix::UI::HomePageMgr::Instance().Init(); }
+void GameEntry::InitUiMgrs() {
+  HotFix::UI::HomePageMgr::Instance().Init();
+}
 
-void GameEntry::UnInitUiMgrs() { HotFix::UI::HomePageMgr::Instance().UnInit(); }
+void GameEntry::UnInitUiMgrs() {
+  HotFix::UI::HomePageMgr::Instance().UnInit();
+}
