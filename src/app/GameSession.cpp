@@ -1,21 +1,41 @@
 // One run of the game (see GameSession.h).
 #include "GameSession.h"
 
+#include <stdexcept>
+
 #include "GameEntry.h"
+#include "Mgr/AudioMgr.h"
+#include "audio/Clip.h"
+#include "ui/Root.h"
 
 GameSession::GameSession(const SessionOptions& options)
     : loop_(std::make_unique<engine::Loop>(options.headless ? engine::ClockMode::Virtual
                                                             : engine::ClockMode::Wall)),
       resources_(std::make_unique<engine::Resources>(
           options.assets.empty() ? engine::Resources::DefaultRoot() : options.assets)),
-      scene_(std::make_unique<engine::Scene>()) {
+      mute_(options.mute) {
   engine::Resources::SetCurrent(resources_.get());
+  audio::RegisterClipLoader(*resources_);
+  ui::DisplayOptions display = options.display;
+  display.headless = options.headless;
+  std::string error;
+  display_ = ui::Display::Open(display, error);
+  if (!display_) throw std::runtime_error(error);
+  display_->SetKeyHandler([](const std::string& key) {
+    if (key == "M")
+      if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->ToggleMute();
+  });
+  display_->SetMinimisedHandler([](bool minimised) {
+    if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->OnMinimised(minimised);
+  });
+  scene_ = std::make_unique<engine::Scene>();
   entry_ = &scene_->CreateObject("GameEntry").AddBehaviour<GameEntry>();
 }
 
 GameSession::~GameSession() {
   Shutdown();
   scene_.reset();
+  display_.reset();
   engine::Resources::SetCurrent(nullptr);
   resources_.reset();
   loop_.reset();
@@ -23,6 +43,11 @@ GameSession::~GameSession() {
 
 void GameSession::Start() {
   loop_->Step();
+  if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->LoadMuteSetting(mute_);
+}
+
+bool GameSession::SaveScreenshot(const std::string& path, std::string& error) {
+  return display_->SaveScreenshot(path, error);
 }
 
 void GameSession::RunFor(double seconds) {

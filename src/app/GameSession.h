@@ -14,16 +14,21 @@
 #include "engine/Loop.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "ui/Display.h"
 
 class GameEntry;
 
 struct SessionOptions {
   bool headless = true;
   std::filesystem::path assets;  // empty: the built-in resource root
+  ui::DisplayOptions display;    // the window (display.headless follows headless)
+  bool mute = false;             // start muted whatever the settings file says
 };
 
 class GameSession {
  public:
+  // Throws std::runtime_error when the window cannot be opened (the message says why and
+  // suggests --headless).
   explicit GameSession(const SessionOptions& options);
   ~GameSession();
 
@@ -35,6 +40,9 @@ class GameSession {
   // The application quits: every behaviour is told, then destroyed (the root behaviour saves).
   void Shutdown();
 
+  // Renders the current screen to a PNG file; false with a reason on failure.
+  bool SaveScreenshot(const std::string& path, std::string& error);
+
   engine::Loop& Loop() { return *loop_; }
   engine::Scene& Scene() { return *scene_; }
   GameEntry* Entry() const { return entry_; }
@@ -42,7 +50,9 @@ class GameSession {
  private:
   std::unique_ptr<engine::Loop> loop_;
   std::unique_ptr<engine::Resources> resources_;
+  std::unique_ptr<ui::Display> display_;
   std::unique_ptr<engine::Scene> scene_;
   GameEntry* entry_ = nullptr;
+  bool mute_ = false;
   bool shutDown_ = false;
 };

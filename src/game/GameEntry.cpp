@@ -2,18 +2,26 @@
 #include "GameEntry.h"
 
 #include "HotFix/UI/HomePageMgr.h"
+#include "HotFix/UI/LoginPageView.h"
+#include "Mgr/AudioMgr.h"
 #include "Mgr/DataMgr.h"
 #include "Mgr/ResMgr.h"
+#include "Mgr/UIMgr.h"
+#include "audio/OneShot.h"
 #include "engine/Device.h"
+#include "ui/Root.h"
 
 void GameEntry::OnStarted() {
   s_intance = this;
   ao = engine::PhoneBridge::Create(kAdBridgeClass);
   engine::Device::Current().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   SetUpUiToolkit();
+  Mgr::UIMgr::Instance().Init();
   InitUiMgrs();
   Mgr::ResMgr::Instance().Init();
   Mgr::DataMgr::Instance().Init();
+  Mgr::AudioMgr::Instance()->Init();
+  Mgr::UIMgr::Instance().Open<HotFix::UI::LoginPageView>(false);
   started_ = true;
 }
 
@@ -21,9 +29,16 @@ void GameEntry::OnDestroyed() {
   Mgr::ResMgr::Instance().UnInit();
   Mgr::DataMgr::Instance().UnInit();
   UnInitUiMgrs();
+  Mgr::UIMgr::Instance().UnInit();
 }
 
-void GameEntry::SetUpUiToolkit() {}
+void GameEntry::SetUpUiToolkit() {
+  ui::Root& root = ui::Root::Instance();
+  root.SetContentScaleFactor(ui::kDesignWidth, ui::kDesignHeight, ui::ScreenMatchMode::MatchHeight);
+  std::shared_ptr<audio::Clip> click = Mgr::ResMgr::Instance().Get<audio::Clip>(kClickSound);
+  root.SetClickSound([click] { audio::PlayOneShot(click); });
+  root.SetTooltipWindow(kTooltipWindow);
+}
 
 void GameEntry::InitUiMgrs() {
   HotFix::UI::HomePageMgr::Instance().Init();

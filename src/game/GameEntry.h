@@ -22,6 +22,8 @@
 class GameEntry : public engine::Behaviour {
  public:
   static constexpr const char* kAdBridgeClass = "com.tovask.qmrt.ShowAds";
+  static constexpr const char* kClickSound = "Sound/UI_click";
+  static constexpr const char* kTooltipWindow = "ui://Common/CcTips";
 
   // The running root behaviour; set at start-up and never cleared.
   static GameEntry* Intance() { return s_intance; }

@@ -1,7 +1,9 @@
 // `rollgame play`: the game itself, in a window or headless on the virtual clock.
 #include <fmt/core.h>
 
+#include <cstdio>
 #include <exception>
+#include <regex>
 
 #include "Commands.h"
 #include "GameSession.h"
@@ -14,24 +16,57 @@ struct PlayOptions {
   std::string dataDir;
   std::string assets;
   double runFor = -1;
+  std::string window;
+  bool fullscreen = false;
+  bool mute = false;
+  std::string screenshot;
 };
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  std::smatch m;
+  static const std::regex size("([0-9]{2,5})x([0-9]{2,5})");
+  if (!std::regex_match(text, m, size)) return false;
+  width = std::stoi(m[1]);
+  height = std::stoi(m[2]);
+  return true;
+}
 
 int Play(const PlayOptions& o) {
   if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
   SessionOptions session;
   session.headless = o.headless;
   session.assets = o.assets;
-  GameSession game(session);
+  session.mute = o.mute;
+  session.display.fullscreen = o.fullscreen;
+  if (!o.window.empty() &&
+      !ParseWindowSize(o.window, session.display.width, session.display.height)) {
+    fmt::print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
+    return 2;
+  }
+  std::unique_ptr<GameSession> game;
   try {
-    game.Start();
-    game.RunFor(o.headless && o.runFor < 0 ? 0 : o.runFor);
+    game = std::make_unique<GameSession>(session);
   } catch (const std::exception& e) {
-    fmt::print(stderr, "rollgame: the game stopped: {}\n", e.what());
-    game.Shutdown();
+    fmt::print(stderr, "rollgame: {}\n", e.what());
     return 1;
   }
-  game.Shutdown();
-  return 0;
+  int status = 0;
+  try {
+    game->Start();
+    game->RunFor(o.headless && o.runFor < 0 ? 0 : o.runFor);
+    if (!o.screenshot.empty()) {
+      std::string error;
+      if (!game->SaveScreenshot(o.screenshot, error)) {
+        fmt::print(stderr, "rollgame: cannot write the screenshot {}: {}\n", o.screenshot, error);
+        status = 1;
+      }
+    }
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "rollgame: the game stopped: {}\n", e.what());
+    status = 1;
+  }
+  game->Shutdown();
+  return status;
 }
 
 void Setup(CLI::App& app, CommandContext& context) {
@@ -45,8 +80,14 @@ void Setup(CLI::App& app, CommandContext& context) {
   play->add_option("--assets", options->assets, "resource root (default: the built-in assets)")
       ->check(CLI::ExistingDirectory);
   play->add_option("--run-for", options->runFor,
-                   "stop after so many seconds of game time (headless default: 0)")
+                   "stop after so many seconds (headless: of game time, default 0; in the window: "
+                   "of real time, default until the window closes)")
       ->check(CLI::NonNegativeNumber);
+  play->add_option("--window", options->window, "window size WIDTHxHEIGHT (default 540x960)");
+  play->add_flag("--fullscreen", options->fullscreen, "start in fullscreen (F11 toggles)");
+  play->add_flag("--mute", options->mute, "start with all sound off (M toggles)");
+  play->add_option("--screenshot", options->screenshot,
+                   "at the end, render the screen to this PNG file (works headless too)");
   play->callback([options, &context] { context.exitCode = Play(*options); });
 }
 

@@ -1,10 +1,74 @@
 // Icon addresses (see UIUtils.h).
 #include "Utils/UIUtils.h"
 
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "GameEntry.h"
 #include "Mgr/DataMgr.h"
+#include "engine/Log.h"
+#include "engine/WebRequest.h"
+
+namespace {
+
+// Decodes the downloaded bytes to learn that they are a picture and how big it is, and keeps them
+// in a file of the temporary folder, where the renderer reads pictures from.
+std::optional<ui::Picture> KeepPicture(const std::string& url,
+                                       const std::vector<unsigned char>& bytes,
+                                       std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!surface) {
+    error = std::string("not a picture (") + IMG_GetError() + ")";
+    return std::nullopt;
+  }
+  ui::Picture picture;
+  picture.width = static_cast<float>(surface->w);
+  picture.height = static_cast<float>(surface->h);
+  SDL_FreeSurface(surface);
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "rollgame-pictures";
+  std::filesystem::create_directories(folder, ec);
+  picture.file = folder / (std::to_string(std::hash<std::string>{}(url)) + ".img");
+  std::ofstream out(picture.file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) {
+    error = "cannot keep the picture in " + picture.file.string();
+    return std::nullopt;
+  }
+  return picture;
+}
+
+}  // namespace
 
 std::string UIUtils::GetIconUrl(int iconId) {
   const Data::IconData* icon = Mgr::DataMgr::Instance().CfgTables().Icon.GetOrDefault(iconId);
   if (!icon) return {};
   return "ui://" + icon->PackageName + "/" + icon->ResName;
+}
+
+void UIUtils::LoadImageAsync(const std::string& imageUrl, std::shared_ptr<ui::ImageLoader> loader) {
+  GameEntry* host = GameEntry::Intance();
+  if (!host) {
+    engine::Log::Error("Failed to load image. Error: the game has not started");
+    return;
+  }
+  std::weak_ptr<ui::ImageLoader> target = loader;
+  host->StartRoutine([imageUrl, target] { return LoadImage(imageUrl, target); });
+}
+
+engine::Task<void> UIUtils::LoadImage(std::string imageUrl, std::weak_ptr<ui::ImageLoader> loader) {
+  engine::WebResponse response = co_await engine::WebRequest::Get(imageUrl);
+  std::string error = response.error;
+  std::optional<ui::Picture> picture;
+  if (response.ok) picture = KeepPicture(imageUrl, response.body, error);
+  if (!picture) {
+    engine::Log::Error("Failed to load image. Error: " + error);
+    co_return;
+  }
+  if (auto target = loader.lock()) target->SetTexture(std::move(picture));
 }

@@ -1,0 +1,64 @@
+// Audio sources over the voices of an output (see Source.h).
+#include "audio/Source.h"
+
+#include "engine/Log.h"
+
+namespace audio {
+
+Source::Source() : Source(Output::Current()) {}
+
+Source::Source(std::shared_ptr<Output> output)
+    : output_(std::move(output)), voice_(output_->OpenVoice()) {}
+
+Source::~Source() {
+  output_->CloseVoice(voice_);
+}
+
+void Source::SetVolume(float volume) {
+  volume_ = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+  output_->SetVolume(voice_, volume_);
+}
+
+void Source::SetPitch(float pitch) {
+  pitch_ = pitch < kMinPitch ? kMinPitch : pitch;
+  output_->SetPitch(voice_, pitch_);
+}
+
+void Source::SetLoop(bool loop) {
+  loop_ = loop;
+  output_->SetLoop(voice_, loop);
+}
+
+void Source::Play() {
+  if (!clip_) {
+    output_->Stop(voice_);
+    return;
+  }
+  std::string error;
+  std::shared_ptr<SampleData> samples = clip_->Samples(*output_, error);
+  if (!samples) {
+    engine::Log::Warning("sound " + clip_->Name() +
+                         " cannot be decoded and plays silently: " + error);
+    output_->Stop(voice_);
+    return;
+  }
+  output_->Play(voice_, *clip_, std::move(samples), volume_, pitch_, loop_);
+}
+
+void Source::Pause() {
+  output_->Pause(voice_);
+}
+void Source::Resume() {
+  output_->Resume(voice_);
+}
+void Source::Stop() {
+  output_->Stop(voice_);
+}
+bool Source::IsPlaying() const {
+  return output_->IsPlaying(voice_);
+}
+bool Source::IsPaused() const {
+  return output_->IsPaused(voice_);
+}
+
+}  // namespace audio

@@ -1,0 +1,103 @@
+// Reading and writing the sound setting (see AudioSettings.h).
+#include "Mgr/AudioSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace Mgr::AudioSettings {
+namespace {
+
+std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened";
+    return std::nullopt;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = "is not a JSON object";
+    return std::nullopt;
+  }
+  return json;
+}
+
+}  // namespace
+
+std::filesystem::path Folder() {
+  if (const char* dir = std::getenv("ROLLGAME_CONFIG_DIR"); dir && *dir) return dir;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
+    return std::filesystem::path(xdg) / "rollgame";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".config" / "rollgame";
+  return {};
+}
+
+std::filesystem::path File() {
+  std::filesystem::path folder = Folder();
+  return folder.empty() ? folder : folder / kFileName;
+}
+
+bool LoadMuted() {
+  std::filesystem::path file = File();
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return false;
+  std::string error;
+  std::optional<nlohmann::json> json = ReadObject(file, error);
+  if (!json) {
+    engine::Log::Warning("settings file " + file.string() + " " + error + "; sound starts unmuted");
+    return false;
+  }
+  auto it = json->find(kMutedKey);
+  if (it == json->end()) return false;
+  if (!it->is_boolean()) {
+    engine::Log::Warning("settings file " + file.string() + ": \"" + kMutedKey +
+                         "\" is not true or false; sound starts unmuted");
+    return false;
+  }
+  return it->get<bool>();
+}
+
+bool SaveMuted(bool muted) {
+  std::filesystem::path file = File();
+  if (file.empty()) {
+    engine::Log::Error("the sound setting is not remembered: there is no home folder");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  nlohmann::json json = nlohmann::json::object();
+  std::string ignored;
+  if (std::filesystem::exists(file, ec))
+    if (auto old = ReadObject(file, ignored)) json = std::move(*old);
+  json[kMutedKey] = muted;
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << json.dump(2) << '\n';
+    out.close();
+    if (!out) {
+      engine::Log::Error("the sound setting is not remembered: cannot write " + temp.string());
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    engine::Log::Error("the sound setting is not remembered: cannot replace " + file.string() +
+                       ": " + ec.message());
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Mgr::AudioSettings

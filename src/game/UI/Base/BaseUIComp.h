@@ -1,0 +1,5 @@
+// An empty base of UI components, kept beside BaseUIView for the game's layout; nothing derives
+// from it yet.
+#pragma once
+
+class BaseUIComp {};

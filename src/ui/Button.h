@@ -1,0 +1,27 @@
+// A component that raises clicks. Every pointer click of a button first plays the UI root's
+// global click sound, then runs its listeners. A button in check mode is a tick box: each click
+// flips its selected state before the listeners run, so they see the new state. Main thread only.
+#pragma once
+
+#include "ui/Component.h"
+
+namespace ui {
+
+enum class ButtonMode { Common, Check };
+
+class Button : public Component {
+ public:
+  ButtonMode Mode() const { return mode_; }
+  void SetMode(ButtonMode mode) { mode_ = mode; }
+  bool Selected() const { return selected_; }
+  void SetSelected(bool selected) { selected_ = selected; }
+
+  bool Clickable() const override { return true; }
+  void PerformClick() override;
+
+ private:
+  ButtonMode mode_ = ButtonMode::Common;
+  bool selected_ = false;
+};
+
+}  // namespace ui

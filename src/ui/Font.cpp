@@ -1,0 +1,203 @@
+// Text measurement with SDL_ttf and the greedy line breaker (see Font.h for the rules).
+#include "ui/Font.h"
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace ui {
+namespace {
+
+// Used only when the font file cannot be opened.
+constexpr float kEstimatedLatinWidth = 0.55f;
+constexpr float kEstimatedLineHeight = 1.3f;
+// Characters from here up (CJK radicals onward, full-width forms included) break anywhere.
+constexpr char32_t kFirstWideCodepoint = 0x2E80;
+
+class FontCache {
+ public:
+  ~FontCache() {
+    for (auto& [key, font] : fonts_)
+      if (font) TTF_CloseFont(font);
+    if (ttfStarted_) TTF_Quit();
+  }
+
+  // Null when the font cannot be had (then estimates are used).
+  TTF_Font* Get(const TextStyle& style) {
+    auto key = std::make_pair(style.size, style.bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    if (!failed_) {
+      if (!ttfStarted_ && TTF_Init() == 0) ttfStarted_ = true;
+      if (ttfStarted_) font = TTF_OpenFont(kFontFile, style.size > 0 ? style.size : 1);
+      if (!font) {
+        failed_ = true;
+        engine::Log::Error(std::string("text: cannot open the font ") + kFontFile + ": " +
+                           TTF_GetError() + "; text sizes are estimated");
+      } else if (style.bold) {
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+      }
+    }
+    fonts_[key] = font;
+    return font;
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  bool ttfStarted_ = false, failed_ = false;
+};
+
+FontCache& Cache() {
+  static FontCache cache;
+  return cache;
+}
+
+// Decodes one UTF-8 character at i and moves i past it (a broken byte counts as one character).
+char32_t NextChar(std::string_view s, std::size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
+  char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  std::size_t j = i + 1;
+  for (int k = 0; k < extra && j < s.size(); ++k, ++j)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
+  i = j;
+  return cp;
+}
+
+bool IsWide(char32_t cp) {
+  return cp >= kFirstWideCodepoint;
+}
+
+bool IsClosingPunctuation(char32_t cp) {
+  switch (cp) {
+    case U'，': case U'。': case U'！': case U'？': case U'、': case U'；': case U'：':
+    case U'」': case U'』': case U'）': case U'》': case U',': case U'.': case U'!': case U'?':
+    case U';': case U':': case U')':
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct Unit {
+  std::string_view text;
+  bool space = false;
+  bool closing = false;
+};
+
+// Splits one paragraph into units that a line may break between.
+std::vector<Unit> SplitUnits(std::string_view para) {
+  std::vector<Unit> units;
+  std::size_t i = 0;
+  std::size_t wordStart = std::string_view::npos;
+  auto endWord = [&](std::size_t at) {
+    if (wordStart != std::string_view::npos) units.push_back({para.substr(wordStart, at - wordStart)});
+    wordStart = std::string_view::npos;
+  };
+  while (i < para.size()) {
+    std::size_t start = i;
+    char32_t cp = NextChar(para, i);
+    if (cp == U' ' || cp == U'\t') {
+      endWord(start);
+      units.push_back({para.substr(start, i - start), true});
+    } else if (IsWide(cp) || IsClosingPunctuation(cp)) {
+      endWord(start);
+      units.push_back({para.substr(start, i - start), false, IsClosingPunctuation(cp)});
+    } else if (wordStart == std::string_view::npos) {
+      wordStart = start;
+    }
+  }
+  endWord(para.size());
+  return units;
+}
+
+void TrimTrailingSpaces(std::string& s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+}
+
+}  // namespace
+
+namespace Font {
+
+float MeasureWidth(std::string_view utf8, const TextStyle& style) {
+  if (utf8.empty()) return 0;
+  if (TTF_Font* font = Cache().Get(style)) {
+    int w = 0, h = 0;
+    std::string s(utf8);
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) return static_cast<float>(w);
+  }
+  float width = 0;
+  for (std::size_t i = 0; i < utf8.size();)
+    width += IsWide(NextChar(utf8, i)) ? style.size : style.size * kEstimatedLatinWidth;
+  return width;
+}
+
+float LineHeight(const TextStyle& style) {
+  if (TTF_Font* font = Cache().Get(style)) return static_cast<float>(TTF_FontLineSkip(font));
+  return style.size * kEstimatedLineHeight;
+}
+
+bool Available() {
+  Cache().Get(TextStyle{});
+  return !Cache().Failed();
+}
+
+TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth,
+                 float lineSpacing) {
+  TextBlock block;
+  float lineHeight = LineHeight(style);
+  auto push = [&](std::string line) {
+    TrimTrailingSpaces(line);
+    float y = block.lines.empty() ? 0 : block.lines.back().y + lineHeight + lineSpacing;
+    float w = MeasureWidth(line, style);
+    block.width = std::max(block.width, w);
+    block.lines.push_back({std::move(line), w, y});
+  };
+
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = utf8.find('\n', start);
+    std::string_view para = utf8.substr(start, nl == std::string_view::npos ? nl : nl - start);
+    std::string line;
+    for (const Unit& u : SplitUnits(para)) {
+      std::string candidate = line + std::string(u.text);
+      if (maxWidth <= 0 || line.empty() || u.closing ||
+          MeasureWidth(candidate, style) <= maxWidth) {
+        line = std::move(candidate);
+      } else if (u.space) {
+        push(std::move(line));
+        line.clear();
+        continue;
+      } else {
+        push(std::move(line));
+        line = std::string(u.text);
+      }
+      // A single word wider than the line is broken between its characters.
+      while (maxWidth > 0 && !u.space && !u.closing && MeasureWidth(line, style) > maxWidth) {
+        std::size_t cut = 0, i = 0;
+        while (i < line.size()) {
+          std::size_t next = i;
+          NextChar(line, next);
+          if (cut > 0 && MeasureWidth(std::string_view(line).substr(0, next), style) > maxWidth)
+            break;
+          cut = i = next;
+        }
+        if (cut == 0 || cut >= line.size()) break;
+        push(line.substr(0, cut));
+        line = line.substr(cut);
+      }
+    }
+    push(std::move(line));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  if (!block.lines.empty()) block.height = block.lines.back().y + lineHeight;
+  return block;
+}
+
+}  // namespace Font
+}  // namespace ui

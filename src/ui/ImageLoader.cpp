@@ -1,0 +1,107 @@
+// Image loaders, images, graphs and animation hosts: their boxes mapped to window pixels.
+#include "ui/ImageLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/Log.h"
+#include "ui/Package.h"
+
+namespace ui {
+
+Rect ToWindowRect(const Xform& toWindow, const Rect& local, bool* flipX, bool* flipY) {
+  Vec2 a = toWindow.Apply({local.x, local.y});
+  Vec2 b = toWindow.Apply({local.x + local.w, local.y + local.h});
+  if (flipX) *flipX = toWindow.sx < 0;
+  if (flipY) *flipY = toWindow.sy < 0;
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void ImageLoader::SetUrl(std::string url) {
+  if (url == url_ && (content_ || url.empty())) return;
+  url_ = std::move(url);
+  content_.reset();
+  if (!url_.empty()) {
+    content_ = Packages::PictureFor(url_);
+    if (!content_) {
+      // Logged once per address, so a missing icon does not flood the log every redraw.
+      static std::set<std::string> reported;
+      if (reported.insert(url_).second)
+        engine::Log::Warning("image loader '" + Name() + "': no picture at " + url_);
+    }
+  }
+  FitSize();
+}
+
+void ImageLoader::SetTexture(std::optional<Picture> texture) {
+  url_.clear();
+  content_ = std::move(texture);
+  FitSize();
+}
+
+void ImageLoader::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  FitSize();
+}
+
+void ImageLoader::FitSize() {
+  if (autoSize_ && content_) SetSize(content_->width, content_->height);
+}
+
+Rect ImageLoader::ContentRect() const {
+  if (!content_ || content_->width <= 0 || content_->height <= 0) return {0, 0, Width(), Height()};
+  float pw = content_->width, ph = content_->height;
+  float sx = 1, sy = 1;
+  switch (fill_) {
+    case FillMode::None:
+      break;
+    case FillMode::Scale:
+      sx = sy = std::min(Width() / pw, Height() / ph);
+      break;
+    case FillMode::ScaleMatchHeight:
+      sx = sy = Height() / ph;
+      break;
+    case FillMode::ScaleMatchWidth:
+      sx = sy = Width() / pw;
+      break;
+    case FillMode::ScaleFree:
+      sx = Width() / pw;
+      sy = Height() / ph;
+      break;
+    case FillMode::ScaleNoBorder:
+      sx = sy = std::max(Width() / pw, Height() / ph);
+      break;
+  }
+  float w = pw * sx, h = ph * sy;
+  float x = align_ == HAlign::Left ? 0 : align_ == HAlign::Right ? Width() - w : (Width() - w) / 2;
+  return {x, (Height() - h) / 2, w, h};
+}
+
+void ImageLoader::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
+  if (!content_) return;
+  bool flipX = false, flipY = false;
+  Rect dest = ToWindowRect(toWindow, ContentRect(), &flipX, &flipY);
+  bool clip = fill_ == FillMode::ScaleNoBorder;
+  if (clip) renderer.PushClip(ToWindowRect(toWindow, {0, 0, Width(), Height()}));
+  renderer.DrawPicture(*content_, dest, flipX, flipY, alpha);
+  if (clip) renderer.PopClip();
+}
+
+void Image::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
+  if (!content_) return;
+  bool flipX = false, flipY = false;
+  Rect dest = ToWindowRect(toWindow, {0, 0, Width(), Height()}, &flipX, &flipY);
+  renderer.DrawPicture(*content_, dest, flipX, flipY, alpha);
+}
+
+void Graph::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
+  if (!filled_) return;
+  renderer.FillShape(shape_, ToWindowRect(toWindow, {0, 0, Width(), Height()}), color_, alpha);
+}
+
+void AnimationLoader::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
+  if (hook_) hook_(renderer, ToWindowRect(toWindow, {0, 0, Width(), Height()}), alpha);
+}
+
+}  // namespace ui

@@ -1,0 +1,100 @@
+// Pictures in boxes: the image loader (shows a "ui://Package/Item" address or a texture, fitted
+// into its box by a fill mode), the fixed image, the plain shape (graph) and the loader that
+// hosts an animation player.
+//
+// An address that names no picture shows nothing and is logged once (with the address). Main
+// thread only.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/Widget.h"
+
+namespace ui {
+
+enum class FillMode {
+  None,              // the picture at its own size, aligned in the box
+  Scale,             // aspect kept, whole picture inside the box
+  ScaleMatchHeight,  // aspect kept, picture as tall as the box
+  ScaleMatchWidth,   // aspect kept, picture as wide as the box
+  ScaleFree,         // stretched to the box
+  ScaleNoBorder,     // aspect kept, the whole box covered (the overflow is clipped)
+};
+
+class ImageLoader : public Widget {
+ public:
+  const std::string& Url() const { return url_; }
+  // An empty address clears the loader. With auto size on, the box takes the picture's size.
+  void SetUrl(std::string url);
+  // Shows a picture that is not in a package (a downloaded one); clears the address.
+  void SetTexture(std::optional<Picture> texture);
+  const std::optional<Picture>& Content() const { return content_; }
+  FillMode Fill() const { return fill_; }
+  void SetFill(FillMode fill) { fill_ = fill; }
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool autoSize);
+  HAlign Align() const { return align_; }
+  void SetAlign(HAlign align) { align_ = align; }
+
+  // Where the picture goes in the box for the current fill mode (local space).
+  Rect ContentRect() const;
+
+  void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override;
+
+ private:
+  void FitSize();
+
+  std::string url_;
+  std::optional<Picture> content_;
+  FillMode fill_ = FillMode::Scale;
+  bool autoSize_ = false;
+  HAlign align_ = HAlign::Center;
+};
+
+class Image : public Widget {
+ public:
+  const std::optional<Picture>& Content() const { return content_; }
+  void SetPicture(std::optional<Picture> picture) { content_ = std::move(picture); }
+  void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override;
+
+ private:
+  std::optional<Picture> content_;
+};
+
+class Graph : public Widget {
+ public:
+  Shape GetShape() const { return shape_; }
+  void SetShape(Shape shape) { shape_ = shape; }
+  Color FillColor() const { return color_; }
+  void SetFillColor(Color color) { color_ = color; }
+  // A graph with no fill colour set draws nothing (an anchor only).
+  bool Filled() const { return filled_; }
+  void SetFilled(bool filled) { filled_ = filled; }
+  void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override;
+
+ private:
+  Shape shape_ = Shape::Rect;
+  Color color_;
+  bool filled_ = false;
+};
+
+// Hosts a player (the skeleton player of the dice): the player draws through the hook, given the
+// renderer, the loader's box in window pixels and the alpha.
+class AnimationLoader : public Widget {
+ public:
+  using DrawHook = std::function<void(Renderer&, const Rect& windowBox, float alpha)>;
+  void SetDrawHook(DrawHook hook) { hook_ = std::move(hook); }
+  bool HasDrawHook() const { return static_cast<bool>(hook_); }
+  void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override;
+
+ private:
+  DrawHook hook_;
+};
+
+// A local box mapped to window pixels (width and height kept positive; flips are reported).
+Rect ToWindowRect(const Xform& toWindow, const Rect& local, bool* flipX = nullptr,
+                  bool* flipY = nullptr);
+
+}  // namespace ui

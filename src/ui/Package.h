@@ -1,0 +1,106 @@
+// UI packages: the components and pictures of one screen family, read from a JSON text file at
+// resource path "UIPackage/<Name>" (file UIPackage/<Name>.json; pictures beside it). The format
+// is described in docs/ui-packages.md.
+//
+// A package is parsed and checked as a whole when it loads, so making a component from it later
+// cannot fail on its shape. Things are addressed as "ui://<Package>/<Item>".
+//
+// Failures raise PackageError with one message that names the resource path (or address) and
+// what is wrong: a missing package file, a file that does not parse, a field of the wrong kind, a
+// picture file that is missing, a component that is not in the package. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ui/Component.h"
+#include "ui/Controller.h"
+#include "ui/Renderer.h"
+
+namespace ui {
+
+class PackageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kPackageResourceDir = "UIPackage/";
+inline constexpr const char* kUrlScheme = "ui://";
+
+// One widget of a component: a child, described by its kind and its common and own fields.
+struct WidgetDef {
+  std::string type;  // component, button, text, richtext, loader, image, graph, list, animation
+  std::string name;
+  // component / button: the component item it is made from (an item name of this package or a
+  // "ui://" address); image: the picture.
+  std::string src;
+  float x = 0, y = 0;
+  std::optional<float> width, height;
+  float scaleX = 1, scaleY = 1, pivotX = 0, pivotY = 0, alpha = 1;
+  bool visible = true, touchable = true;
+  Relation relation = Relation::None;
+  // controller name -> this child's state on each of its pages
+  std::map<std::string, std::vector<ChildPageState>> pages;
+  nlohmann::json props;  // the kind's own fields, checked at load
+};
+
+struct ControllerDef {
+  std::string name;
+  std::vector<std::string> pages;
+  int selected = 0;
+};
+
+struct ComponentDef {
+  std::string name;
+  std::string kind = "component";  // or "button": the component itself is a button
+  float width = 0, height = 0;
+  bool opaque = true;
+  std::string buttonMode = "common";
+  std::vector<ControllerDef> controllers;
+  std::vector<WidgetDef> children;
+};
+
+struct PackageData {
+  std::string name;
+  std::filesystem::path file;
+  std::vector<std::string> dependencies;  // package names, in the file's order
+  std::map<std::string, ComponentDef> components;
+  std::map<std::string, Picture> pictures;
+};
+
+// Parses and checks a package file; resourcePath is used in messages.
+PackageData ParsePackage(const std::filesystem::path& file, const std::string& resourcePath);
+
+// "#RRGGBB" or "#RRGGBBAA"; none for any other text.
+std::optional<Color> ParseColor(const std::string& text);
+
+// Splits "ui://Package/Item"; false when the address has another shape.
+bool ParseUrl(const std::string& url, std::string& package, std::string& item);
+
+namespace Packages {
+// Loads the package at a resource path ("UIPackage/Common") through engine::Resources; loading
+// one that is already loaded returns it again. Dependencies are not loaded here.
+const PackageData& Add(const std::string& resourcePath);
+const PackageData* Find(const std::string& name);
+// A new widget tree of a component item. The package must be loaded.
+std::shared_ptr<Widget> Create(const std::string& package, const std::string& item);
+std::shared_ptr<Widget> CreateFromUrl(const std::string& url);
+// The picture an address names, or none (package not loaded, no such picture).
+std::optional<Picture> PictureFor(const std::string& url);
+// Forgets every loaded package (UI root reset).
+void RemoveAll();
+}  // namespace Packages
+
+// Validates every package under assetsRoot/UIPackage: each file parses, every dependency,
+// referenced component and list item exists, and every picture file can be read. One line per
+// problem, naming the file; empty when all is well.
+std::vector<std::string> CheckPackages(const std::filesystem::path& assetsRoot);
+
+}  // namespace ui

@@ -1,0 +1,97 @@
+// The designers' check of the UI packages (rollgame check): every package file on its own, then
+// the references between packages, then every picture read the way the renderer reads it.
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <map>
+
+#include "ui/Package.h"
+
+namespace ui {
+namespace {
+
+struct Ref {
+  std::string where, url;
+  bool picture;
+};
+
+void CollectRefs(const PackageData& pkg, std::vector<Ref>& refs) {
+  auto add = [&](const std::string& where, const std::string& ref, bool picture) {
+    if (ref.empty()) return;
+    std::string url = ref.rfind(kUrlScheme, 0) == 0 ? ref : kUrlScheme + pkg.name + "/" + ref;
+    refs.push_back({where, url, picture});
+  };
+  for (const auto& [name, comp] : pkg.components) {
+    for (std::size_t i = 0; i < comp.children.size(); ++i) {
+      const WidgetDef& c = comp.children[i];
+      std::string where = "components." + name + ".children[" + std::to_string(i) + "]";
+      if (c.type == "image") add(where, c.src, true);
+      if (c.type == "component" || c.type == "button") add(where, c.src, false);
+      if (c.type == "loader") add(where, c.props.value("url", ""), true);
+      if (c.type == "list") add(where, c.props.value("defaultItem", ""), false);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckPackages(const std::filesystem::path& assetsRoot) {
+  std::vector<std::string> problems;
+  std::filesystem::path dir = assetsRoot / "UIPackage";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    problems.push_back(dir.string() + ": no UI package folder");
+    return problems;
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+
+  std::map<std::string, PackageData> packages;
+  for (const auto& file : files) {
+    std::string label = kPackageResourceDir + file.stem().string();
+    try {
+      PackageData data = ParsePackage(file, label);
+      if (data.name != file.stem().string())
+        problems.push_back(label + ": the file names its package '" + data.name + "'");
+      packages.emplace(file.stem().string(), std::move(data));
+    } catch (const PackageError& e) {
+      problems.push_back(e.what());
+    }
+  }
+
+  for (const auto& [name, pkg] : packages) {
+    std::string label = kPackageResourceDir + name;
+    for (const std::string& dep : pkg.dependencies)
+      if (!packages.count(dep))
+        problems.push_back(label + ": dependency '" + dep + "' is not a package here");
+    std::vector<Ref> refs;
+    CollectRefs(pkg, refs);
+    for (const Ref& r : refs) {
+      std::string package, item;
+      if (!ParseUrl(r.url, package, item)) {
+        problems.push_back(label + ": " + r.where + ": '" + r.url + "' is not a ui:// address");
+        continue;
+      }
+      auto other = packages.find(package);
+      bool found = other != packages.end() && (r.picture ? other->second.pictures.count(item)
+                                                         : other->second.components.count(item));
+      if (!found)
+        problems.push_back(label + ": " + r.where + ": " + r.url + " names no " +
+                           (r.picture ? "picture" : "component"));
+    }
+    for (const auto& [picName, pic] : pkg.pictures) {
+      SDL_Surface* surface = IMG_Load(pic.file.string().c_str());
+      if (!surface) {
+        problems.push_back(label + ": pictures." + picName + ": cannot read " + pic.file.string() +
+                           ": " + IMG_GetError());
+        continue;
+      }
+      SDL_FreeSurface(surface);
+    }
+  }
+  return problems;
+}
+
+}  // namespace ui

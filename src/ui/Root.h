@@ -1,0 +1,126 @@
+// The UI root: the top component every shown window hangs on, the bridge between window pixels
+// and design units, the dispatcher of named events, and the owner of the global click sound and
+// the global tooltip window.
+//
+// One root per process: Root::Instance(). It works without any display: until a display reports
+// a screen size, the screen is the design size and the content scale is 1. Tests call Reset()
+// before each case: it drops every child, listener, tween, package and setting.
+//
+// Content scaling (match height): the design height fills the screen height, the content scale
+// is screenHeight / designHeight, and the root is designHeight tall and screenWidth / scale wide.
+//
+// A frame, as the display drives it: input hook -> OnPointerDown / Move / Up (window pixels);
+// tween phase -> tweens (ui::Tween); render hook -> Render(renderer), one whole frame from
+// BeginFrame to EndFrame, children in order, so the last child is on top.
+//
+// Events: a listener is known by its event name, owner and operation; adding the same one again
+// replaces its callback, and a listener removed while an event is dispatched is not called
+// afterwards. Main thread only; nothing here throws except the tooltip's package loading, which
+// is logged instead.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Component.h"
+
+namespace engine {
+class Loop;
+}
+
+namespace ui {
+
+enum class ScreenMatchMode { MatchHeight, MatchWidth };
+
+inline constexpr float kDesignWidth = 1080;
+inline constexpr float kDesignHeight = 1920;
+
+class Root : public Component {
+ public:
+  static Root& Instance();
+  // Back to a fresh root: no children, listeners, tweens, packages, click sound or tooltip;
+  // design size 1080 x 1920 on a screen of that size.
+  static void Reset();
+
+  // --- content scaling --------------------------------------------------------------------
+  // GameEntry's start-up: SetContentScaleFactor(1080, 1920, ScreenMatchMode::MatchHeight).
+  void SetContentScaleFactor(float designWidth, float designHeight, ScreenMatchMode mode);
+  // The display reports the window's drawable size in pixels (at start and on every resize).
+  void SetScreenSize(int pixelWidth, int pixelHeight);
+  float ContentScale() const { return scale_; }
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  Vec2 WindowToRoot(float px, float py) const { return {px / scale_, py / scale_}; }
+  Vec2 RootToWindow(Vec2 p) const { return {p.x * scale_, p.y * scale_}; }
+
+  // --- input (window pixels) --------------------------------------------------------------
+  void OnPointerDown(float px, float py);
+  void OnPointerMove(float px, float py);
+  // A release over the widget the press began on is a click. A click listener that throws is
+  // logged with the widget's name; the exception goes no further.
+  void OnPointerUp(float px, float py);
+  // The last pointer position, in root space.
+  Vec2 PointerPosition() const { return pointer_; }
+  // Presses and releases the pointer at the middle of a widget (tests, scripted play); returns
+  // the widget the click reached, or null when none did (covered, hidden, not touchable).
+  Widget* Tap(const Widget& widget);
+
+  // --- global click sound -----------------------------------------------------------------
+  // Played on every button click, before the button's listeners.
+  void SetClickSound(std::function<void()> play) { clickSound_ = std::move(play); }
+
+  // --- global tooltip window --------------------------------------------------------------
+  // The component shown by ShowTooltips ("ui://Common/CcTips"); made on first show. Its first
+  // text field (depth first) shows the text.
+  void SetTooltipWindow(std::string url);
+  const std::string& TooltipWindowUrl() const { return tooltipUrl_; }
+  // Shows the text in the tooltip window near the pointer, kept inside the root; the next
+  // pointer press hides it. Logs an error when no tooltip window can be made.
+  void ShowTooltips(const std::string& text);
+  // Shows it near a point of root space (below the widget a caller points at, say).
+  void ShowTooltipsAt(const std::string& text, Vec2 rootPoint);
+  void HideTooltips();
+  const std::shared_ptr<Component>& TooltipWindow() const { return tooltip_; }
+
+  // --- named events -----------------------------------------------------------------------
+  void AddEventListener(const std::string& name, const void* owner, std::string op,
+                        std::function<void()> listener);
+  void RemoveEventListener(const std::string& name, const void* owner, const std::string& op);
+  bool HasEventListener(const std::string& name, const void* owner, const std::string& op) const;
+  void DispatchEvent(const std::string& name);
+
+  // --- drawing ----------------------------------------------------------------------------
+  void Render(Renderer& renderer) const;
+  void SetClearColor(Color color) { clear_ = color; }
+
+ private:
+  Root();
+  void Relayout();
+
+  float designWidth_ = kDesignWidth, designHeight_ = kDesignHeight;
+  ScreenMatchMode mode_ = ScreenMatchMode::MatchHeight;
+  int screenWidth_ = static_cast<int>(kDesignWidth), screenHeight_ = static_cast<int>(kDesignHeight);
+  float scale_ = 1;
+  Vec2 pointer_;
+  std::weak_ptr<Widget> pressed_;
+  std::function<void()> clickSound_;
+  std::string tooltipUrl_;
+  std::shared_ptr<Component> tooltip_;
+  Color clear_{0, 0, 0, 255};
+
+  struct Listener {
+    const void* owner;
+    std::string op;
+    struct Slot {
+      std::function<void()> fn;
+      bool alive;  // false once removed or replaced
+    };
+    std::shared_ptr<Slot> slot;
+  };
+  std::map<std::string, std::vector<Listener>> events_;
+};
+
+}  // namespace ui

@@ -1,0 +1,268 @@
+// Tweens and the tween phase: easing curves, cycles with repeat and yoyo, and the list of running
+// tweens that the loop's tween hook advances.
+#include "ui/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/Loop.h"
+
+namespace ui {
+namespace {
+
+// The overshoot of the back easings (about 10 %).
+constexpr float kBackOvershoot = 1.70158f;
+
+struct Manager {
+  std::vector<TweenPtr> running;
+  engine::Loop* loop = nullptr;
+  // Hooks of an earlier loop or an earlier reset see another generation and do nothing.
+  std::uint64_t generation = 0;
+
+  void Ensure() {
+    engine::Loop* main = engine::Loop::MainOrNull();
+    if (!main || main == loop) return;
+    loop = main;
+    std::uint64_t gen = generation;
+    main->AddHook(engine::HookPhase::Tweens, [this, gen, main] {
+      if (gen == generation) Tweens::StepAll();
+    });
+    main->AddActivity([this, gen] { return gen == generation && !running.empty(); });
+  }
+};
+
+Manager& TheManager() {
+  static Manager manager;
+  return manager;
+}
+
+TweenPtr Start(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<float> to,
+               double duration, Tween::Apply apply) {
+  auto tween = std::make_shared<Tween>(std::move(target), std::move(from), std::move(to), duration,
+                                       std::move(apply));
+  Manager& m = TheManager();
+  m.Ensure();
+  m.running.push_back(tween);
+  return tween;
+}
+
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::QuadIn:
+      return t * t;
+    case Ease::QuadOut:
+      return t * (2 - t);
+    case Ease::QuadInOut:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::CubicOut: {
+      float u = 1 - t;
+      return 1 - u * u * u;
+    }
+    case Ease::SineInOut:
+      return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
+    case Ease::BackIn:
+      return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+    case Ease::BackOut: {
+      float u = t - 1;
+      return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
+    }
+  }
+  return t;
+}
+
+Tween::Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<float> to,
+             double duration, Apply apply)
+    : target_(std::move(target)),
+      hasTarget_(!target_.expired()),
+      from_(std::move(from)),
+      to_(std::move(to)),
+      now_(from_),
+      duration_(duration),
+      apply_(std::move(apply)) {
+  if (engine::Loop* loop = engine::Loop::MainOrNull()) start_ = loop->GameTime();
+}
+
+Tween::~Tween() = default;
+
+Tween& Tween::SetEase(Ease ease) {
+  ease_ = ease;
+  return *this;
+}
+
+Tween& Tween::SetRepeat(int times, bool yoyo) {
+  repeat_ = times < -1 ? -1 : times;
+  yoyo_ = yoyo;
+  return *this;
+}
+
+Tween& Tween::SetDelay(double seconds) {
+  delay_ = seconds;
+  return *this;
+}
+
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+  onUpdate_ = std::move(callback);
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  onComplete_ = std::move(callback);
+  return *this;
+}
+
+engine::Completion& Tween::Done() {
+  if (!done_) {
+    done_ = std::make_unique<engine::Completion>();
+    if (!Running()) done_->Fire();
+  }
+  return *done_;
+}
+
+void Tween::Kill(bool complete) {
+  if (!Running()) return;
+  if (complete) {
+    int lastCycle = repeat_ < 0 ? 0 : repeat_;
+    ApplyAt(duration_ * (lastCycle + 1));
+    Finish(TweenState::Completed);
+  } else {
+    Finish(TweenState::Killed);
+  }
+}
+
+void Tween::Update(double now) {
+  if (!Running()) return;
+  if (hasTarget_ && target_.expired()) {
+    Finish(TweenState::Killed);
+    return;
+  }
+  elapsed_ = now - start_;
+  if (elapsed_ < delay_) return;
+  double t = elapsed_ - delay_;
+  ApplyAt(t);
+  if (repeat_ >= 0 && t >= duration_ * (repeat_ + 1)) Finish(TweenState::Completed);
+}
+
+void Tween::ApplyAt(double t) {
+  double progress = 1;
+  bool back = false;
+  if (duration_ > 0) {
+    double cycle = std::floor(t / duration_);
+    double local = t - cycle * duration_;
+    if (repeat_ >= 0 && cycle > repeat_) {
+      cycle = repeat_;
+      local = duration_;
+    }
+    progress = local / duration_;
+    back = yoyo_ && static_cast<long long>(cycle) % 2 == 1;
+  } else if (yoyo_ && repeat_ > 0) {
+    back = repeat_ % 2 == 1;
+  }
+  float e = Evaluate(ease_, static_cast<float>(back ? 1 - progress : progress));
+  for (std::size_t i = 0; i < now_.size(); ++i) now_[i] = from_[i] + (to_[i] - from_[i]) * e;
+  if (apply_) apply_(now_.data());
+  if (onUpdate_) onUpdate_();
+}
+
+void Tween::Finish(TweenState state) {
+  state_ = state;
+  if (done_ && engine::Loop::MainOrNull()) done_->Fire();
+  if (state == TweenState::Completed && onComplete_) {
+    auto callback = std::move(onComplete_);
+    callback();
+  }
+}
+
+TweenPtr TweenMove(const std::shared_ptr<Widget>& widget, Vec2 to, double duration) {
+  std::weak_ptr<Widget> w = widget;
+  return Start(w, {widget->X(), widget->Y()}, {to.x, to.y}, duration, [w](const float* v) {
+    if (auto s = w.lock()) s->SetPosition(v[0], v[1]);
+  });
+}
+
+TweenPtr TweenMoveX(const std::shared_ptr<Widget>& widget, float to, double duration) {
+  std::weak_ptr<Widget> w = widget;
+  return Start(w, {widget->X()}, {to}, duration, [w](const float* v) {
+    if (auto s = w.lock()) s->SetX(v[0]);
+  });
+}
+
+TweenPtr TweenMoveY(const std::shared_ptr<Widget>& widget, float to, double duration) {
+  std::weak_ptr<Widget> w = widget;
+  return Start(w, {widget->Y()}, {to}, duration, [w](const float* v) {
+    if (auto s = w.lock()) s->SetY(v[0]);
+  });
+}
+
+TweenPtr TweenScale(const std::shared_ptr<Widget>& widget, Vec2 to, double duration) {
+  std::weak_ptr<Widget> w = widget;
+  return Start(w, {widget->ScaleX(), widget->ScaleY()}, {to.x, to.y}, duration,
+               [w](const float* v) {
+                 if (auto s = w.lock()) s->SetScale(v[0], v[1]);
+               });
+}
+
+TweenPtr TweenFade(const std::shared_ptr<Widget>& widget, float to, double duration) {
+  std::weak_ptr<Widget> w = widget;
+  return Start(w, {widget->Alpha()}, {to}, duration, [w](const float* v) {
+    if (auto s = w.lock()) s->SetAlpha(v[0]);
+  });
+}
+
+TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue) {
+  return Start({}, {from}, {to}, duration,
+               [onValue = std::move(onValue)](const float* v) {
+                 if (onValue) onValue(v[0]);
+               });
+}
+
+namespace Tweens {
+
+void KillFor(const Widget& widget, bool complete) {
+  auto running = TheManager().running;
+  for (auto& t : running)
+    if (t->Running() && t->Target() == &widget) t->Kill(complete);
+}
+
+bool IsTweening(const Widget& widget) {
+  for (auto& t : TheManager().running)
+    if (t->Running() && t->Target() == &widget) return true;
+  return false;
+}
+
+std::size_t RunningCount() {
+  std::size_t n = 0;
+  for (auto& t : TheManager().running) n += t->Running() ? 1 : 0;
+  return n;
+}
+
+void StepAll() {
+  Manager& m = TheManager();
+  engine::Loop* loop = engine::Loop::MainOrNull();
+  if (!loop) return;
+  double now = loop->GameTime();
+  // Tweens started by a callback in this pass are first updated in the next frame.
+  std::size_t n = m.running.size();
+  for (std::size_t i = 0; i < n && i < m.running.size(); ++i) {
+    TweenPtr t = m.running[i];
+    t->Update(now);
+  }
+  std::erase_if(m.running, [](const TweenPtr& t) { return !t->Running(); });
+}
+
+void Reset() {
+  Manager& m = TheManager();
+  auto running = std::move(m.running);
+  m.running.clear();
+  for (auto& t : running) t->Kill(false);
+  m.loop = nullptr;
+  ++m.generation;
+}
+
+}  // namespace Tweens
+}  // namespace ui

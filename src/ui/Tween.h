@@ -1,0 +1,95 @@
+// Tweens: a widget's position, scale or alpha (or any float) moved to a value over a duration,
+// with an easing, repeats, reversal at each end (yoyo) and completion callbacks.
+//
+// Tweens are updated in the loop's tween phase (engine::HookPhase::Tweens) to the game time
+// elapsed since they were made (so a tween of 0.3 s is at its end 0.3 s later), and count as loop activity while any runs, so the virtual clock steps frame by frame
+// instead of jumping over them. A tween starts from the widget's value at the moment it is made.
+//
+// Life of a tween: Running -> Completed (all cycles done, OnComplete called) or Killed (Kill, or
+// its widget is gone; OnComplete not called). Done() is fired in both cases, so a coroutine can
+// `co_await tween->Done()`. Repeat -1 runs forever. Main thread only; needs engine::Loop::Main().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Task.h"
+#include "ui/Widget.h"
+
+namespace ui {
+
+enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, CubicOut, SineInOut, BackIn, BackOut };
+// The easing of a tween that chooses none.
+inline constexpr Ease kDefaultEase = Ease::QuadOut;
+// Eased progress of a linear progress t in 0 .. 1 (back easings leave 0 .. 1 on the way).
+float Evaluate(Ease ease, float t);
+
+enum class TweenState { Running, Completed, Killed };
+
+class Tween {
+ public:
+  using Apply = std::function<void(const float* values)>;
+  Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<float> to,
+        double duration, Apply apply);
+  ~Tween();
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
+
+  Tween& SetEase(Ease ease);
+  // times: extra cycles after the first (-1 = without end); yoyo: every other cycle runs back.
+  Tween& SetRepeat(int times, bool yoyo = false);
+  Tween& SetDelay(double seconds);
+  Tween& OnUpdate(std::function<void()> callback);
+  Tween& OnComplete(std::function<void()> callback);
+
+  TweenState State() const { return state_; }
+  bool Running() const { return state_ == TweenState::Running; }
+  // Stops the tween; with complete = true it first jumps to its end value and calls OnComplete.
+  void Kill(bool complete = false);
+  // Fired when the tween completes or is killed.
+  engine::Completion& Done();
+  const Widget* Target() const { return target_.lock().get(); }
+  // Used by the tween phase: brings the tween to game time `now` (seconds).
+  void Update(double now);
+
+ private:
+  void ApplyAt(double elapsed);
+  void Finish(TweenState state);
+
+  std::weak_ptr<Widget> target_;
+  bool hasTarget_;
+  std::vector<float> from_, to_, now_;
+  double duration_, start_ = 0, elapsed_ = 0, delay_ = 0;
+  Apply apply_;
+  Ease ease_ = kDefaultEase;
+  int repeat_ = 0;
+  bool yoyo_ = false;
+  TweenState state_ = TweenState::Running;
+  std::function<void()> onUpdate_, onComplete_;
+  std::unique_ptr<engine::Completion> done_;
+};
+
+using TweenPtr = std::shared_ptr<Tween>;
+
+TweenPtr TweenMove(const std::shared_ptr<Widget>& widget, Vec2 to, double duration);
+TweenPtr TweenMoveX(const std::shared_ptr<Widget>& widget, float to, double duration);
+TweenPtr TweenMoveY(const std::shared_ptr<Widget>& widget, float to, double duration);
+TweenPtr TweenScale(const std::shared_ptr<Widget>& widget, Vec2 to, double duration);
+TweenPtr TweenFade(const std::shared_ptr<Widget>& widget, float to, double duration);
+// A float of nobody's: onValue gets each new value.
+TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue);
+
+namespace Tweens {
+// Kills every running tween of a widget (completing them first when asked).
+void KillFor(const Widget& widget, bool complete = false);
+bool IsTweening(const Widget& widget);
+std::size_t RunningCount();
+// Brings every tween to the loop's game time (the tween phase calls this).
+void StepAll();
+// Kills every tween without callbacks and forgets the loop (UI root reset).
+void Reset();
+}  // namespace Tweens
+
+}  // namespace ui

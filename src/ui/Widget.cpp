@@ -1,0 +1,92 @@
+// Geometry, coordinate conversion, clicks and hit testing of the widget base.
+#include "ui/Widget.h"
+
+#include "ui/Component.h"
+#include "ui/Root.h"
+
+namespace ui {
+
+std::string Widget::PackageItemName() const {
+  std::size_t slash = resourceUrl_.rfind('/');
+  return slash == std::string::npos ? resourceUrl_ : resourceUrl_.substr(slash + 1);
+}
+
+void Widget::SetSize(float width, float height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  OnSizeChanged();
+}
+
+void Widget::Center() {
+  float pw = parent_ ? parent_->Width() : Root::Instance().Width();
+  float ph = parent_ ? parent_->Height() : Root::Instance().Height();
+  SetPosition((pw - width_) / 2, (ph - height_) / 2);
+}
+
+void Widget::RemoveFromParent() {
+  if (parent_) parent_->RemoveChild(*this);
+}
+
+bool Widget::OnRoot() const {
+  const Widget* w = this;
+  while (w->parent_) w = w->parent_;
+  return w == &Root::Instance();
+}
+
+Xform Widget::LocalXform() const {
+  // The pivot point stays where it is when the widget is scaled.
+  float pivotX = pivotX_ * width_, pivotY = pivotY_ * height_;
+  return {scaleX_, scaleY_, x_ + pivotX - scaleX_ * pivotX, y_ + pivotY - scaleY_ * pivotY};
+}
+
+Vec2 Widget::LocalToGlobal(Vec2 local) const {
+  Vec2 p = local;
+  for (const Widget* w = this; w && w != &Root::Instance(); w = w->parent_)
+    p = w->LocalXform().Apply(p);
+  return p;
+}
+
+Vec2 Widget::GlobalToLocal(Vec2 global) const {
+  // Walk from the top down: undo each ancestor's mapping, outermost first.
+  std::vector<const Widget*> chain;
+  for (const Widget* w = this; w && w != &Root::Instance(); w = w->parent_) chain.push_back(w);
+  Vec2 p = global;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Xform x = (*it)->LocalXform();
+    p = {x.sx != 0 ? (p.x - x.tx) / x.sx : 0, x.sy != 0 ? (p.y - x.ty) / x.sy : 0};
+  }
+  return p;
+}
+
+Widget::ListenerId Widget::AddClickListener(std::function<void()> listener) {
+  ListenerId id = ++nextListener_;
+  clickListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Widget::RemoveClickListener(ListenerId id) {
+  std::erase_if(clickListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Widget::SetClickHandler(std::function<void()> listener) {
+  clickListeners_.clear();
+  if (listener) AddClickListener(std::move(listener));
+}
+
+void Widget::PerformClick() {
+  // A listener may change the listeners (or drop the widget): run a copy, keep ourselves alive.
+  auto self = weak_from_this().lock();
+  auto listeners = clickListeners_;
+  for (auto& [id, fn] : listeners)
+    if (fn) fn();
+}
+
+void Widget::Draw(Renderer&, const Xform&, float) const {}
+
+Widget* Widget::HitTest(Vec2 local) {
+  if (local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_) return this;
+  return nullptr;
+}
+
+}  // namespace ui

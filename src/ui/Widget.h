@@ -1,0 +1,153 @@
+// The base of everything the UI tree shows: a box with a position, size, scale, pivot, alpha,
+// visibility and a parent.
+//
+// Spaces. A widget's local space has (0, 0) at its top-left corner and (Width, Height) at the
+// bottom-right. Its position is where that corner sits in the parent's space before scaling; the
+// scale is applied around the pivot (a fraction of the size, (0, 0) = top-left corner, (0.5, 0.5)
+// = middle), so scaling about the middle leaves the middle where it is. "Global" space is the UI
+// root's space, in design units (the content scale to window pixels is the root's business).
+//
+// Widgets are held by shared_ptr: a parent owns its children, tweens and pools hold weak or
+// shared references. A widget that is removed from its parent lives on while someone holds it.
+//
+// Clicks. Any widget may carry click listeners; a click is delivered to the deepest touchable
+// widget under the pointer that is a button or has listeners (so a text inside a button passes
+// the click to the button). Main thread only; no operation here fails.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Renderer.h"
+
+namespace ui {
+
+struct Vec2 {
+  float x = 0, y = 0;
+  bool operator==(const Vec2&) const = default;
+};
+
+// Local -> window mapping of a widget while the tree is drawn or hit-tested: scale, then offset.
+struct Xform {
+  float sx = 1, sy = 1, tx = 0, ty = 0;
+  Vec2 Apply(Vec2 p) const { return {tx + sx * p.x, ty + sy * p.y}; }
+  // This mapping applied after `inner` (inner maps a child's space into ours).
+  Xform Then(const Xform& inner) const {
+    return {sx * inner.sx, sy * inner.sy, tx + sx * inner.tx, ty + sy * inner.ty};
+  }
+};
+
+class Component;
+
+class Widget : public std::enable_shared_from_this<Widget> {
+ public:
+  Widget() = default;
+  virtual ~Widget() = default;
+  Widget(const Widget&) = delete;
+  Widget& operator=(const Widget&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  // The package item this widget was made from ("ui://Package/Item"), empty when made in code.
+  const std::string& ResourceUrl() const { return resourceUrl_; }
+  // The item name of ResourceUrl ("Item"), the key of the view's child pool.
+  std::string PackageItemName() const;
+  void SetResourceUrl(std::string url) { resourceUrl_ = std::move(url); }
+
+  // --- geometry ---------------------------------------------------------------------------
+  float X() const { return x_; }
+  float Y() const { return y_; }
+  Vec2 Position() const { return {x_, y_}; }
+  void SetX(float x) { x_ = x; }
+  void SetY(float y) { y_ = y; }
+  void SetPosition(float x, float y) {
+    x_ = x;
+    y_ = y;
+  }
+  float Width() const { return width_; }
+  float Height() const { return height_; }
+  Vec2 Size() const { return {width_, height_}; }
+  void SetSize(float width, float height);
+  float ScaleX() const { return scaleX_; }
+  float ScaleY() const { return scaleY_; }
+  Vec2 Scale() const { return {scaleX_, scaleY_}; }
+  void SetScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
+  Vec2 Pivot() const { return {pivotX_, pivotY_}; }
+  void SetPivot(float px, float py) {
+    pivotX_ = px;
+    pivotY_ = py;
+  }
+  // Places the widget in the middle of its parent, or of the UI root when it has no parent.
+  void Center();
+
+  // --- look -------------------------------------------------------------------------------
+  float Alpha() const { return alpha_; }
+  void SetAlpha(float alpha) { alpha_ = alpha; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  // A widget that is not touchable is skipped by hit testing (its children too).
+  bool Touchable() const { return touchable_; }
+  void SetTouchable(bool touchable) { touchable_ = touchable; }
+
+  // --- tree -------------------------------------------------------------------------------
+  Component* Parent() const { return parent_; }
+  // Removes this widget from its parent's children; nothing when it has none.
+  void RemoveFromParent();
+  // True when the widget hangs (through its parents) on the UI root.
+  bool OnRoot() const;
+
+  // --- coordinates (global = the UI root's space) ------------------------------------------
+  // This widget's local space mapped into its parent's space.
+  Xform LocalXform() const;
+  Vec2 LocalToGlobal(Vec2 local) const;
+  Vec2 GlobalToLocal(Vec2 global) const;
+
+  // --- clicks -----------------------------------------------------------------------------
+  using ListenerId = std::uint64_t;
+  ListenerId AddClickListener(std::function<void()> listener);
+  void RemoveClickListener(ListenerId id);
+  // Replaces every click listener with this one (an empty function just clears them).
+  void SetClickHandler(std::function<void()> listener);
+  void ClearClickListeners() { clickListeners_.clear(); }
+  bool HasClickListeners() const { return !clickListeners_.empty(); }
+  // Whether a click under the pointer stops at this widget.
+  virtual bool Clickable() const { return HasClickListeners(); }
+  // Runs the click (listeners in the order added). The UI root calls it for a pointer click,
+  // after the click sound; tests of a single widget may call it directly.
+  virtual void PerformClick();
+
+  // --- drawing and hit testing (the UI root's walk) ----------------------------------------
+  // toWindow maps this widget's local space into window pixels; alpha is the product of the
+  // parents' alphas.
+  virtual void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const;
+  // The deepest touchable widget at a point of this widget's local space, or null.
+  virtual Widget* HitTest(Vec2 local);
+
+ protected:
+  virtual void OnSizeChanged() {}
+
+ private:
+  friend class Component;
+  std::string name_, resourceUrl_;
+  float x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  float scaleX_ = 1, scaleY_ = 1, pivotX_ = 0, pivotY_ = 0;
+  float alpha_ = 1;
+  bool visible_ = true, touchable_ = true;
+  Component* parent_ = nullptr;
+  std::vector<std::pair<ListenerId, std::function<void()>>> clickListeners_;
+  ListenerId nextListener_ = 0;
+};
+
+// The widget as a T, or null when it is absent or of another kind.
+template <class T>
+std::shared_ptr<T> As(const std::shared_ptr<Widget>& widget) {
+  return std::dynamic_pointer_cast<T>(widget);
+}
+
+}  // namespace ui

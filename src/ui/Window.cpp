@@ -1,0 +1,42 @@
+// Windows: content, show on the root's top, hide with listeners.
+#include "ui/Window.h"
+
+#include "ui/Root.h"
+
+namespace ui {
+
+void Window::SetContent(std::shared_ptr<Component> content) {
+  if (content_) RemoveChild(*content_);
+  content_ = std::move(content);
+  if (!content_) return;
+  content_->SetPosition(0, 0);
+  SetSize(content_->Width(), content_->Height());
+  AddChild(content_);
+}
+
+void Window::Show() {
+  Root::Instance().AddChild(std::static_pointer_cast<Window>(shared_from_this()));
+}
+
+void Window::Hide() {
+  auto listeners = hideListeners_;
+  for (auto& l : listeners)
+    if (l.fn) l.fn();
+  if (Parent() == &Root::Instance()) RemoveFromParent();
+}
+
+bool Window::IsShowing() const {
+  return Parent() == &Root::Instance();
+}
+
+void Window::AddHideListener(const void* owner, std::string op, std::function<void()> listener) {
+  RemoveHideListener(owner, op);
+  hideListeners_.push_back({owner, std::move(op), std::move(listener)});
+}
+
+void Window::RemoveHideListener(const void* owner, const std::string& op) {
+  std::erase_if(hideListeners_,
+                [&](const HideListener& l) { return l.owner == owner && l.op == op; });
+}
+
+}  // namespace ui

@@ -1,0 +1,177 @@
+// The desktop window (see SdlDisplay.h for the frame and the sizes).
+#include "ui/sdl/SdlDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "ui/sdl/SdlScreenshot.h"
+#include "ui/sdl/UiRootLink.h"
+
+namespace ui::sdl {
+namespace {
+// The refresh rate assumed when the screen does not say.
+constexpr int kDefaultRefreshHz = 60;
+constexpr double kMillisPerSecond = 1000.0;
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std::string& error) {
+  // SDL keeps the screen saver off while a window is open; the game asks for that itself.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
+    return nullptr;
+  }
+  display->videoStarted_ = true;
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  display->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags);
+  if (!display->window_) {
+    error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(display->window_, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r) r = SDL_CreateRenderer(display->window_, -1, 0);
+  if (!r) r = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    error = std::string("cannot draw in the window (") + SDL_GetError() + "); run with --headless";
+    return nullptr;
+  }
+  display->sdlRenderer_ = r;
+  display->renderer_ = std::make_unique<SdlRenderer>(r);
+
+  SDL_DisplayMode mode;
+  int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0
+               ? mode.refresh_rate
+               : kDefaultRefreshHz;
+  display->frameInterval_ = SDL_GetPerformanceFrequency() / hz;
+  display->UpdatePixelSize();
+
+  engine::Device::SetCurrent(&display->device_);
+  SdlDisplay* self = display.get();
+  display->loop_ = &engine::Loop::Main();
+  display->inputHook_ =
+      display->loop_->AddHook(engine::HookPhase::Input, [self] { self->PumpEvents(); });
+  display->renderHook_ =
+      display->loop_->AddHook(engine::HookPhase::Render, [self] { self->DrawFrame(); });
+  display->loop_->SetIdleWait([self](double maxSeconds) { self->WaitIdle(maxSeconds); });
+  return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (loop_ && engine::Loop::MainOrNull() == loop_) {
+    loop_->RemoveHook(inputHook_);
+    loop_->RemoveHook(renderHook_);
+    loop_->SetIdleWait(nullptr);
+  }
+  if (&engine::Device::Current() == &device_) engine::Device::SetCurrent(nullptr);
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+void SdlDisplay::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    Apply(TranslateEvent(event, PixelsPerPoint(), pixelWidth_, pixelHeight_));
+}
+
+void SdlDisplay::Apply(const InputEvent& event) {
+  using Kind = InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+      if (pointer_.Accept(event)) SendPointerToRoot(event);
+      break;
+    case Kind::Key:
+      if (key_) key_(event.key);
+      break;
+    case Kind::ToggleFullscreen:
+      SetFullscreen(!Fullscreen());
+      break;
+    case Kind::Resized:
+      UpdatePixelSize();
+      break;
+    case Kind::Minimised:
+    case Kind::Restored: {
+      bool minimised = event.kind == Kind::Minimised;
+      if (minimised == isMinimised_) break;
+      isMinimised_ = minimised;
+      if (minimised_) minimised_(minimised);
+      break;
+    }
+    case Kind::Quit:
+      if (engine::Loop* loop = engine::Loop::MainOrNull()) loop->RequestQuit();
+      break;
+    case Kind::None:
+      break;
+  }
+}
+
+bool SdlDisplay::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlDisplay::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    engine::Log::Warning(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+  UpdatePixelSize();
+}
+
+void SdlDisplay::UpdatePixelSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w < 1 || h < 1) return;
+  if (w == pixelWidth_ && h == pixelHeight_) return;
+  pixelWidth_ = w;
+  pixelHeight_ = h;
+  SetRootScreenSize(w, h);
+}
+
+float SdlDisplay::PixelsPerPoint() const {
+  int points = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  return points > 0 ? static_cast<float>(pixelWidth_) / points : 1.0f;
+}
+
+// --- frames ----------------------------------------------------------------------------------
+
+void SdlDisplay::DrawFrame() {
+  if (!isMinimised_) DrawRoot(*renderer_);
+  PaceFrame();
+}
+
+void SdlDisplay::PaceFrame() {
+  // A frame well under the interval means present did not wait for the screen; one about as long
+  // means vsync works, and waiting as well would miss the next refresh.
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrameEnd_ != 0 && now - lastFrameEnd_ < frameInterval_ * 3 / 4) {
+    std::uint64_t rest = frameInterval_ - (now - lastFrameEnd_);
+    auto ms = static_cast<Uint32>(rest * kMillisPerSecond / SDL_GetPerformanceFrequency());
+    if (ms > 0) SDL_Delay(ms);
+    now = SDL_GetPerformanceCounter();
+  }
+  lastFrameEnd_ = now;
+}
+
+void SdlDisplay::WaitIdle(double maxSeconds) {
+  // The loop moves its clocks by at most one longest frame per step; sleeping longer than that
+  // would leave its timers behind the wall clock.
+  double longest = engine::Loop::kMaxWallFrameMicros / 1e6;
+  int ms = static_cast<int>(std::ceil(std::clamp(maxSeconds, 0.0, longest) * kMillisPerSecond));
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool SdlDisplay::SaveScreenshot(const std::string& path, std::string& error) {
+  return SaveFramePng(
+      pixelWidth_, pixelHeight_, [](Renderer& r) { DrawRoot(r); }, path, error);
+}
+
+}  // namespace ui::sdl

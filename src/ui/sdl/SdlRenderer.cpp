@@ -1,0 +1,278 @@
+// The SDL drawing back end (see SdlRenderer.h).
+#include "ui/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <tuple>
+
+#include "engine/Log.h"
+
+namespace ui::sdl {
+namespace {
+
+// Past these many entries a cache drops what the current frame did not draw.
+constexpr std::size_t kMaxCachedPictures = 256;
+constexpr std::size_t kMaxCachedTexts = 512;
+// A picture or text is never rasterised larger than this, whatever the data asks for.
+constexpr int kMaxPixels = 4096;
+// An ellipse is drawn as a fan of triangles whose outer edges are about this many pixels long.
+constexpr float kEllipseEdgePixels = 4.0f;
+constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
+
+std::uint8_t ToByte(float unit) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
+}
+
+// Looked at on every draw, so it reads the name in place rather than building a new one.
+bool IsSvg(const std::filesystem::path& file) {
+  std::string_view name = file.native();
+  constexpr std::string_view kSuffix = ".svg";
+  if (name.size() < kSuffix.size()) return false;
+  std::string_view tail = name.substr(name.size() - kSuffix.size());
+  return std::equal(tail.begin(), tail.end(), kSuffix.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+// Whole pixels covered by a rectangle: every pixel it touches.
+SDL_Rect Covering(const Rect& r) {
+  int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, std::filesystem::path fontFile)
+    : target_(target), fontFile_(std::move(fontFile)) {
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) engine::Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [key, entry] : pictures_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : texts_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+  ++frame_;
+  clips_.clear();
+  clippedAway_ = false;
+  SDL_RenderSetClipRect(target_, nullptr);
+  SDL_SetRenderDrawColor(target_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(target_);
+}
+
+void SdlRenderer::EndFrame() {
+  Trim(pictures_, kMaxCachedPictures);
+  Trim(texts_, kMaxCachedTexts);
+  SDL_RenderPresent(target_);
+}
+
+template <class Map>
+void SdlRenderer::Trim(Map& cache, std::size_t bound) {
+  if (cache.size() <= bound) return;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.lastFrame == frame_ || !it->second.texture) {
+      // Failed loads stay: they are what stops a missing file being read and logged again.
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->second.texture);
+    it = cache.erase(it);
+  }
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                              float alpha) {
+  if (clippedAway_ || alpha <= 0 || dest.w <= 0 || dest.h <= 0) return;
+  int w = std::min(kMaxPixels, static_cast<int>(std::lround(dest.w)));
+  int h = std::min(kMaxPixels, static_cast<int>(std::lround(dest.h)));
+  if (w < 1 || h < 1) return;
+  SDL_Texture* texture = PictureTexture(picture, w, h);
+  if (!texture) return;
+  SDL_SetTextureAlphaMod(texture, ToByte(alpha));
+  SDL_FRect to{dest.x, dest.y, dest.w, dest.h};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(target_, texture, nullptr, &to, 0.0, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
+  const std::string& file = picture.file.native();
+  bool svg = IsSvg(picture.file);
+  PictureKeyView view{file, svg ? w : 0, svg ? h : 0};
+  auto it = pictures_.find(view);
+  if (it == pictures_.end()) {
+    Cached entry{LoadPicture(picture.file, svg, w, h), 0};
+    it = pictures_.emplace(PictureKey{file, view.w, view.h}, entry).first;
+  }
+  it->second.lastFrame = frame_;
+  return it->second.texture;
+}
+
+SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool svg, int w, int h) {
+  SDL_Surface* surface = nullptr;
+  if (svg) {
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+      // The SVG reader leaks its document when handed something that is no SVG at all.
+      if (IMG_isSVG(rw))
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      else
+        IMG_SetError("not an SVG document");
+      SDL_RWclose(rw);
+    }
+  } else {
+    surface = IMG_Load(file.c_str());
+  }
+  if (!surface) {
+    ReportOnce(file.string(),
+               std::string("cannot read picture ") + file.string() + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    ReportOnce(file.string(), std::string("cannot make a texture of picture ") + file.string() +
+                                  ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+std::vector<std::pair<int, int>> SdlRenderer::RasterSizes(const std::filesystem::path& file) const {
+  std::vector<std::pair<int, int>> sizes;
+  for (const auto& [key, entry] : pictures_)
+    if (key.file == file.native() && entry.texture) sizes.emplace_back(key.w, key.h);
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+// --- text ------------------------------------------------------------------------------------
+
+void SdlRenderer::DrawText(const std::string& utf8, const TextStyle& style, float x, float y,
+                           float scale, float alpha) {
+  float opacity = alpha * (style.color.a / 255.0f);
+  if (clippedAway_ || utf8.empty() || opacity <= 0) return;
+  int px = std::min(kMaxPixels, static_cast<int>(std::lround(style.size * scale)));
+  if (px < 1) return;
+  SDL_Texture* texture = TextTexture(utf8, px, style.bold);
+  if (!texture) return;
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  SDL_SetTextureColorMod(texture, style.color.r, style.color.g, style.color.b);
+  SDL_SetTextureAlphaMod(texture, ToByte(opacity));
+  SDL_FRect to{x, y, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyF(target_, texture, nullptr, &to);
+}
+
+SDL_Texture* SdlRenderer::TextTexture(const std::string& utf8, int px, bool bold) {
+  auto it = texts_.find(TextKeyView{utf8, px, bold});
+  if (it == texts_.end()) {
+    SDL_Texture* texture = nullptr;
+    if (TTF_Font* font = Font(px, bold)) {
+      SDL_Surface* surface =
+          TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+      if (surface) {
+        texture = SDL_CreateTextureFromSurface(target_, surface);
+        SDL_FreeSurface(surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      }
+      if (!texture)
+        ReportOnce("text:" + utf8, "cannot draw the text \"" + utf8 + "\": " + TTF_GetError());
+    }
+    it = texts_.emplace(TextKey{utf8, px, bold}, Cached{texture, 0}).first;
+  }
+  it->second.lastFrame = frame_;
+  return it->second.texture;
+}
+
+TTF_Font* SdlRenderer::Font(int px, bool bold) {
+  auto [it, added] = fonts_.try_emplace({px, bold}, nullptr);
+  if (added && ttfReady_) {
+    it->second = TTF_OpenFontIndex(fontFile_.c_str(), px, 0);
+    if (it->second && bold) TTF_SetFontStyle(it->second, TTF_STYLE_BOLD);
+  }
+  if (!it->second)
+    ReportOnce(fontFile_.string(),
+               "cannot open the font " + fontFile_.string() + ": " + TTF_GetError());
+  return it->second;
+}
+
+// --- shapes and clipping -----------------------------------------------------------------------
+
+void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float alpha) {
+  std::uint8_t a = ToByte(alpha * (color.a / 255.0f));
+  if (clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (shape == Shape::Rect) {
+    SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, a);
+    SDL_FRect r{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderFillRectF(target_, &r);
+    return;
+  }
+  float rx = dest.w / 2, ry = dest.h / 2, cx = dest.x + rx, cy = dest.y + ry;
+  float perimeter = 2 * std::numbers::pi_v<float> * std::sqrt((rx * rx + ry * ry) / 2);
+  int segments = std::clamp(static_cast<int>(perimeter / kEllipseEdgePixels), kMinEllipseSegments,
+                            kMaxEllipseSegments);
+  SDL_Color c{color.r, color.g, color.b, a};
+  fan_.clear();
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 2 * std::numbers::pi_v<float> * i / segments;
+    float a1 = 2 * std::numbers::pi_v<float> * (i + 1) / segments;
+    fan_.push_back(SDL_Vertex{{cx, cy}, c, {0, 0}});
+    fan_.push_back(SDL_Vertex{{cx + rx * std::cos(a0), cy + ry * std::sin(a0)}, c, {0, 0}});
+    fan_.push_back(SDL_Vertex{{cx + rx * std::cos(a1), cy + ry * std::sin(a1)}, c, {0, 0}});
+  }
+  SDL_RenderGeometry(target_, nullptr, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+}
+
+void SdlRenderer::PushClip(const Rect& clip) {
+  SDL_Rect r = Covering(clip);
+  if (!clips_.empty()) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&r, &clips_.back(), &both)) both = SDL_Rect{r.x, r.y, 0, 0};
+    r = both;
+  }
+  clips_.push_back(r);
+  ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+  if (clips_.empty()) {
+    engine::Log::Error("UI drawing: PopClip without a matching PushClip");
+    return;
+  }
+  clips_.pop_back();
+  ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+  if (clips_.empty()) {
+    clippedAway_ = false;
+    SDL_RenderSetClipRect(target_, nullptr);
+    return;
+  }
+  // SDL treats an empty clip rectangle as no clipping at all, so an empty clip skips the draws.
+  clippedAway_ = clips_.back().w <= 0 || clips_.back().h <= 0;
+  if (!clippedAway_) SDL_RenderSetClipRect(target_, &clips_.back());
+}
+
+void SdlRenderer::ReportOnce(const std::string& file, const std::string& what) {
+  if (reported_.insert(file).second) engine::Log::Error(what);
+}
+
+}  // namespace ui::sdl

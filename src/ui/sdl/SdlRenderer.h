@@ -1,0 +1,114 @@
+// The drawing back end of the UI on an SDL_Renderer: the window's renderer, or a software renderer
+// on a memory surface for screenshots.
+//
+// Pictures are loaded with SDL2_image. An SVG is rasterised at the whole-pixel size it is drawn
+// at, and each (file, size) keeps its own texture, so it stays sharp at every window size; a PNG
+// is one texture, scaled smoothly. Text is rendered with SDL_ttf, one white texture per (text,
+// pixel size, weight), tinted and faded when drawn. Both caches keep what the last frames used and
+// drop the rest once they grow past a bound, so an idle frame creates nothing and a frame that
+// draws the same things as the one before allocates nothing.
+//
+// A picture or font that cannot be read draws nothing and is logged once with its path. Main
+// thread only; the SDL_Renderer must outlive this object.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ui/Font.h"
+#include "ui/Renderer.h"
+
+namespace ui::sdl {
+
+class SdlRenderer : public Renderer {
+ public:
+  explicit SdlRenderer(SDL_Renderer* target, std::filesystem::path fontFile = kFontFile);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void BeginFrame(Color clear) override;
+  void DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
+                   float alpha) override;
+  void DrawText(const std::string& utf8, const TextStyle& style, float x, float y, float scale,
+                float alpha) override;
+  void FillShape(Shape shape, const Rect& dest, Color color, float alpha) override;
+  void PushClip(const Rect& clip) override;
+  void PopClip() override;
+  // Presents the frame (on a memory surface: makes sure every draw has reached it).
+  void EndFrame() override;
+
+  SDL_Renderer* Target() const { return target_; }
+  // The pixel sizes an SVG file is held rasterised at, smallest first (what the cache holds).
+  std::vector<std::pair<int, int>> RasterSizes(const std::filesystem::path& file) const;
+  std::size_t CachedTexts() const { return texts_.size(); }
+
+ private:
+  struct Cached {
+    SDL_Texture* texture = nullptr;  // null: the load failed, draw nothing
+    std::uint64_t lastFrame = 0;
+  };
+  struct PictureKey {
+    std::string file;
+    int w = 0, h = 0;  // 0 x 0 for a PNG, which has one texture for every size
+  };
+  struct PictureKeyView {
+    std::string_view file;
+    int w, h;
+  };
+  struct PictureLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(a.file, a.w, a.h) < std::tie(b.file, b.w, b.h);
+    }
+  };
+  struct TextKey {
+    std::string text;
+    int px = 0;
+    bool bold = false;
+  };
+  struct TextKeyView {
+    std::string_view text;
+    int px;
+    bool bold;
+  };
+  struct TextLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(a.px, a.bold, a.text) < std::tie(b.px, b.bold, b.text);
+    }
+  };
+
+  SDL_Texture* PictureTexture(const Picture& picture, int w, int h);
+  SDL_Texture* LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
+  SDL_Texture* TextTexture(const std::string& utf8, int px, bool bold);
+  TTF_Font* Font(int px, bool bold);
+  void ReportOnce(const std::string& file, const std::string& what);
+  void ApplyClip();
+  template <class Map>
+  void Trim(Map& cache, std::size_t bound);
+
+  SDL_Renderer* target_;
+  std::filesystem::path fontFile_;
+  bool ttfReady_ = false;
+  std::uint64_t frame_ = 0;
+  std::map<PictureKey, Cached, PictureLess> pictures_;
+  std::map<TextKey, Cached, TextLess> texts_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::set<std::string, std::less<>> reported_;
+  std::vector<SDL_Rect> clips_;
+  bool clippedAway_ = false;  // the current clip is empty: nothing is drawn
+  std::vector<SDL_Vertex> fan_;
+};
+
+}  // namespace ui::sdl

@@ -1,0 +1,130 @@
+// Audio sources on the headless output: play, pause, resume, stop and "is playing" true to time
+// on the loop's virtual real-time clock, pitch, loops and the settings a source keeps.
+#include "audio/Source.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/headless/HeadlessOutput.h"
+#include "engine/Loop.h"
+
+namespace {
+
+class SourceTest : public ::testing::Test {
+ protected:
+  // A clip of `seconds` that needs no file: the headless output only reads its length.
+  static std::shared_ptr<audio::Clip> ClipOf(double seconds, const char* name = "Tone") {
+    audio::ClipInfo info{8000, 1, static_cast<std::int64_t>(seconds * 8000)};
+    return std::make_shared<audio::Clip>(name, std::string(name) + ".wav", info);
+  }
+  engine::Loop loop;
+  std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
+};
+
+TEST_F(SourceTest, PlaysForTheClipsLengthAtItsPitch) {
+  struct {
+    float pitch;
+    double endsAfter;
+  } cases[] = {{1.0f, 0.5}, {2.0f, 0.25}, {0.5f, 1.0}, {1.5f, 0.5 / 1.5}};
+  for (const auto& c : cases) {
+    audio::Source source(output);
+    source.SetClip(ClipOf(0.5));
+    source.SetPitch(c.pitch);
+    double start = loop.RealTime();
+    source.Play();
+    loop.Advance(c.endsAfter - 0.01);
+    EXPECT_TRUE(source.IsPlaying()) << "pitch " << c.pitch << " at " << loop.RealTime() - start;
+    loop.Advance(0.02);
+    EXPECT_FALSE(source.IsPlaying()) << "pitch " << c.pitch << " at " << loop.RealTime() - start;
+  }
+}
+
+TEST_F(SourceTest, PauseHoldsThePlaceAndResumeGoesOn) {
+  audio::Source source(output);
+  source.SetClip(ClipOf(0.5));
+  source.Play();
+  loop.Advance(0.2);
+  source.Pause();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(source.IsPaused());
+  loop.Advance(5);
+  EXPECT_NEAR(output->Position(source.Voice()), 0.2, 1e-6);
+  source.Resume();
+  EXPECT_TRUE(source.IsPlaying());
+  loop.Advance(0.29);
+  EXPECT_TRUE(source.IsPlaying());
+  loop.Advance(0.02);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(SourceTest, PitchChangeWhilePlayingKeepsThePlace) {
+  audio::Source source(output);
+  source.SetClip(ClipOf(1.0));
+  source.Play();
+  loop.Advance(0.5);
+  source.SetPitch(2);  // the other half now takes 0.25 s
+  loop.Advance(0.24);
+  EXPECT_TRUE(source.IsPlaying());
+  loop.Advance(0.02);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(SourceTest, LoopPlaysUntilStoppedAndPlayRestarts) {
+  audio::Source source(output);
+  source.SetClip(ClipOf(0.5));
+  source.SetLoop(true);
+  source.Play();
+  loop.Advance(10.2);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_NEAR(output->Position(source.Voice()), 0.2, 1e-6);
+  source.Play();
+  EXPECT_NEAR(output->Position(source.Voice()), 0.0, 1e-9);
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_FALSE(source.IsPaused());
+}
+
+TEST_F(SourceTest, WithoutAClipPlayIsSilent) {
+  audio::Source source(output);
+  source.Play();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(output->Starts().empty());
+}
+
+TEST_F(SourceTest, KeepsItsSettingsWithinRange) {
+  audio::Source source(output);
+  source.SetVolume(1.7f);
+  EXPECT_FLOAT_EQ(source.Volume(), 1.0f);
+  source.SetVolume(-0.2f);
+  EXPECT_FLOAT_EQ(source.Volume(), 0.0f);
+  source.SetVolume(0.25f);
+  EXPECT_FLOAT_EQ(output->VolumeOf(source.Voice()), 0.25f);
+  source.SetPitch(0);
+  EXPECT_FLOAT_EQ(source.Pitch(), audio::Source::kMinPitch);
+  source.SetSpatialBlend(3);
+  EXPECT_FLOAT_EQ(source.SpatialBlend(), 1.0f);
+  source.SetRolloffMode(audio::Rolloff::Linear);
+  EXPECT_EQ(source.RolloffMode(), audio::Rolloff::Linear);
+}
+
+TEST_F(SourceTest, EachSourceHasAVoiceOfItsOwnUntilDestroyed) {
+  {
+    audio::Source a(output), b(output);
+    EXPECT_NE(a.Voice(), b.Voice());
+    EXPECT_EQ(output->VoiceCount(), 2u);
+  }
+  EXPECT_EQ(output->VoiceCount(), 0u);
+}
+
+TEST_F(SourceTest, OutputRemembersEveryStart) {
+  audio::Source source(output);
+  source.SetClip(ClipOf(0.5, "Ping"));
+  source.SetVolume(0.5f);
+  source.SetPitch(1.25f);
+  source.Play();
+  ASSERT_EQ(output->Starts().size(), 1u);
+  EXPECT_EQ(output->Starts()[0].clip, "Ping");
+  EXPECT_FLOAT_EQ(output->Starts()[0].volume, 0.5f);
+  EXPECT_FLOAT_EQ(output->Starts()[0].pitch, 1.25f);
+}
+
+}  // namespace

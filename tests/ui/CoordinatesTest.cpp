@@ -1,0 +1,104 @@
+// Local <-> global conversion through positions, scales and pivots, and the root's content
+// scaling.
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "ui/Component.h"
+
+namespace ui::test {
+namespace {
+
+using CoordinatesTest = UiTest;
+
+TEST_F(CoordinatesTest, NestedPositionsAddUp) {
+  auto outer = std::make_shared<Component>();
+  outer->SetPosition(100, 200);
+  auto inner = std::make_shared<Component>();
+  inner->SetPosition(30, 40);
+  outer->AddChild(inner);
+  root().AddChild(outer);
+  EXPECT_EQ(inner->LocalToGlobal({5, 6}), (Vec2{135, 246}));
+  EXPECT_EQ(inner->GlobalToLocal({135, 246}), (Vec2{5, 6}));
+}
+
+TEST_F(CoordinatesTest, ScalingAboutTheMiddleKeepsTheMiddleInPlace) {
+  auto w = std::make_shared<Component>();
+  w->SetSize(200, 100);
+  w->SetPosition(100, 100);
+  w->SetPivot(0.5f, 0.5f);
+  root().AddChild(w);
+  Vec2 middle = w->LocalToGlobal({100, 50});
+  w->SetScale(0.8f, 0.8f);
+  EXPECT_EQ(w->LocalToGlobal({100, 50}), middle);
+  Vec2 corner = w->LocalToGlobal({0, 0});
+  EXPECT_FLOAT_EQ(corner.x, 200 - 0.8f * 100);
+  EXPECT_FLOAT_EQ(corner.y, 150 - 0.8f * 50);
+}
+
+TEST_F(CoordinatesTest, ConversionRoundTripsThroughScaleAndFlip) {
+  auto a = std::make_shared<Component>();
+  a->SetSize(400, 400);
+  a->SetPosition(50, 60);
+  a->SetScale(2, 0.5f);
+  auto b = std::make_shared<Component>();
+  b->SetSize(100, 100);
+  b->SetPosition(10, 20);
+  b->SetPivot(0.5f, 0);
+  b->SetScale(-1, 3);
+  a->AddChild(b);
+  root().AddChild(a);
+  for (Vec2 p : {Vec2{0, 0}, Vec2{13, 77}, Vec2{-5, 250}}) {
+    Vec2 back = b->GlobalToLocal(b->LocalToGlobal(p));
+    EXPECT_NEAR(back.x, p.x, 1e-3);
+    EXPECT_NEAR(back.y, p.y, 1e-3);
+  }
+}
+
+TEST_F(CoordinatesTest, MatchHeightScalesTheDesignHeightToTheScreen) {
+  struct Case {
+    int w, h;
+    float scale, rootWidth;
+  };
+  for (Case c : {Case{540, 960, 0.5f, 1080}, Case{1080, 1920, 1, 1080}, Case{1000, 1000, 0.520833f, 1920},
+                 Case{1080, 1200, 0.625f, 1728}}) {
+    root().SetContentScaleFactor(kDesignWidth, kDesignHeight, ScreenMatchMode::MatchHeight);
+    root().SetScreenSize(c.w, c.h);
+    EXPECT_NEAR(root().ContentScale(), c.scale, 1e-4) << c.w << "x" << c.h;
+    EXPECT_NEAR(root().Width(), c.rootWidth, 0.1) << c.w << "x" << c.h;
+    EXPECT_NEAR(root().Height(), kDesignHeight, 0.1);
+  }
+}
+
+TEST_F(CoordinatesTest, WithoutADisplayTheRootIsTheDesignSize) {
+  EXPECT_FLOAT_EQ(root().ContentScale(), 1);
+  EXPECT_FLOAT_EQ(root().Width(), kDesignWidth);
+  EXPECT_FLOAT_EQ(root().Height(), kDesignHeight);
+}
+
+TEST_F(CoordinatesTest, CenterPlacesAWidgetWithoutParentInTheMiddleOfTheRoot) {
+  auto w = std::make_shared<Component>();
+  w->SetSize(480, 320);
+  w->Center();
+  EXPECT_EQ(w->Position(), (Vec2{(kDesignWidth - 480) / 2, (kDesignHeight - 320) / 2}));
+}
+
+TEST_F(CoordinatesTest, ChildrenFollowTheirRelationsWhenTheParentGrows) {
+  auto page = std::make_shared<Component>();
+  page->SetSize(1080, 1920);
+  auto bg = std::make_shared<Component>();
+  bg->SetSize(1080, 1920);
+  auto button = std::make_shared<Component>();
+  button->SetSize(560, 180);
+  button->SetPosition(260, 1400);
+  page->AddChild(bg);
+  page->AddChild(button);
+  page->SetRelation(*bg, Relation::Stretch);
+  page->SetRelation(*button, Relation::CenterX);
+  page->SetSize(1728, 1920);
+  EXPECT_FLOAT_EQ(bg->Width(), 1728);
+  EXPECT_FLOAT_EQ(button->X() + button->Width() / 2, 1728 / 2.0f);
+  EXPECT_FLOAT_EQ(button->Y(), 1400);
+}
+
+}  // namespace
+}  // namespace ui::test

@@ -1,0 +1,165 @@
+// Hit testing and clicks through the UI root: window pixels to design units, the deepest
+// touchable widget, buttons, the global click sound and click listeners.
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/Log.h"
+#include "ui/Button.h"
+#include "ui/TextField.h"
+
+namespace ui::test {
+namespace {
+
+class InputTest : public UiTest {
+ protected:
+  std::shared_ptr<Button> AddButton(float x, float y, float w, float h) {
+    auto b = std::make_shared<Button>();
+    b->SetPosition(x, y);
+    b->SetSize(w, h);
+    root().AddChild(b);
+    return b;
+  }
+  void Click(float px, float py) {
+    root().OnPointerDown(px, py);
+    root().OnPointerUp(px, py);
+  }
+};
+
+TEST_F(InputTest, AButtonClickPlaysTheClickSoundFirstThenItsListeners) {
+  std::vector<std::string> order;
+  root().SetClickSound([&] { order.push_back("sound"); });
+  auto b = AddButton(100, 100, 200, 100);
+  b->AddClickListener([&] { order.push_back("first"); });
+  b->AddClickListener([&] { order.push_back("second"); });
+  Click(150, 150);
+  EXPECT_EQ(order, (std::vector<std::string>{"sound", "first", "second"}));
+}
+
+TEST_F(InputTest, PointerPositionsAreWindowPixelsScaledToTheDesign) {
+  root().SetContentScaleFactor(kDesignWidth, kDesignHeight, ScreenMatchMode::MatchHeight);
+  root().SetScreenSize(540, 960);
+  int clicks = 0;
+  AddButton(100, 100, 200, 100)->AddClickListener([&] { ++clicks; });
+  Click(60, 60);  // design (120, 120): inside
+  EXPECT_EQ(clicks, 1);
+  Click(160, 60);  // design (320, 120): outside
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, ATextInsideAButtonPassesTheClickToTheButton) {
+  int clicks = 0;
+  auto b = AddButton(0, 0, 300, 100);
+  auto label = std::make_shared<TextField>();
+  label->SetText("开始游戏");
+  b->AddChild(label);
+  b->AddClickListener([&] { ++clicks; });
+  EXPECT_EQ(root().Tap(*label), b.get());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, TheTopmostWidgetTakesTheClick) {
+  int below = 0, above = 0;
+  AddButton(0, 0, 300, 300)->AddClickListener([&] { ++below; });
+  AddButton(100, 100, 300, 300)->AddClickListener([&] { ++above; });
+  Click(150, 150);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 0);
+  Click(50, 50);
+  EXPECT_EQ(below, 1);
+}
+
+TEST_F(InputTest, HiddenAndUntouchableWidgetsAreSkipped) {
+  int below = 0, hidden = 0, untouchable = 0;
+  AddButton(0, 0, 300, 300)->AddClickListener([&] { ++below; });
+  auto h = AddButton(0, 0, 300, 300);
+  h->AddClickListener([&] { ++hidden; });
+  h->SetVisible(false);
+  auto u = AddButton(0, 0, 300, 300);
+  u->AddClickListener([&] { ++untouchable; });
+  u->SetTouchable(false);
+  Click(10, 10);
+  EXPECT_EQ(below, 1);
+  EXPECT_EQ(hidden + untouchable, 0);
+}
+
+TEST_F(InputTest, AReleaseAwayFromThePressIsNoClick) {
+  int clicks = 0;
+  AddButton(0, 0, 100, 100)->AddClickListener([&] { ++clicks; });
+  root().OnPointerDown(50, 50);
+  root().OnPointerUp(500, 500);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputTest, AClickOnAPlainWidgetWithAListenerPlaysNoClickSound) {
+  int sounds = 0, clicks = 0;
+  root().SetClickSound([&] { ++sounds; });
+  auto plain = std::make_shared<Component>();
+  plain->SetSize(100, 100);
+  plain->AddClickListener([&] { ++clicks; });
+  root().AddChild(plain);
+  Click(50, 50);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(sounds, 0);
+}
+
+TEST_F(InputTest, SetClickHandlerReplacesEveryEarlierListener) {
+  std::vector<int> calls;
+  auto b = AddButton(0, 0, 100, 100);
+  b->AddClickListener([&] { calls.push_back(1); });
+  b->SetClickHandler([&] { calls.push_back(2); });
+  b->SetClickHandler([&] { calls.push_back(3); });
+  Click(10, 10);
+  EXPECT_EQ(calls, std::vector<int>{3});
+}
+
+TEST_F(InputTest, ATickBoxFlipsBeforeItsListenersRun) {
+  auto b = AddButton(0, 0, 100, 100);
+  b->SetMode(ButtonMode::Check);
+  std::vector<bool> seen;
+  b->AddClickListener([&] { seen.push_back(b->Selected()); });
+  Click(10, 10);
+  Click(10, 10);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(InputTest, AFailingListenerIsLoggedWithItsWidgetAndInputGoesOn) {
+  engine::LogCapture log;
+  auto b = AddButton(0, 0, 100, 100);
+  b->SetName("loginBtn");
+  b->SetClickHandler([] { throw std::runtime_error("no such package"); });
+  EXPECT_NO_THROW(Click(10, 10));
+  EXPECT_TRUE(log.Contains("loginBtn")) << "expected the widget's name in the log";
+  EXPECT_TRUE(log.Contains("no such package"));
+}
+
+TEST_F(InputTest, AListenerMayRemoveItsOwnButton) {
+  auto b = AddButton(0, 0, 100, 100);
+  b->SetClickHandler([&] { b->RemoveFromParent(); });
+  std::weak_ptr<Button> weak = b;
+  Click(10, 10);
+  b.reset();
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(root().NumChildren(), 0);
+}
+
+TEST_F(InputTest, AScaledParentMapsHitsIntoItsChildren) {
+  auto parent = std::make_shared<Component>();
+  parent->SetSize(200, 200);
+  parent->SetPosition(100, 100);
+  parent->SetScale(2, 2);
+  parent->SetOpaque(false);
+  root().AddChild(parent);
+  auto b = std::make_shared<Button>();
+  b->SetSize(50, 50);
+  b->SetPosition(100, 100);
+  int clicks = 0;
+  b->AddClickListener([&] { ++clicks; });
+  parent->AddChild(b);
+  Click(100 + 2 * 110, 100 + 2 * 110);
+  EXPECT_EQ(clicks, 1);
+  Click(100 + 2 * 90, 100 + 2 * 90);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace ui::test

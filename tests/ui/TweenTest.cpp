@@ -1,0 +1,171 @@
+// Tweens on the virtual clock: easing, repeat, yoyo, callbacks, kills, completions and loop
+// activity.
+#include "ui/Tween.h"
+
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/Task.h"
+
+namespace ui::test {
+namespace {
+
+class TweenTest : public UiTest {
+ protected:
+  std::shared_ptr<Widget> widget_ = std::make_shared<Widget>();
+};
+
+TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
+  for (Ease e : {Ease::Linear, Ease::QuadIn, Ease::QuadOut, Ease::QuadInOut, Ease::CubicOut,
+                 Ease::SineInOut, Ease::BackIn, Ease::BackOut}) {
+    EXPECT_NEAR(Evaluate(e, 0), 0, 1e-5) << static_cast<int>(e);
+    EXPECT_NEAR(Evaluate(e, 1), 1, 1e-5) << static_cast<int>(e);
+  }
+}
+
+TEST(Ease, ShapesOfTheCurvesTheGameUses) {
+  EXPECT_FLOAT_EQ(Evaluate(Ease::Linear, 0.25f), 0.25f);
+  // Quad-out runs ahead of linear, and is the default.
+  EXPECT_GT(Evaluate(kDefaultEase, 0.5f), 0.5f);
+  EXPECT_EQ(kDefaultEase, Ease::QuadOut);
+  float peak = 0;
+  for (int i = 0; i <= 100; ++i) peak = std::max(peak, Evaluate(Ease::BackOut, i / 100.0f));
+  EXPECT_GT(peak, 1.05f) << "back-out overshoots before settling";
+}
+
+TEST_F(TweenTest, MovesToTheTargetAndCompletesOnce) {
+  widget_->SetPosition(10, 100);
+  int completed = 0;
+  auto t = TweenMoveY(widget_, 200, 1.0);
+  t->SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  loop_.Advance(0.5);
+  EXPECT_NEAR(widget_->Y(), 150, 2);
+  EXPECT_FLOAT_EQ(widget_->X(), 10);
+  EXPECT_EQ(completed, 0);
+  loop_.Advance(0.6);
+  EXPECT_FLOAT_EQ(widget_->Y(), 200);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(t->State(), TweenState::Completed);
+  loop_.Advance(1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(Tweens::RunningCount(), 0u);
+}
+
+TEST_F(TweenTest, YoyoRepeatRunsBackAndEndsWhereItStarted) {
+  widget_->SetAlpha(1);
+  int completed = 0;
+  TweenFade(widget_, 0, 1.0)->SetEase(Ease::Linear).SetRepeat(1, true).OnComplete([&] {
+    ++completed;
+  });
+  loop_.Advance(1.0);
+  EXPECT_NEAR(widget_->Alpha(), 0, 0.02);
+  loop_.Advance(0.5);
+  EXPECT_NEAR(widget_->Alpha(), 0.5, 0.02) << "second cycle runs backwards";
+  EXPECT_EQ(completed, 0);
+  loop_.Advance(0.6);
+  EXPECT_FLOAT_EQ(widget_->Alpha(), 1);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, RepeatWithoutYoyoStartsEachCycleAgain) {
+  widget_->SetX(0);
+  TweenMoveX(widget_, 100, 1.0)->SetEase(Ease::Linear).SetRepeat(2);
+  loop_.Advance(1.5);
+  EXPECT_NEAR(widget_->X(), 50, 2);
+  loop_.Advance(1.6);
+  EXPECT_FLOAT_EQ(widget_->X(), 100);
+  EXPECT_EQ(Tweens::RunningCount(), 0u);
+}
+
+TEST_F(TweenTest, ForeverYoyoNeverCompletesAndStaysInItsRange) {
+  widget_->SetY(500);
+  bool completed = false;
+  auto t = TweenMoveY(widget_, 400, 3.0);
+  t->SetRepeat(-1, true).OnComplete([&] { completed = true; });
+  float low = 500, high = 0;
+  for (int i = 0; i < 600; ++i) {
+    loop_.Advance(0.1);
+    low = std::min(low, widget_->Y());
+    high = std::max(high, widget_->Y());
+  }
+  EXPECT_TRUE(t->Running());
+  EXPECT_FALSE(completed);
+  EXPECT_NEAR(low, 400, 1);
+  EXPECT_NEAR(high, 500, 1);
+}
+
+TEST_F(TweenTest, KillStopsWithoutCallbackAndKillCompleteJumpsToTheEnd) {
+  widget_->SetScale(1, 1);
+  int completed = 0;
+  auto a = TweenScale(widget_, {2, 2}, 1.0);
+  a->OnComplete([&] { ++completed; });
+  loop_.Advance(0.2);
+  a->Kill();
+  float sx = widget_->ScaleX();
+  loop_.Advance(1);
+  EXPECT_FLOAT_EQ(widget_->ScaleX(), sx);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(a->State(), TweenState::Killed);
+
+  auto b = TweenScale(widget_, {3, 3}, 1.0);
+  b->OnComplete([&] { ++completed; });
+  Tweens::KillFor(*widget_, true);
+  EXPECT_FLOAT_EQ(widget_->ScaleX(), 3);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, AWidgetThatIsGoneEndsItsTweenQuietly) {
+  bool completed = false;
+  auto t = TweenMoveX(widget_, 100, 1.0);
+  t->OnComplete([&] { completed = true; });
+  widget_.reset();
+  loop_.Advance(2);
+  EXPECT_EQ(t->State(), TweenState::Killed);
+  EXPECT_FALSE(completed);
+}
+
+TEST_F(TweenTest, DelayHoldsTheStart) {
+  widget_->SetX(0);
+  TweenMoveX(widget_, 100, 1.0)->SetEase(Ease::Linear).SetDelay(0.5);
+  loop_.Advance(0.45);
+  EXPECT_FLOAT_EQ(widget_->X(), 0);
+  loop_.Advance(0.55);
+  EXPECT_NEAR(widget_->X(), 50, 2);
+}
+
+TEST_F(TweenTest, ACoroutineAwaitsTheTweensCompletion) {
+  bool resumed = false;
+  auto t = TweenMoveX(widget_, 100, 0.5);
+  auto wait = [](TweenPtr tween, bool& flag) -> engine::Task<> {
+    co_await tween->Done();
+    flag = true;
+  };
+  engine::Task<> task = wait(t, resumed);
+  loop_.Advance(0.4);
+  EXPECT_FALSE(resumed);
+  loop_.Advance(0.2);
+  EXPECT_TRUE(resumed);
+  EXPECT_TRUE(task.Done());
+}
+
+TEST_F(TweenTest, ARunningTweenMakesTheVirtualClockStepFrames) {
+  std::uint64_t before = loop_.FrameCount();
+  loop_.Advance(1.0);
+  std::uint64_t idleFrames = loop_.FrameCount() - before;
+  TweenMoveX(widget_, 100, 1.0);
+  before = loop_.FrameCount();
+  loop_.Advance(1.0);
+  std::uint64_t busyFrames = loop_.FrameCount() - before;
+  EXPECT_LT(idleFrames, 5u);
+  EXPECT_GE(busyFrames, static_cast<std::uint64_t>(1.0 / (engine::Loop::kVirtualFrameMicros / 1e6)) - 1);
+}
+
+TEST_F(TweenTest, ATweenStartedByACompletionChainsOn) {
+  widget_->SetX(0);
+  TweenMoveX(widget_, 10, 0.2)->OnComplete([this] { TweenMoveX(widget_, -10, 0.2); });
+  loop_.Advance(0.5);
+  EXPECT_FLOAT_EQ(widget_->X(), -10);
+}
+
+}  // namespace
+}  // namespace ui::test

@@ -1,0 +1,372 @@
+// The desktop window on SDL's offscreen video driver (software renderer): its size and the UI
+// root's, the frames it draws, the events its input hook hands on, the device services it
+// installs, screenshots; and the headless display and Display::Open beside it.
+#include "ui/sdl/SdlDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include "SdlTestSupport.h"
+#include "engine/Device.h"
+#include "engine/Loop.h"
+#include "ui/Root.h"
+#include "ui/headless/HeadlessDisplay.h"
+
+namespace ui::sdl::test {
+namespace {
+
+// A plain coloured box, drawn over its whole rectangle.
+class ColourBox : public Widget {
+ public:
+  explicit ColourBox(Color color) : color_(color) {}
+  void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override {
+    Vec2 a = toWindow.Apply({0, 0}), b = toWindow.Apply({Width(), Height()});
+    renderer.FillShape(Shape::Rect, {a.x, a.y, b.x - a.x, b.y - a.y}, color_, alpha);
+  }
+
+ private:
+  Color color_;
+};
+
+InputEvent Event(InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  return e;
+}
+
+// Sets an environment variable for the life of the object and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SdlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root::Reset();
+    loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Virtual);
+  }
+  void TearDown() override {
+    display_.reset();
+    loop_.reset();
+    Root::Reset();
+  }
+
+  // Opens the window; skips the test when the offscreen driver cannot run here at all.
+  SdlDisplay& Open(DisplayOptions options = {}) {
+    std::string error;
+    display_ = SdlDisplay::Open(options, error);
+    if (!display_) throw std::runtime_error("cannot open the offscreen window: " + error);
+    return *display_;
+  }
+  bool OffscreenAvailable() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+      if (std::string(SDL_GetVideoDriver(i)) == "offscreen") return true;
+    return false;
+  }
+  // The last presented frame: the offscreen driver's window surface.
+  Color Shown(int x, int y) { return PixelAt(SDL_GetWindowSurface(display_->Window()), x, y); }
+  void Push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+  }
+  std::shared_ptr<ColourBox> AddBox(Color color, Rect design) {
+    auto box = std::make_shared<ColourBox>(color);
+    box->SetPosition(design.x, design.y);
+    box->SetSize(design.w, design.h);
+    Root::Instance().AddChild(box);
+    return box;
+  }
+
+  ScopedEnv driver_{"SDL_VIDEODRIVER", "offscreen"};
+  ScopedEnv renderDriver_{"SDL_RENDER_DRIVER", "software"};
+  // The offscreen driver loads the system's EGL when it starts, though a software renderer never
+  // uses it, and that library leaks; naming an EGL library that does not exist keeps it out.
+  ScopedEnv noEgl_{"SDL_VIDEO_EGL_DRIVER", "no-egl-for-the-software-renderer"};
+  std::unique_ptr<engine::Loop> loop_;
+  std::unique_ptr<SdlDisplay> display_;
+};
+
+#define SKIP_WITHOUT_OFFSCREEN() \
+  if (!OffscreenAvailable()) GTEST_SKIP() << "this SDL has no offscreen video driver"
+
+TEST_F(SdlDisplayTest, OpensAtTheAskedSizeAndTellsTheRootItsPixels) {
+  SKIP_WITHOUT_OFFSCREEN();
+  struct Case {
+    int w, h;
+  };
+  for (Case c : {Case{540, 960}, Case{300, 400}}) {
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+    SdlDisplay& d = Open(DisplayOptions{false, c.w, c.h, false});
+    int w = 0, h = 0;
+    SDL_GetWindowSize(d.Window(), &w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(Root::Instance().ScreenWidth(), d.PixelWidth());
+    EXPECT_EQ(Root::Instance().ScreenHeight(), d.PixelHeight());
+    EXPECT_EQ(d.PixelHeight(), c.h);
+    EXPECT_STREQ(SDL_GetWindowTitle(d.Window()), kWindowTitle);
+    EXPECT_NE(SDL_GetWindowFlags(d.Window()) & SDL_WINDOW_RESIZABLE, 0u);
+    display_.reset();
+  }
+}
+
+TEST_F(SdlDisplayTest, EachFrameDrawsTheRootScaledToTheWindowUnlessMinimised) {
+  SKIP_WITHOUT_OFFSCREEN();
+  Open();
+  Root::Instance().SetClearColor(kBlue);
+  // Design units: the 1920 design height fills 960 pixels, so everything is halved.
+  AddBox(kRed, {200, 400, 400, 800});
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(101, 201), kRed)) << Describe(Shown(101, 201));
+  EXPECT_TRUE(Near(Shown(298, 598), kRed)) << Describe(Shown(298, 598));
+  EXPECT_TRUE(Near(Shown(99, 201), kBlue)) << Describe(Shown(99, 201));
+  EXPECT_TRUE(Near(Shown(302, 500), kBlue)) << Describe(Shown(302, 500));
+
+  display_->Apply(Event(InputEvent::Kind::Minimised));
+  Root::Instance().SetClearColor(kGreen);
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kBlue)) << "drawn while minimised: " << Describe(Shown(10, 10));
+  display_->Apply(Event(InputEvent::Kind::Restored));
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kGreen)) << Describe(Shown(10, 10));
+}
+
+TEST_F(SdlDisplayTest, MinimisedHandlerHearsEachChangeOnce) {
+  SKIP_WITHOUT_OFFSCREEN();
+  SdlDisplay& d = Open();
+  std::vector<bool> heard;
+  d.SetMinimisedHandler([&](bool minimised) { heard.push_back(minimised); });
+  using Kind = InputEvent::Kind;
+  for (Kind k : {Kind::Minimised, Kind::Minimised, Kind::Restored, Kind::Restored, Kind::Minimised})
+    d.Apply(Event(k));
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(d.Minimised());
+}
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+TEST_F(SdlDisplayTest, QueuedKeysReachTheKeyHandlerInTheInputHook) {
+  SKIP_WITHOUT_OFFSCREEN();
+  SdlDisplay& d = Open();
+  std::vector<std::string> keys;
+  d.SetKeyHandler([&](const std::string& key) { keys.push_back(key); });
+  Push(KeyDown(SDLK_m));
+  Push(KeyDown(SDLK_SPACE));
+  EXPECT_TRUE(keys.empty());
+  loop_->Step();
+  EXPECT_EQ(keys, (std::vector<std::string>{"M", "Space"}));
+}
+
+TEST_F(SdlDisplayTest, F11AndAltEnterToggleFullscreen) {
+  SKIP_WITHOUT_OFFSCREEN();
+  SdlDisplay& d = Open();
+  std::vector<std::string> keys;
+  d.SetKeyHandler([&](const std::string& key) { keys.push_back(key); });
+  ASSERT_FALSE(d.Fullscreen());
+  Push(KeyDown(SDLK_F11));
+  loop_->Step();
+  EXPECT_TRUE(d.Fullscreen());
+  Push(KeyDown(SDLK_RETURN, KMOD_LALT));
+  loop_->Step();
+  EXPECT_FALSE(d.Fullscreen());
+  EXPECT_TRUE(keys.empty()) << "the fullscreen keys reached the game";
+}
+
+TEST_F(SdlDisplayTest, OpensFullscreenWhenAsked) {
+  SKIP_WITHOUT_OFFSCREEN();
+  SdlDisplay& d = Open(DisplayOptions{false, 540, 960, true});
+  EXPECT_TRUE(d.Fullscreen());
+}
+
+TEST_F(SdlDisplayTest, ClosingTheWindowRequestsQuit) {
+  SKIP_WITHOUT_OFFSCREEN();
+  Open();
+  loop_->Step();
+  EXPECT_FALSE(loop_->QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  loop_->Step();
+  EXPECT_TRUE(loop_->QuitRequested());
+}
+
+TEST_F(SdlDisplayTest, ResizingRescalesTheRoot) {
+  SKIP_WITHOUT_OFFSCREEN();
+  SdlDisplay& d = Open();
+  Root::Instance().SetContentScaleFactor(kDesignWidth, kDesignHeight, ScreenMatchMode::MatchHeight);
+  SDL_SetWindowSize(d.Window(), 270, 480);
+  loop_->Step();
+  EXPECT_EQ(Root::Instance().ScreenWidth(), 270);
+  EXPECT_EQ(Root::Instance().ScreenHeight(), 480);
+  EXPECT_FLOAT_EQ(Root::Instance().ContentScale(), 480 / kDesignHeight);
+}
+
+TEST_F(SdlDisplayTest, MouseClicksReachTheRootInWindowPixels) {
+  SKIP_WITHOUT_OFFSCREEN();
+  Open();
+  auto box = AddBox(kRed, {200, 400, 400, 800});  // window pixels 100..300 x 200..600
+  int clicks = 0;
+  box->AddClickListener([&] { ++clicks; });
+  auto button = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  };
+  Push(button(SDL_MOUSEBUTTONDOWN, 150, 300));
+  Push(button(SDL_MOUSEBUTTONUP, 150, 300));
+  loop_->Step();
+  EXPECT_EQ(clicks, 1);
+  Push(button(SDL_MOUSEBUTTONDOWN, 50, 300));
+  Push(button(SDL_MOUSEBUTTONUP, 50, 300));
+  loop_->Step();
+  EXPECT_EQ(clicks, 1) << "a click beside the box reached it";
+}
+
+TEST_F(SdlDisplayTest, TouchesReachTheRootAndTheirMouseCopiesDoNot) {
+  SKIP_WITHOUT_OFFSCREEN();
+  Open();
+  auto box = AddBox(kRed, {200, 400, 400, 800});
+  int clicks = 0;
+  box->AddClickListener([&] { ++clicks; });
+  auto finger = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.fingerId = 1;
+    return e;
+  };
+  SDL_Event copy{};
+  copy.type = SDL_MOUSEBUTTONUP;
+  copy.button.which = SDL_TOUCH_MOUSEID;
+  copy.button.button = SDL_BUTTON_LEFT;
+  copy.button.x = 150;
+  copy.button.y = 300;
+  Push(finger(SDL_FINGERDOWN, 150 / 540.0f, 300 / 960.0f));
+  Push(copy);
+  Push(finger(SDL_FINGERUP, 150 / 540.0f, 300 / 960.0f));
+  Push(copy);
+  loop_->Step();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SdlDisplayTest, InstallsTheDesktopDeviceWhileOpen) {
+  SKIP_WITHOUT_OFFSCREEN();
+  Open();
+  engine::Device& device = engine::Device::Current();
+  EXPECT_NE(&device, &engine::DefaultHeadlessDevice());
+  device.SetClipboardText("兑换码 ABC123");
+  EXPECT_EQ(device.ClipboardText(), "兑换码 ABC123");
+  device.SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  device.SetSleepTimeout(engine::SleepTimeout::SystemSetting);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+  display_.reset();
+  EXPECT_EQ(&engine::Device::Current(), &engine::DefaultHeadlessDevice());
+}
+
+TEST_F(SdlDisplayTest, ScreenshotHasTheWindowSizeAndShowsTheRoot) {
+  SKIP_WITHOUT_OFFSCREEN();
+  TempDir dir;
+  SdlDisplay& d = Open();
+  Root::Instance().SetClearColor(kBlue);
+  AddBox(kRed, {200, 400, 400, 800});
+  std::string path = (dir.Path() / "shot.png").string(), error;
+  ASSERT_TRUE(d.SaveScreenshot(path, error)) << error;
+  SurfacePtr argb = LoadPng(path);
+  ASSERT_TRUE(argb);
+  EXPECT_EQ(argb->w, 540);
+  EXPECT_EQ(argb->h, 960);
+  EXPECT_TRUE(Near(PixelAt(argb.get(), 150, 300), kRed)) << Describe(PixelAt(argb.get(), 150, 300));
+  EXPECT_TRUE(Near(PixelAt(argb.get(), 50, 50), kBlue)) << Describe(PixelAt(argb.get(), 50, 50));
+}
+
+TEST_F(SdlDisplayTest, ScreenshotThatCannotBeWrittenSaysWhere) {
+  SKIP_WITHOUT_OFFSCREEN();
+  SdlDisplay& d = Open();
+  std::string error;
+  EXPECT_FALSE(d.SaveScreenshot("/nonexistent-folder/shot.png", error));
+  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(SdlDisplayTest, NoDisplayIsReportedWithAHintToRunHeadless) {
+  ScopedEnv x11("SDL_VIDEODRIVER", "x11");
+  ScopedEnv display("DISPLAY", nullptr);
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  std::string error;
+  std::unique_ptr<Display> d = Display::Open(DisplayOptions{}, error);
+  EXPECT_FALSE(d);
+  EXPECT_NE(error.find("no display available"), std::string::npos) << error;
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+TEST_F(SdlDisplayTest, OpenRefusesAWindowOfNoSize) {
+  std::string error;
+  for (DisplayOptions o :
+       {DisplayOptions{false, 0, 960, false}, DisplayOptions{true, 540, -1, false}}) {
+    error.clear();
+    EXPECT_FALSE(Display::Open(o, error));
+    EXPECT_NE(error.find("is not a size"), std::string::npos) << error;
+  }
+}
+
+TEST_F(SdlDisplayTest, HeadlessDisplayRecordsEveryFrameAndScreenshotsAtItsSize) {
+  std::string error;
+  std::unique_ptr<Display> d = Display::Open(DisplayOptions{true, 300, 400, false}, error);
+  ASSERT_TRUE(d) << error;
+  auto* headless = dynamic_cast<HeadlessDisplay*>(d.get());
+  ASSERT_TRUE(headless);
+  EXPECT_EQ(Root::Instance().ScreenWidth(), 300);
+  EXPECT_EQ(Root::Instance().ScreenHeight(), 400);
+  AddBox(kRed, {0, 0, 960, 960});  // content scale 400 / 1920
+  loop_->Step();
+  loop_->Step();
+  EXPECT_EQ(headless->Recorder().Frames(), 2);
+  bool boxDrawn = false;
+  for (const DrawCall& call : headless->Recorder().Calls())
+    if (call.kind == DrawCall::Kind::Shape && std::abs(call.rect.w - 200) < 0.5f) boxDrawn = true;
+  EXPECT_TRUE(boxDrawn);
+
+  TempDir dir;
+  std::string path = (dir.Path() / "headless.png").string();
+  ASSERT_TRUE(d->SaveScreenshot(path, error)) << error;
+  SurfacePtr argb = LoadPng(path);
+  ASSERT_TRUE(argb);
+  EXPECT_EQ(argb->w, 300);
+  EXPECT_EQ(argb->h, 400);
+  EXPECT_TRUE(Near(PixelAt(argb.get(), 100, 100), kRed)) << Describe(PixelAt(argb.get(), 100, 100));
+  EXPECT_TRUE(Near(PixelAt(argb.get(), 250, 300), kBlack))
+      << Describe(PixelAt(argb.get(), 250, 300));
+}
+
+}  // namespace
+}  // namespace ui::sdl::test

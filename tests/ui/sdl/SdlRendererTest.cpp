@@ -1,0 +1,391 @@
+// The SDL drawing back end on a software renderer over a memory surface: pictures, SVG sizes,
+// text, shapes, clipping and alpha, read back pixel by pixel.
+#include "ui/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "SdlTestSupport.h"
+#include "engine/Log.h"
+#include "ui/sdl/SdlScreenshot.h"
+
+namespace ui::sdl::test {
+namespace {
+
+constexpr int kSide = 100;
+
+// One frame of kSide x kSide pixels, cleared to `clear`, with draw's calls in between.
+SurfacePtr Frame(const std::function<void(SdlRenderer&)>& draw, Color clear = kBlack,
+                 SdlRenderer** keep = nullptr) {
+  std::string error;
+  SurfacePtr s = RenderFrame(
+      kSide, kSide,
+      [&](Renderer& r) {
+        auto& sdl = static_cast<SdlRenderer&>(r);
+        if (keep) *keep = &sdl;
+        sdl.BeginFrame(clear);
+        draw(sdl);
+        sdl.EndFrame();
+      },
+      error);
+  EXPECT_TRUE(s) << error;
+  return s;
+}
+
+// A surface with a software renderer, for tests that keep one renderer over several frames.
+struct SoftwareTarget {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~SoftwareTarget() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
+// The bounding box of the pixels that differ from the background.
+struct Box {
+  int x0 = kSide, y0 = kSide, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < 0; }
+};
+Box Inked(SDL_Surface* s, Color background) {
+  Box box;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if (!Near(PixelAt(s, x, y), background, 24)) {
+        box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
+      }
+  return box;
+}
+
+#define EXPECT_PIXEL(surface, x, y, color)                                           \
+  EXPECT_TRUE(Near(PixelAt(surface, x, y), color))                                   \
+      << "at (" << (x) << "," << (y) << ") expected " << Describe(color) << ", got " \
+      << Describe(PixelAt(surface, x, y))
+
+TEST(SdlRenderer, PictureIsDrawnScaledIntoItsRectangleOnly) {
+  TempDir dir;
+  Picture pic{dir.WritePng("red.png", 4, 4, kRed, kRed), 4, 4};
+  SurfacePtr s = Frame([&](SdlRenderer& r) {
+    r.DrawPicture(pic, {10, 20, 30, 40}, false, false, 1);
+  });
+  EXPECT_PIXEL(s.get(), 11, 21, kRed);
+  EXPECT_PIXEL(s.get(), 38, 58, kRed);
+  EXPECT_PIXEL(s.get(), 8, 30, kBlack);
+  EXPECT_PIXEL(s.get(), 25, 62, kBlack);
+  Box box = Inked(s.get(), kBlack);
+  EXPECT_EQ(box.x0, 10);
+  EXPECT_EQ(box.y0, 20);
+  EXPECT_EQ(box.x1, 39);
+  EXPECT_EQ(box.y1, 59);
+}
+
+TEST(SdlRenderer, FlipsMirrorThePictureInsideItsRectangle) {
+  TempDir dir;
+  // Left half red, right half green, the top quarter blue.
+  Picture pic{dir.WritePng("halves.png", 40, 40, kRed, kGreen, &kBlue), 40, 40};
+  struct Case {
+    bool flipX, flipY;
+    Color top, left, right, bottom;  // at the top-left, mid-left, mid-right and bottom-left
+  };
+  const Case cases[] = {
+      {false, false, kBlue, kRed, kGreen, kRed},
+      {true, false, kBlue, kGreen, kRed, kGreen},
+      {false, true, kRed, kRed, kGreen, kBlue},
+      {true, true, kGreen, kGreen, kRed, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "flipX " << c.flipX << " flipY " << c.flipY);
+    SurfacePtr s = Frame([&](SdlRenderer& r) {
+      r.DrawPicture(pic, {0, 0, 80, 80}, c.flipX, c.flipY, 1);
+    });
+    EXPECT_PIXEL(s.get(), 10, 4, c.top);
+    EXPECT_PIXEL(s.get(), 10, 40, c.left);
+    EXPECT_PIXEL(s.get(), 70, 40, c.right);
+    EXPECT_PIXEL(s.get(), 10, 76, c.bottom);
+  }
+}
+
+TEST(SdlRenderer, SvgIsRasterisedOncePerDrawnSize) {
+  TempDir dir;
+  Picture pic{dir.Write("square.svg",
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' "
+                        "viewBox='0 0 10 10'><rect width='10' height='10' fill='#00ff00'/></svg>"),
+              10, 10};
+  SdlRenderer* renderer = nullptr;
+  std::vector<std::pair<int, int>> sizes;
+  SurfacePtr s = Frame(
+      [&](SdlRenderer& r) {
+        r.DrawPicture(pic, {0, 0, 20, 20}, false, false, 1);
+        r.DrawPicture(pic, {30, 30, 60, 40}, false, false, 1);
+        r.DrawPicture(pic, {0, 60, 20, 20}, false, false, 1);
+        sizes = r.RasterSizes(pic.file);
+      },
+      kBlack, &renderer);
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{20, 20}, {60, 40}}));
+  EXPECT_PIXEL(s.get(), 1, 1, kGreen);
+  EXPECT_PIXEL(s.get(), 19, 19, kGreen);
+  EXPECT_PIXEL(s.get(), 31, 31, kGreen);
+  EXPECT_PIXEL(s.get(), 88, 68, kGreen);
+  EXPECT_PIXEL(s.get(), 25, 25, kBlack);
+  EXPECT_PIXEL(s.get(), 10, 85, kBlack);
+}
+
+TEST(SdlRenderer, SvgEdgesStaySharpWhenDrawnLarge) {
+  TempDir dir;
+  // A 2 x 2 checkerboard drawn 80 pixels wide: a picture rasterised small and scaled up would
+  // blur the border between the cells over several pixels.
+  Picture pic{dir.Write("checker.svg",
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='2' height='2' "
+                        "viewBox='0 0 2 2'><rect width='1' height='1' fill='#ffffff'/>"
+                        "<rect x='1' y='1' width='1' height='1' fill='#ffffff'/></svg>"),
+              2, 2};
+  SurfacePtr s = Frame([&](SdlRenderer& r) {
+    r.DrawPicture(pic, {0, 0, 80, 80}, false, false, 1);
+  });
+  EXPECT_PIXEL(s.get(), 38, 20, kWhite);
+  EXPECT_PIXEL(s.get(), 41, 20, kBlack);
+  EXPECT_PIXEL(s.get(), 20, 41, kBlack);
+  EXPECT_PIXEL(s.get(), 41, 41, kWhite);
+}
+
+TEST(SdlRenderer, UnreadablePictureDrawsNothingAndIsLoggedOnce) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::filesystem::path file;
+  };
+  const Case cases[] = {
+      {"missing png", dir.Path() / "missing.png"},
+      {"missing svg", dir.Path() / "missing.svg"},
+      {"not a png", dir.Write("broken.png", "this is not a picture")},
+      {"not an svg", dir.Write("broken.svg", "this is not a picture either")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    Picture pic{c.file, 10, 10};
+    SurfacePtr s = Frame([&](SdlRenderer& r) {
+      r.DrawPicture(pic, {0, 0, 50, 50}, false, false, 1);
+      r.DrawPicture(pic, {0, 0, 70, 70}, false, false, 1);
+      r.DrawPicture(pic, {0, 0, 50, 50}, false, false, 1);
+    });
+    EXPECT_TRUE(Inked(s.get(), kBlack).Empty());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(c.file.string()), std::string::npos) << log.Errors()[0];
+  }
+}
+
+TEST(SdlRenderer, TextIsDrawnFromItsTopLeftCornerInItsColour) {
+  SurfacePtr s = Frame([&](SdlRenderer& r) {
+    r.DrawText("欢乐", TextStyle{20, kRed, false}, 30, 40, 1.0f, 1);
+  });
+  Box box = Inked(s.get(), kBlack);
+  ASSERT_FALSE(box.Empty());
+  EXPECT_GE(box.x0, 30);
+  EXPECT_GE(box.y0, 40);
+  EXPECT_LE(box.x1, 30 + 2 * 20 + 2);
+  EXPECT_LE(box.y1, 40 + 30);
+  // Two glyphs of 20 pixels cover most of their width.
+  EXPECT_GE(box.x1 - box.x0, 30);
+  bool red = false, other = false;
+  for (int y = box.y0; y <= box.y1; ++y)
+    for (int x = box.x0; x <= box.x1; ++x) {
+      Color c = PixelAt(s.get(), x, y);
+      if (c.r > 200 && c.g < 40 && c.b < 40) red = true;
+      if (c.g > 60 || c.b > 60) other = true;
+    }
+  EXPECT_TRUE(red);
+  EXPECT_FALSE(other);
+}
+
+TEST(SdlRenderer, TextSizeFollowsTheContentScale) {
+  auto width = [](float scale) {
+    SurfacePtr s = Frame([&](SdlRenderer& r) {
+      r.DrawText("骰子", TextStyle{16, kWhite, false}, 0, 0, scale, 1);
+    });
+    Box box = Inked(s.get(), kBlack);
+    return box.Empty() ? 0 : box.x1 - box.x0 + 1;
+  };
+  int small = width(1.0f), large = width(2.0f);
+  EXPECT_GT(small, 20);
+  EXPECT_NEAR(large, 2 * small, 4) << "scale 1: " << small << " px, scale 2: " << large << " px";
+}
+
+TEST(SdlRenderer, MissingFontDrawsNoTextAndIsLoggedOnce) {
+  engine::LogCapture log;
+  SoftwareTarget target;
+  {
+    SdlRenderer r(target.renderer, "/nonexistent/font.ttc");
+    r.BeginFrame(kBlack);
+    r.DrawText("一", TextStyle{20, kWhite, false}, 0, 0, 1, 1);
+    r.DrawText("二", TextStyle{30, kWhite, true}, 0, 0, 1, 1);
+    r.EndFrame();
+  }
+  EXPECT_TRUE(Inked(target.surface, kBlack).Empty());
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("/nonexistent/font.ttc"), std::string::npos);
+}
+
+TEST(SdlRenderer, ShapesFillTheirRectangle) {
+  SurfacePtr s = Frame([&](SdlRenderer& r) {
+    r.FillShape(Shape::Rect, {0, 0, 40, 40}, kRed, 1);
+    r.FillShape(Shape::Ellipse, {50, 50, 50, 50}, kGreen, 1);
+  });
+  EXPECT_PIXEL(s.get(), 1, 1, kRed);
+  EXPECT_PIXEL(s.get(), 39, 39, kRed);
+  EXPECT_PIXEL(s.get(), 41, 20, kBlack);
+  EXPECT_PIXEL(s.get(), 75, 75, kGreen);
+  EXPECT_PIXEL(s.get(), 75, 52, kGreen);
+  EXPECT_PIXEL(s.get(), 52, 52, kBlack);  // outside the ellipse, inside its rectangle
+  EXPECT_PIXEL(s.get(), 98, 98, kBlack);
+}
+
+TEST(SdlRenderer, AlphaBlendsOverWhatIsBelow) {
+  TempDir dir;
+  Picture white{dir.WritePng("white.png", 4, 4, kWhite, kWhite), 4, 4};
+  struct Case {
+    const char* name;
+    std::function<void(SdlRenderer&)> draw;
+    int expected;
+  };
+  const Case cases[] = {
+      {"shape alpha",
+       [](SdlRenderer& r) {
+         r.FillShape(Shape::Rect, {0, 0, 100, 100}, kWhite, 0.5f);
+       },
+       128},
+      {"colour alpha times alpha",
+       [](SdlRenderer& r) {
+         r.FillShape(Shape::Rect, {0, 0, 100, 100}, Color{255, 255, 255, 128}, 0.5f);
+       },
+       64},
+      {"picture alpha",
+       [&](SdlRenderer& r) {
+         r.DrawPicture(white, {0, 0, 100, 100}, false, false, 0.25f);
+       },
+       64},
+      {"invisible",
+       [&](SdlRenderer& r) {
+         r.DrawPicture(white, {0, 0, 100, 100}, false, false, 0);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr s = Frame(c.draw);
+    Color got = PixelAt(s.get(), 50, 50);
+    EXPECT_NEAR(got.r, c.expected, 3) << "got " << Describe(got);
+  }
+}
+
+TEST(SdlRenderer, ClipsNestAndPop) {
+  struct Case {
+    const char* name;
+    std::function<void(SdlRenderer&)> draw;
+    Box expected;  // the red area; empty when nothing may be drawn
+  };
+  auto fill = [](SdlRenderer& r) { r.FillShape(Shape::Rect, {0, 0, 100, 100}, kRed, 1); };
+  const Case cases[] = {
+      {"one clip",
+       [&](SdlRenderer& r) {
+         r.PushClip({10, 20, 30, 40});
+         fill(r);
+       },
+       {10, 20, 39, 59}},
+      {"nested clips intersect",
+       [&](SdlRenderer& r) {
+         r.PushClip({0, 0, 50, 100});
+         r.PushClip({25, 10, 50, 20});
+         fill(r);
+       },
+       {25, 10, 49, 29}},
+      {"pop restores the outer clip",
+       [&](SdlRenderer& r) {
+         r.PushClip({0, 0, 50, 50});
+         r.PushClip({0, 0, 10, 10});
+         r.PopClip();
+         fill(r);
+       },
+       {0, 0, 49, 49}},
+      {"disjoint clips draw nothing",
+       [&](SdlRenderer& r) {
+         r.PushClip({0, 0, 20, 20});
+         r.PushClip({50, 50, 20, 20});
+         fill(r);
+         r.DrawText("欢", TextStyle{20, kWhite, false}, 50, 50, 1, 1);
+       },
+       {}},
+      {"empty clip draws nothing",
+       [&](SdlRenderer& r) {
+         r.PushClip({30, 30, 0, 0});
+         fill(r);
+       },
+       {}},
+      {"all popped draws everywhere",
+       [&](SdlRenderer& r) {
+         r.PushClip({0, 0, 10, 10});
+         r.PopClip();
+         fill(r);
+       },
+       {0, 0, 99, 99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfacePtr s = Frame(c.draw);
+    Box got = Inked(s.get(), kBlack);
+    EXPECT_EQ(got.Empty(), c.expected.Empty());
+    if (!c.expected.Empty()) {
+      EXPECT_EQ(got.x0, c.expected.x0);
+      EXPECT_EQ(got.y0, c.expected.y0);
+      EXPECT_EQ(got.x1, c.expected.x1);
+      EXPECT_EQ(got.y1, c.expected.y1);
+    }
+  }
+}
+
+TEST(SdlRenderer, UnbalancedPopIsLoggedAndHarmless) {
+  engine::LogCapture log;
+  SurfacePtr s = Frame([&](SdlRenderer& r) {
+    r.PopClip();
+    r.FillShape(Shape::Rect, {0, 0, 100, 100}, kRed, 1);
+  });
+  EXPECT_PIXEL(s.get(), 50, 50, kRed);
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(SdlRenderer, NewFrameStartsWithoutTheLastFramesClip) {
+  SoftwareTarget target;
+  {
+    SdlRenderer r(target.renderer);
+    r.BeginFrame(kBlack);
+    r.PushClip({0, 0, 10, 10});
+    r.EndFrame();
+    r.BeginFrame(kBlack);
+    r.FillShape(Shape::Rect, {0, 0, 100, 100}, kRed, 1);
+    r.EndFrame();
+  }
+  EXPECT_PIXEL(target.surface, 90, 90, kRed);
+}
+
+TEST(SdlRenderer, TextCacheDropsWhatIsNoLongerDrawnOncePastItsBound) {
+  SoftwareTarget target;
+  {
+    SdlRenderer r(target.renderer);
+    // A counter that changes every frame: each value is a new text.
+    for (int value = 0; value < 2000; ++value) {
+      r.BeginFrame(kBlack);
+      r.DrawText("金币", TextStyle{8, kWhite, false}, 0, 0, 1, 1);
+      r.DrawText(std::to_string(value), TextStyle{8, kWhite, false}, 0, 20, 1, 1);
+      r.EndFrame();
+    }
+    EXPECT_LT(r.CachedTexts(), 1000u);
+    EXPECT_GE(r.CachedTexts(), 2u);
+  }
+}
+
+}  // namespace
+}  // namespace ui::sdl::test
