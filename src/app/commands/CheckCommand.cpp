@@ -1,9 +1,10 @@
 // `rollgame check [--assets DIR]`: validates the assets a designer ships and lists every problem
-// as "file: record <id>: <field>: <message>" on standard output. Exit status 1 on any problem,
-// otherwise one "ok: ..." line per checker.
+// on standard output, one per line: table problems as "file: record <id>: <field>: <message>",
+// package and font problems naming their file. Exit status 1 on any problem, otherwise one
+// "ok: ..." line per checker.
 //
 // The command runs a list of checkers over the same resource root; a new kind of asset gets its
-// own entry in kCheckers below and reports through the same problem form.
+// own entry in kCheckers below.
 #include <fmt/core.h>
 
 #include <array>
@@ -14,20 +15,26 @@
 
 #include "Commands.h"
 #include "Data/TableCheck.h"
+#include "FontCoverage.h"
 #include "engine/Resources.h"
+#include "ui/Font.h"
+#include "ui/Package.h"
 
 namespace {
 
 // Adds its problems and returns a one-line summary of what it checked.
 using AssetChecker = std::string (*)(const std::filesystem::path& assets,
-                                     std::vector<Data::TableProblem>& problems);
+                                     std::vector<std::string>& problems);
 
-std::string CheckTables(const std::filesystem::path& assets,
-                        std::vector<Data::TableProblem>& problems) {
-  std::shared_ptr<const Data::Tables> tables = Data::LoadTablesFromDirectory(assets, problems);
+std::string CheckTables(const std::filesystem::path& assets, std::vector<std::string>& problems) {
+  std::vector<Data::TableProblem> found;
+  std::shared_ptr<const Data::Tables> tables = Data::LoadTablesFromDirectory(assets, found);
+  if (tables) {
+    std::vector<Data::TableProblem> broken = Data::CheckDesignRules(*tables);
+    found.insert(found.end(), broken.begin(), broken.end());
+  }
+  for (const Data::TableProblem& problem : found) problems.push_back(problem.ToString());
   if (!tables) return "design tables did not load";
-  std::vector<Data::TableProblem> found = Data::CheckDesignRules(*tables);
-  problems.insert(problems.end(), found.begin(), found.end());
   return fmt::format(
       "design tables: {} maps, {} cell kinds, {} items, {} rewards, {} pools, {} lap "
       "records, {} sounds, {} icons, {} opening phrases",
@@ -38,15 +45,29 @@ std::string CheckTables(const std::filesystem::path& assets,
       tables->RollStartWords.DataList().size());
 }
 
-constexpr std::array<AssetChecker, 1> kCheckers{{&CheckTables}};
+std::string CheckUiPackages(const std::filesystem::path& assets,
+                            std::vector<std::string>& problems) {
+  std::vector<std::string> found = ui::CheckPackages(assets);
+  problems.insert(problems.end(), found.begin(), found.end());
+  return "UI packages";
+}
+
+std::string CheckFont(const std::filesystem::path& assets, std::vector<std::string>& problems) {
+  std::size_t texts = 0;
+  std::vector<std::string> found = CheckFontCoverage(assets, ui::kFontFile, &texts);
+  problems.insert(problems.end(), found.begin(), found.end());
+  return fmt::format("font: every character of {} texts is in {}", texts, ui::kFontFile);
+}
+
+constexpr std::array<AssetChecker, 3> kCheckers{{&CheckTables, &CheckUiPackages, &CheckFont}};
 
 int Check(const std::string& assetsOption) {
   std::filesystem::path assets =
       assetsOption.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(assetsOption);
-  std::vector<Data::TableProblem> problems;
+  std::vector<std::string> problems;
   std::vector<std::string> summaries;
   for (AssetChecker checker : kCheckers) summaries.push_back(checker(assets, problems));
-  for (const Data::TableProblem& problem : problems) fmt::print("{}\n", problem.ToString());
+  for (const std::string& problem : problems) fmt::print("{}\n", problem);
   if (!problems.empty()) {
     fmt::print(stderr, "rollgame check: {} problem(s) in {}\n", problems.size(), assets.string());
     return 1;

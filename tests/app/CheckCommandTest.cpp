@@ -1,0 +1,64 @@
+// `rollgame check` over the shipped assets and over broken copies of them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "RunRollgame.h"
+#include "engine/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void Replace(const fs::path& p, const std::string& from, const std::string& to) {
+  std::string s = Slurp(p);
+  std::size_t at = s.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " not in " << p;
+  s.replace(at, from.size(), to);
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+}
+}  // namespace
+
+TEST(CheckCommand, ShippedAssetsPass) {
+  RunResult r = RunRollgame({"check"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* part : {"ok: design tables", "ok: UI packages", "ok: font"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << r.out;
+}
+
+TEST(CheckCommand, BrokenCopiesFailNamingTheProblem) {
+  struct Case {
+    std::string what;
+    std::function<void(const fs::path&)> breakIt;
+    std::string expected;
+  } cases[] = {
+      {"a table that is not JSON",
+       [](const fs::path& a) { std::ofstream(a / "CfgDataJson/rollitem.json") << "[{"; },
+       "rollitem"},
+      {"an id given as text",
+       [](const fs::path& a) {
+         Replace(a / "CfgDataJson/rollreward.json", "\"Id\": 1,", "\"Id\": \"1\",");
+       },
+       "rollreward"},
+      {"a picture file that is gone",
+       [](const fs::path& a) { fs::remove(a / "UIPackage/LoginPage/moon.svg"); }, "moon"},
+      {"a character the font lacks",
+       [](const fs::path& a) {
+         Replace(a / "UIPackage/LoginPage.json", "\"name\": \"LoginPage\"",
+                 "\"name\": \"LoginPage\", \"note\": \"\xF0\x9F\x98\x80\"");
+       },
+       "U+1F600"},
+  };
+  for (const Case& c : cases) {
+    TempDir copy;
+    fs::copy(engine::Resources::DefaultRoot(), copy.Path() / "assets", fs::copy_options::recursive);
+    c.breakIt(copy.Path() / "assets");
+    RunResult r = RunRollgame({"check", "--assets", (copy.Path() / "assets").string()});
+    EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.what << ":\n" << r.out;
+  }
+}
