@@ -6,6 +6,8 @@
 #include "GameEntry.h"
 #include "Mgr/AudioMgr.h"
 #include "audio/Clip.h"
+#include "audio/OneShot.h"
+#include "audio/Output.h"
 #include "ui/Root.h"
 
 GameSession::GameSession(const SessionOptions& options)
@@ -35,6 +37,9 @@ GameSession::GameSession(const SessionOptions& options)
 GameSession::~GameSession() {
   Shutdown();
   scene_.reset();
+  // Close the sound device before the window, and let a next session choose its own output.
+  audio::StopOneShots();
+  audio::Output::Use(nullptr);
   display_.reset();
   engine::Resources::SetCurrent(nullptr);
   resources_.reset();

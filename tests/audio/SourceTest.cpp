@@ -128,3 +128,25 @@ TEST_F(SourceTest, OutputRemembersEveryStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessOutput, ANewLoopsClockDoesNotRunAVoiceBackwards) {
+  auto output = std::make_shared<audio::HeadlessOutput>();
+  audio::Source source(output);
+  source.SetClip(std::make_shared<audio::Clip>("Tone", "Tone.wav", audio::ClipInfo{8000, 1, 8000}));
+  {
+    engine::Loop first;
+    first.Advance(5);
+    source.Play();
+    first.Advance(0.25);
+  }
+  engine::Loop second;  // its real clock starts again at 0
+  EXPECT_GE(output->Position(source.Voice()), 0.0);
+  EXPECT_TRUE(source.IsPlaying());
+  source.Play();
+  second.Advance(1.01);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace

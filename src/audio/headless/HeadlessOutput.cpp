@@ -63,8 +63,10 @@ void HeadlessOutput::Play(VoiceId voice, const Clip& clip, std::shared_ptr<Sampl
 }
 
 double HeadlessOutput::RawPosition(const Voice& v) const {
-  if (!v.started) return 0;
-  return v.positionAtAnchor + (v.paused ? 0.0 : (Now() - v.anchorTime) * v.pitch);
+  if (!v.started || v.paused) return v.started ? v.positionAtAnchor : 0;
+  // A clock that went back (a new loop) counts as no time passed, not as time before the start.
+  double elapsed = Now() - v.anchorTime;
+  return v.positionAtAnchor + (elapsed > 0 ? elapsed * v.pitch : 0.0);
 }
 
 void HeadlessOutput::Reanchor(Voice& v) {
