@@ -2,8 +2,9 @@
 // of the game's font, centred in the picture, with a drop shadow, a dark outline and a golden
 // fill. Used for assets/UIPackage/LoginPage/title.svg; the generated file is kept in git.
 //
-//   g++ -std=c++20 -O2 tools/svg_title.cpp $(pkg-config --cflags --libs freetype2) -o /tmp/svg_title
-//   /tmp/svg_title "欢乐骰子大富翁" 120 900 260 > assets/UIPackage/LoginPage/title.svg
+//   g++ -std=c++20 -O2 tools/svg_title.cpp $(pkg-config --cflags --libs freetype2) -o
+//   /tmp/svg_title /tmp/svg_title "欢乐骰子大富翁" 120 900 260 >
+//   assets/UIPackage/LoginPage/title.svg
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     s.dx += face->glyph->advance.x / 64.0;
   }
   std::printf(
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
+      "%d\">\n"
       "  <defs>\n"
       "    <linearGradient id=\"gold\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"%d\" "
       "gradientUnits=\"userSpaceOnUse\">\n"

@@ -54,7 +54,8 @@ void BaseUIView::Close() {
 std::shared_ptr<ui::Component> BaseUIView::GetChild(const std::string& packageName,
                                                     const std::string& rootName) {
   AddUIPackage(packageName);
-  auto child = std::dynamic_pointer_cast<ui::Component>(ui::Packages::Create(packageName, rootName));
+  auto child =
+      std::dynamic_pointer_cast<ui::Component>(ui::Packages::Create(packageName, rootName));
   child->Center();
   child->SetName(rootName);
   WndComp->AddChild(child);

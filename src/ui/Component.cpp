@@ -93,7 +93,8 @@ Controller* Component::GetController(const std::string& name) const {
 }
 
 Controller& Component::AddController(std::string name, std::vector<std::string> pageNames) {
-  controllers_.push_back(std::make_unique<Controller>(*this, std::move(name), std::move(pageNames)));
+  controllers_.push_back(
+      std::make_unique<Controller>(*this, std::move(name), std::move(pageNames)));
   return *controllers_.back();
 }
 
@@ -110,7 +111,9 @@ void Component::OnSizeChanged() {
 
 void Component::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
   DrawSelf(renderer, toWindow, alpha);
-  for (const auto& c : children_) {
+  // By index: a draw hook that changes the tree cannot invalidate the walk.
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    std::shared_ptr<const Widget> c = children_[i];
     if (!c->Visible()) continue;
     float a = alpha * c->Alpha();
     if (a <= 0) continue;

@@ -74,9 +74,24 @@ bool IsWide(char32_t cp) {
 
 bool IsClosingPunctuation(char32_t cp) {
   switch (cp) {
-    case U'，': case U'。': case U'！': case U'？': case U'、': case U'；': case U'：':
-    case U'」': case U'』': case U'）': case U'》': case U',': case U'.': case U'!': case U'?':
-    case U';': case U':': case U')':
+    case U'，':
+    case U'。':
+    case U'！':
+    case U'？':
+    case U'、':
+    case U'；':
+    case U'：':
+    case U'」':
+    case U'』':
+    case U'）':
+    case U'》':
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U';':
+    case U':':
+    case U')':
       return true;
     default:
       return false;
@@ -95,7 +110,8 @@ std::vector<Unit> SplitUnits(std::string_view para) {
   std::size_t i = 0;
   std::size_t wordStart = std::string_view::npos;
   auto endWord = [&](std::size_t at) {
-    if (wordStart != std::string_view::npos) units.push_back({para.substr(wordStart, at - wordStart)});
+    if (wordStart != std::string_view::npos)
+      units.push_back({para.substr(wordStart, at - wordStart)});
     wordStart = std::string_view::npos;
   };
   while (i < para.size()) {
@@ -146,8 +162,7 @@ bool Available() {
   return !Cache().Failed();
 }
 
-TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth,
-                 float lineSpacing) {
+TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, float lineSpacing) {
   TextBlock block;
   float lineHeight = LineHeight(style);
   auto push = [&](std::string line) {

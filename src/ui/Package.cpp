@@ -15,10 +15,10 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kChildTypes = {"component", "button", "text",  "richtext", "loader",
-                                           "image",     "graph",  "list",  "animation"};
-const std::set<std::string> kCommonFields = {"type",  "name",    "src",     "x",         "y",
-                                             "width", "height",  "scale",   "pivot",     "alpha",
+const std::set<std::string> kChildTypes = {"component", "button", "text", "richtext", "loader",
+                                           "image",     "graph",  "list", "animation"};
+const std::set<std::string> kCommonFields = {"type",    "name",      "src",      "x",     "y",
+                                             "width",   "height",    "scale",    "pivot", "alpha",
                                              "visible", "touchable", "relation", "pages"};
 
 class Reader {
@@ -159,8 +159,9 @@ WidgetDef ReadChild(const Reader& r, const json& j, const std::string& where,
       if (!ctrl) r.Fail(pw, "the component has no controller '" + it.key() + "'");
       if (!it.value().is_array()) r.Fail(pw, "must be a list of page states");
       if (it.value().size() > ctrl->pages.size())
-        r.Fail(pw, "gives " + std::to_string(it.value().size()) + " page states; the controller has " +
-                       std::to_string(ctrl->pages.size()) + " pages");
+        r.Fail(pw, "gives " + std::to_string(it.value().size()) +
+                       " page states; the controller has " + std::to_string(ctrl->pages.size()) +
+                       " pages");
       std::vector<ChildPageState> states;
       for (std::size_t i = 0; i < it.value().size(); ++i) {
         const json& s = it.value()[i];
@@ -223,8 +224,8 @@ ComponentDef ReadComponent(const Reader& r, const std::string& name, const json&
   if (j.contains("children")) {
     if (!j["children"].is_array()) r.Fail(At(where, "children"), "must be a list");
     for (std::size_t i = 0; i < j["children"].size(); ++i)
-      def.children.push_back(ReadChild(r, j["children"][i],
-                                       At(where, "children[" + std::to_string(i) + "]"), def));
+      def.children.push_back(
+          ReadChild(r, j["children"][i], At(where, "children[" + std::to_string(i) + "]"), def));
   }
   return def;
 }
@@ -258,7 +259,8 @@ void CheckLocalReferences(const Reader& r, const PackageData& data) {
     state[name] = 1;
     for (const WidgetDef& c : data.components.at(name).children) {
       if (c.type == "image" || c.src.empty() || c.src.rfind(kUrlScheme, 0) == 0) continue;
-      if (state[c.src] == 1) r.Fail("components." + name, "contains itself through '" + c.src + "'");
+      if (state[c.src] == 1)
+        r.Fail("components." + name, "contains itself through '" + c.src + "'");
       if (state[c.src] == 0) visit(c.src);
     }
     state[name] = 2;
@@ -349,8 +351,7 @@ PackageData ParsePackage(const std::filesystem::path& file, const std::string& l
   if (j.contains("components")) {
     const json& comps = r.Object(j["components"], "components");
     for (auto it = comps.begin(); it != comps.end(); ++it)
-      data.components[it.key()] =
-          ReadComponent(r, it.key(), it.value(), "components." + it.key());
+      data.components[it.key()] = ReadComponent(r, it.key(), it.value(), "components." + it.key());
   }
   CheckLocalReferences(r, data);
   return data;

@@ -76,7 +76,8 @@ std::shared_ptr<Widget> BuildChild(const PackageData& pkg, const WidgetDef& def,
       c = std::make_shared<Component>();
     }
     if (auto b = As<Button>(c); b && def.type == "button") {
-      if (p.contains("mode")) b->SetMode(p["mode"] == "check" ? ButtonMode::Check : ButtonMode::Common);
+      if (p.contains("mode"))
+        b->SetMode(p["mode"] == "check" ? ButtonMode::Check : ButtonMode::Common);
       b->SetSelected(p.value("selected", b->Selected()));
     }
     w = c;
@@ -89,9 +90,11 @@ std::shared_ptr<Widget> BuildChild(const PackageData& pkg, const WidgetDef& def,
     t->SetStyle(style);
     t->SetAlign(AlignOf(p.value("align", "left")));
     std::string v = p.value("valign", "top");
-    t->SetVerticalAlign(v == "middle" ? VAlign::Middle : v == "bottom" ? VAlign::Bottom : VAlign::Top);
+    t->SetVerticalAlign(v == "middle"   ? VAlign::Middle
+                        : v == "bottom" ? VAlign::Bottom
+                                        : VAlign::Top);
     std::string a = p.value("autoSize", def.width ? "none" : "both");
-    t->SetAutoSize(a == "none" ? TextAutoSize::None
+    t->SetAutoSize(a == "none"     ? TextAutoSize::None
                    : a == "height" ? TextAutoSize::Height
                                    : TextAutoSize::Both);
     t->SetSingleLine(p.value("singleLine", false));

@@ -102,7 +102,8 @@ class Root : public Component {
 
   float designWidth_ = kDesignWidth, designHeight_ = kDesignHeight;
   ScreenMatchMode mode_ = ScreenMatchMode::MatchHeight;
-  int screenWidth_ = static_cast<int>(kDesignWidth), screenHeight_ = static_cast<int>(kDesignHeight);
+  int screenWidth_ = static_cast<int>(kDesignWidth),
+      screenHeight_ = static_cast<int>(kDesignHeight);
   float scale_ = 1;
   Vec2 pointer_;
   std::weak_ptr<Widget> pressed_;

@@ -215,10 +215,9 @@ TweenPtr TweenFade(const std::shared_ptr<Widget>& widget, float to, double durat
 }
 
 TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue) {
-  return Start({}, {from}, {to}, duration,
-               [onValue = std::move(onValue)](const float* v) {
-                 if (onValue) onValue(v[0]);
-               });
+  return Start({}, {from}, {to}, duration, [onValue = std::move(onValue)](const float* v) {
+    if (onValue) onValue(v[0]);
+  });
 }
 
 namespace Tweens {

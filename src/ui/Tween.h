@@ -2,8 +2,9 @@
 // with an easing, repeats, reversal at each end (yoyo) and completion callbacks.
 //
 // Tweens are updated in the loop's tween phase (engine::HookPhase::Tweens) to the game time
-// elapsed since they were made (so a tween of 0.3 s is at its end 0.3 s later), and count as loop activity while any runs, so the virtual clock steps frame by frame
-// instead of jumping over them. A tween starts from the widget's value at the moment it is made.
+// elapsed since they were made (so a tween of 0.3 s is at its end 0.3 s later), and count as loop
+// activity while any runs, so the virtual clock steps frame by frame instead of jumping over them.
+// A tween starts from the widget's value at the moment it is made.
 //
 // Life of a tween: Running -> Completed (all cycles done, OnComplete called) or Killed (Kill, or
 // its widget is gone; OnComplete not called). Done() is fired in both cases, so a coroutine can

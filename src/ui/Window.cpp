@@ -15,7 +15,14 @@ void Window::SetContent(std::shared_ptr<Component> content) {
 }
 
 void Window::Show() {
-  Root::Instance().AddChild(std::static_pointer_cast<Window>(shared_from_this()));
+  Root& root = Root::Instance();
+  root.AddChild(std::static_pointer_cast<Window>(shared_from_this()));
+  if (Size() == root.Size()) root.SetRelation(*this, Relation::Stretch);
+}
+
+void Window::OnSizeChanged() {
+  Component::OnSizeChanged();
+  if (content_) content_->SetSize(Width(), Height());
 }
 
 void Window::Hide() {

@@ -1,10 +1,11 @@
 // A window: a component whose one child is its content, shown on the UI root above everything
 // shown before it and hidden again.
 //
-// Show puts the window on the root's top (again on top if it was already shown). Hide runs the
-// hide listeners, then takes the window off the root. The show and hide animations are hooks the
-// window only keeps: whoever shows the window decides when to run them (the view manager runs
-// the show animation once before Show). Main thread only.
+// Show puts the window on the root's top (again on top if it was already shown); a window as big
+// as the root then follows the root's size (a resized game window), and its content follows the
+// window. Hide runs the hide listeners, then takes the window off the root. The show and hide
+// animations are hooks the window only keeps: whoever shows the window decides when to run them
+// (the view manager runs the show animation once before Show). Main thread only.
 #pragma once
 
 #include <functional>
@@ -35,6 +36,9 @@ class Window : public Component {
   void AddHideListener(const void* owner, std::string op, std::function<void()> listener);
   void RemoveHideListener(const void* owner, const std::string& op);
   std::size_t HideListenerCount() const { return hideListeners_.size(); }
+
+ protected:
+  void OnSizeChanged() override;
 
  private:
   std::shared_ptr<Component> content_;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "LoopbackHttpServer.h"
 
 using namespace engine;
@@ -51,12 +56,20 @@ TEST(WebRequest, FailuresComeBackWithAReason) {
 }
 
 TEST(WebRequest, EndingTheLoopMidTransferCleansUp) {
-  LoopbackHttpServer server;
-  server.Set("/big", {200, std::string(1 << 20, 'x')});
+  // A server that takes the connection and never answers keeps the transfer under way.
+  int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  socklen_t len = sizeof addr;
+  getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/never";
   bool cancelled = false;
   auto download = [&]() -> Task<void> {
     try {
-      co_await WebRequest::Get(server.Url("/big"));
+      co_await WebRequest::Get(url);
     } catch (const TaskCancelled&) {
       cancelled = true;
       throw;
@@ -65,8 +78,9 @@ TEST(WebRequest, EndingTheLoopMidTransferCleansUp) {
   {
     Loop loop(ClockMode::Wall);
     Task<void> t = download();
-    loop.Step();
+    for (int i = 0; i < 5; ++i) loop.Step();
     EXPECT_FALSE(t.Done());
   }
   EXPECT_TRUE(cancelled);
+  close(silent);
 }

@@ -59,8 +59,8 @@ TEST_F(CoordinatesTest, MatchHeightScalesTheDesignHeightToTheScreen) {
     int w, h;
     float scale, rootWidth;
   };
-  for (Case c : {Case{540, 960, 0.5f, 1080}, Case{1080, 1920, 1, 1080}, Case{1000, 1000, 0.520833f, 1920},
-                 Case{1080, 1200, 0.625f, 1728}}) {
+  for (Case c : {Case{540, 960, 0.5f, 1080}, Case{1080, 1920, 1, 1080},
+                 Case{1000, 1000, 0.520833f, 1920}, Case{1080, 1200, 0.625f, 1728}}) {
     root().SetContentScaleFactor(kDesignWidth, kDesignHeight, ScreenMatchMode::MatchHeight);
     root().SetScreenSize(c.w, c.h);
     EXPECT_NEAR(root().ContentScale(), c.scale, 1e-4) << c.w << "x" << c.h;

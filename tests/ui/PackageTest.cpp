@@ -207,9 +207,8 @@ TEST(PackageCheck, EveryBrokenReferenceIsReportedWithItsFile) {
 
 TEST(PackagePictures, EverySvgOfTheShippedPackagesLoadsWithSdlImage) {
   int loaded = 0;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(std::filesystem::path(ROLLGAME_ASSETS_DIR) /
-                                                     "UIPackage")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(ROLLGAME_ASSETS_DIR) / "UIPackage")) {
     if (entry.path().extension() != ".svg") continue;
     SDL_Surface* s = IMG_Load(entry.path().string().c_str());
     ASSERT_NE(s, nullptr) << entry.path() << ": " << IMG_GetError();

@@ -157,7 +157,8 @@ TEST_F(TweenTest, ARunningTweenMakesTheVirtualClockStepFrames) {
   loop_.Advance(1.0);
   std::uint64_t busyFrames = loop_.FrameCount() - before;
   EXPECT_LT(idleFrames, 5u);
-  EXPECT_GE(busyFrames, static_cast<std::uint64_t>(1.0 / (engine::Loop::kVirtualFrameMicros / 1e6)) - 1);
+  EXPECT_GE(busyFrames,
+            static_cast<std::uint64_t>(1.0 / (engine::Loop::kVirtualFrameMicros / 1e6)) - 1);
 }
 
 TEST_F(TweenTest, ATweenStartedByACompletionChainsOn) {

@@ -33,9 +33,9 @@ void TempPackages::WriteFile(const std::string& relative, const std::string& con
 }
 
 std::string TinySvg(int w, int h) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
-         "\" height=\"" + std::to_string(h) + "\"><rect width=\"" + std::to_string(w) +
-         "\" height=\"" + std::to_string(h) + "\" fill=\"#ff0000\"/></svg>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\"><rect width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\" fill=\"#ff0000\"/></svg>";
 }
 
 }  // namespace ui::test

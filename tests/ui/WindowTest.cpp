@@ -36,6 +36,21 @@ TEST_F(WindowTest, ShowPutsTheWindowOnTopAndHideTakesItOff) {
   EXPECT_EQ(a->Size(), (Vec2{1080, 1920}));
 }
 
+TEST_F(WindowTest, AShownWindowAsBigAsTheRootFollowsAResize) {
+  auto page = MakeWindow();
+  auto small = std::make_shared<Window>();
+  auto box = std::make_shared<Component>();
+  box->SetSize(400, 300);
+  small->SetContent(box);
+  page->Show();
+  small->Show();
+  root().SetScreenSize(1200, 1600);
+  EXPECT_FLOAT_EQ(page->Width(), root().Width());
+  EXPECT_FLOAT_EQ(page->Content()->Width(), root().Width());
+  EXPECT_FLOAT_EQ(page->Content()->Height(), root().Height());
+  EXPECT_EQ(small->Size(), (Vec2{400, 300})) << "a smaller window keeps its size";
+}
+
 TEST_F(WindowTest, AHideListenerIsKeptOnceAndRunsAtEveryHide) {
   auto w = MakeWindow();
   int hides = 0;

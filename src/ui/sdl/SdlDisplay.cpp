@@ -144,7 +144,14 @@ float SdlDisplay::PixelsPerPoint() const {
 // --- frames ----------------------------------------------------------------------------------
 
 void SdlDisplay::DrawFrame() {
-  if (!isMinimised_) DrawRoot(*renderer_);
+  // Once the game is quitting the window closes after this step: a frame now would never be seen.
+  if (loop_->QuitRequested()) return;
+  if (!isMinimised_) {
+    renderer_->BeginSurvey();
+    DrawRoot(*renderer_);
+    renderer_->EndSurvey();
+    DrawRoot(*renderer_);
+  }
   PaceFrame();
 }
 

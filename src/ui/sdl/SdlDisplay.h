@@ -6,9 +6,10 @@
 //
 //   input hook    every queued SDL event: pointer input to the UI root, keys to the key handler,
 //                 F11 / Alt+Enter fullscreen, resize -> the root's screen size, close -> quit
-//   render hook   unless minimised: the UI root drawn through SdlRenderer, presented (vsync);
-//                 a frame shorter than the screen's refresh interval waits out the rest, so a
-//                 driver without vsync does not spin
+//   render hook   unless minimised or quitting: the UI root surveyed (the new SVG rasters it
+//                 needs are made side by side), then drawn through SdlRenderer and presented
+//                 (vsync); a frame shorter than the screen's refresh interval waits out the rest,
+//                 so a driver without vsync does not spin
 //   idle wait     between frames with nothing moving: SDL_WaitEventTimeout for at most the time
 //                 to the loop's next due wait (and never longer than the longest frame the loop
 //                 will account for), so an idle game uses next to no CPU

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <tuple>
 
 #include "engine/Log.h"
@@ -22,6 +24,8 @@ constexpr int kMaxPixels = 4096;
 // An ellipse is drawn as a fan of triangles whose outer edges are about this many pixels long.
 constexpr float kEllipseEdgePixels = 4.0f;
 constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
+// Worker threads of a survey's rasterising, at most.
+constexpr unsigned kMaxRasterThreads = 8;
 
 std::uint8_t ToByte(float unit) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
@@ -36,6 +40,24 @@ bool IsSvg(const std::filesystem::path& file) {
   return std::equal(tail.begin(), tail.end(), kSuffix.begin(), [](char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == b;
   });
+}
+
+// Reads an SVG file and rasterises it at w x h pixels; null with the reason in error. Touches no
+// renderer and no shared state, so it may run on any thread.
+SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* surface = nullptr;
+  // The SVG reader leaks its document when handed something that is no SVG at all.
+  if (!IMG_isSVG(rw))
+    error = "not an SVG document";
+  else if (!(surface = IMG_LoadSizedSVG_RW(rw, w, h)))
+    error = IMG_GetError();
+  SDL_RWclose(rw);
+  return surface;
 }
 
 // Whole pixels covered by a rectangle: every pixel it touches.
@@ -65,6 +87,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+  if (surveying_) return;
   ++frame_;
   clips_.clear();
   clippedAway_ = false;
@@ -74,6 +97,7 @@ void SdlRenderer::BeginFrame(Color clear) {
 }
 
 void SdlRenderer::EndFrame() {
+  if (surveying_) return;
   Trim(pictures_, kMaxCachedPictures);
   Trim(texts_, kMaxCachedTexts);
   SDL_RenderPresent(target_);
@@ -101,6 +125,12 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
   int w = std::min(kMaxPixels, static_cast<int>(std::lround(dest.w)));
   int h = std::min(kMaxPixels, static_cast<int>(std::lround(dest.h)));
   if (w < 1 || h < 1) return;
+  if (surveying_) {
+    if (IsSvg(picture.file) &&
+        pictures_.find(PictureKeyView{picture.file.native(), w, h}) == pictures_.end())
+      wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+    return;
+  }
   SDL_Texture* texture = PictureTexture(picture, w, h);
   if (!texture) return;
   SDL_SetTextureAlphaMod(texture, ToByte(alpha));
@@ -124,22 +154,17 @@ SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
 }
 
 SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool svg, int w, int h) {
-  SDL_Surface* surface = nullptr;
-  if (svg) {
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-      // The SVG reader leaks its document when handed something that is no SVG at all.
-      if (IMG_isSVG(rw))
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-      else
-        IMG_SetError("not an SVG document");
-      SDL_RWclose(rw);
-    }
-  } else {
-    surface = IMG_Load(file.c_str());
-  }
+  std::string error;
+  SDL_Surface* surface = svg ? RasteriseSvg(file, w, h, error) : IMG_Load(file.c_str());
+  if (!surface && !svg) error = IMG_GetError();
+  return MakeTexture(file, surface, error);
+}
+
+// Takes the surface (null: the picture could not be read, for the reason in error).
+SDL_Texture* SdlRenderer::MakeTexture(const std::filesystem::path& file, SDL_Surface* surface,
+                                      const std::string& error) {
   if (!surface) {
-    ReportOnce(file.string(),
-               std::string("cannot read picture ") + file.string() + ": " + IMG_GetError());
+    ReportOnce(file.string(), "cannot read picture " + file.string() + ": " + error);
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
@@ -152,6 +177,53 @@ SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool sv
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
+}
+
+// --- surveys ---------------------------------------------------------------------------------
+
+void SdlRenderer::BeginSurvey() {
+  surveying_ = true;
+  wanted_.clear();
+}
+
+void SdlRenderer::EndSurvey() {
+  surveying_ = false;
+  if (wanted_.empty()) return;
+  std::sort(wanted_.begin(), wanted_.end(), [](const Raster& a, const Raster& b) {
+    return std::tie(a.file, a.w, a.h) < std::tie(b.file, b.w, b.h);
+  });
+  wanted_.erase(std::unique(wanted_.begin(), wanted_.end(),
+                            [](const Raster& a, const Raster& b) {
+                              return a.file == b.file && a.w == b.w && a.h == b.h;
+                            }),
+                wanted_.end());
+  // Each worker takes the next raster until none is left; the surfaces come back to this thread,
+  // which alone touches the renderer and the cache. The workers are SDL threads because SDL
+  // keeps its error text per thread and frees it only for threads it started.
+  struct Job {
+    std::vector<Raster>* rasters;
+    std::atomic<std::size_t> next{0};
+  } job{&wanted_};
+  SDL_ThreadFunction work = [](void* data) {
+    auto* j = static_cast<Job*>(data);
+    for (std::size_t i = j->next++; i < j->rasters->size(); i = j->next++) {
+      Raster& r = (*j->rasters)[i];
+      r.surface = RasteriseSvg(r.file, r.w, r.h, r.error);
+    }
+    return 0;
+  };
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRasterThreads);
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(wanted_.size()));
+  std::vector<SDL_Thread*> workers;
+  for (unsigned i = 1; i < threads; ++i)
+    if (SDL_Thread* t = SDL_CreateThread(work, "svg raster", &job)) workers.push_back(t);
+  work(&job);
+  for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
+  for (Raster& r : wanted_) {
+    SDL_Texture* texture = MakeTexture(r.file, r.surface, r.error);
+    pictures_.insert_or_assign(PictureKey{r.file.native(), r.w, r.h}, Cached{texture, frame_});
+  }
+  wanted_.clear();
 }
 
 std::vector<std::pair<int, int>> SdlRenderer::RasterSizes(const std::filesystem::path& file) const {
@@ -167,7 +239,7 @@ std::vector<std::pair<int, int>> SdlRenderer::RasterSizes(const std::filesystem:
 void SdlRenderer::DrawText(const std::string& utf8, const TextStyle& style, float x, float y,
                            float scale, float alpha) {
   float opacity = alpha * (style.color.a / 255.0f);
-  if (clippedAway_ || utf8.empty() || opacity <= 0) return;
+  if (surveying_ || clippedAway_ || utf8.empty() || opacity <= 0) return;
   int px = std::min(kMaxPixels, static_cast<int>(std::lround(style.size * scale)));
   if (px < 1) return;
   SDL_Texture* texture = TextTexture(utf8, px, style.bold);
@@ -217,7 +289,7 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
 
 void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float alpha) {
   std::uint8_t a = ToByte(alpha * (color.a / 255.0f));
-  if (clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (surveying_ || clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
   if (shape == Shape::Rect) {
     SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, a);
     SDL_FRect r{dest.x, dest.y, dest.w, dest.h};
@@ -241,6 +313,7 @@ void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float al
 }
 
 void SdlRenderer::PushClip(const Rect& clip) {
+  if (surveying_) return;
   SDL_Rect r = Covering(clip);
   if (!clips_.empty()) {
     SDL_Rect both;
@@ -252,6 +325,7 @@ void SdlRenderer::PushClip(const Rect& clip) {
 }
 
 void SdlRenderer::PopClip() {
+  if (surveying_) return;
   if (clips_.empty()) {
     engine::Log::Error("UI drawing: PopClip without a matching PushClip");
     return;

@@ -46,6 +46,13 @@ class SdlRenderer : public Renderer {
   // Presents the frame (on a memory surface: makes sure every draw has reached it).
   void EndFrame() override;
 
+  // A survey walks a frame before it is drawn: between BeginSurvey and EndSurvey the draw calls
+  // draw nothing and only note the SVG rasters the frame will need that are not cached yet.
+  // EndSurvey rasterises those side by side on worker threads (they are independent, and a
+  // screen opening needs several at once) and caches them, so the frame itself finds them all.
+  void BeginSurvey();
+  void EndSurvey();
+
   SDL_Renderer* Target() const { return target_; }
   // The pixel sizes an SVG file is held rasterised at, smallest first (what the cache holds).
   std::vector<std::pair<int, int>> RasterSizes(const std::filesystem::path& file) const;
@@ -89,8 +96,16 @@ class SdlRenderer : public Renderer {
     }
   };
 
+  struct Raster {
+    std::filesystem::path file;
+    int w = 0, h = 0;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
   SDL_Texture* PictureTexture(const Picture& picture, int w, int h);
   SDL_Texture* LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
+  SDL_Texture* MakeTexture(const std::filesystem::path& file, SDL_Surface* surface,
+                           const std::string& error);
   SDL_Texture* TextTexture(const std::string& utf8, int px, bool bold);
   TTF_Font* Font(int px, bool bold);
   void ReportOnce(const std::string& file, const std::string& what);
@@ -109,6 +124,8 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Rect> clips_;
   bool clippedAway_ = false;  // the current clip is empty: nothing is drawn
   std::vector<SDL_Vertex> fan_;
+  bool surveying_ = false;
+  std::vector<Raster> wanted_;
 };
 
 }  // namespace ui::sdl

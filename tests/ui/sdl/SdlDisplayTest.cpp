@@ -151,6 +151,17 @@ TEST_F(SdlDisplayTest, EachFrameDrawsTheRootScaledToTheWindowUnlessMinimised) {
   EXPECT_TRUE(Near(Shown(10, 10), kGreen)) << Describe(Shown(10, 10));
 }
 
+TEST_F(SdlDisplayTest, NoFrameIsDrawnOnceTheGameIsQuitting) {
+  SKIP_WITHOUT_OFFSCREEN();
+  Open();
+  Root::Instance().SetClearColor(kBlue);
+  loop_->Step();
+  Root::Instance().SetClearColor(kGreen);
+  loop_->RequestQuit();
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kBlue)) << Describe(Shown(10, 10));
+}
+
 TEST_F(SdlDisplayTest, MinimisedHandlerHearsEachChangeOnce) {
   SKIP_WITHOUT_OFFSCREEN();
   SdlDisplay& d = Open();

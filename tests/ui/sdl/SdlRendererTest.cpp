@@ -152,6 +152,46 @@ TEST(SdlRenderer, SvgEdgesStaySharpWhenDrawnLarge) {
   EXPECT_PIXEL(s.get(), 41, 41, kWhite);
 }
 
+TEST(SdlRenderer, SurveyRasterisesTheFramesNewSvgsAndDrawsNothing) {
+  TempDir dir;
+  auto svg = [&](const std::string& name, const char* fill) {
+    return Picture{dir.Write(name, std::string("<svg xmlns='http://www.w3.org/2000/svg' "
+                                               "width='10' height='10' viewBox='0 0 10 10'>"
+                                               "<rect width='10' height='10' fill='") +
+                                       fill + "'/></svg>"),
+                   10, 10};
+  };
+  Picture red = svg("red.svg", "#ff0000"), green = svg("green.svg", "#00ff00");
+  Picture missing{dir.Path() / "missing.svg", 10, 10};
+  engine::LogCapture log;
+  SoftwareTarget target;
+  {
+    SdlRenderer r(target.renderer);
+    auto frame = [&](Renderer& to) {
+      to.BeginFrame(kBlue);
+      to.DrawPicture(red, {0, 0, 40, 40}, false, false, 1);
+      to.DrawPicture(green, {50, 50, 30, 20}, false, false, 1);
+      to.DrawPicture(red, {60, 0, 40, 40}, false, false, 1);
+      to.DrawPicture(missing, {0, 60, 20, 20}, false, false, 1);
+      to.EndFrame();
+    };
+    r.BeginSurvey();
+    frame(r);
+    r.EndSurvey();
+    EXPECT_EQ(r.RasterSizes(red.file), (std::vector<std::pair<int, int>>{{40, 40}}));
+    EXPECT_EQ(r.RasterSizes(green.file), (std::vector<std::pair<int, int>>{{30, 20}}));
+    EXPECT_TRUE(Inked(target.surface, kBlack).Empty()) << "the survey drew";
+    EXPECT_EQ(log.Errors().size(), 1u);
+
+    frame(r);
+    EXPECT_PIXEL(target.surface, 20, 20, kRed);
+    EXPECT_PIXEL(target.surface, 80, 20, kRed);
+    EXPECT_PIXEL(target.surface, 60, 60, kGreen);
+    EXPECT_PIXEL(target.surface, 10, 70, kBlue);
+    EXPECT_EQ(log.Errors().size(), 1u) << "the missing picture was reported again";
+  }
+}
+
 TEST(SdlRenderer, UnreadablePictureDrawsNothingAndIsLoggedOnce) {
   TempDir dir;
   struct Case {

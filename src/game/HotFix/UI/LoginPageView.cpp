@@ -25,7 +25,8 @@ void LoginPageView::InitElements() {
   m_UiComp = std::make_unique<LoginPageComp::UI_LoginPage>(WndComp);
   const auto& button = m_UiComp->m_loginBtn;
   if (!button) {
-    engine::Log::Error("HotFix.UI.LoginPageView: ui://LoginPage/LoginPage has no button at child 1");
+    engine::Log::Error(
+        "HotFix.UI.LoginPageView: ui://LoginPage/LoginPage has no button at child 1");
     return;
   }
   ui::TweenMoveY(button, button->Y() - button->Height() / 2, kBobSeconds)->SetRepeat(-1, true);

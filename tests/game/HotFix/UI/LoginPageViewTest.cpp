@@ -108,6 +108,14 @@ TEST_F(LoginPageViewTest, TheLoginPageIsTheFirstViewAndIsOpenedWithoutClosingAny
   EXPECT_NE(r.FindPicture("sky.svg"), nullptr);
 }
 
+TEST_F(LoginPageViewTest, AWiderWindowKeepsTheButtonCentredAndTheSkyFull) {
+  root().SetScreenSize(1200, 1600);
+  EXPECT_FLOAT_EQ(button_->X() + button_->Width() / 2, root().Width() / 2);
+  const auto& bg = login_->m_UiComp->m_bg.m_com;
+  EXPECT_FLOAT_EQ(bg->Width(), root().Width());
+  EXPECT_FLOAT_EQ(bg->GetChildAt(0)->Width(), root().Width());
+}
+
 TEST_F(LoginPageViewTest, ShutdownClosesTheLoginPageOnceMore) {
   root().Tap(*button_);
   uiMgr().UnInit();
