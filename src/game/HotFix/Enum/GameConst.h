@@ -19,7 +19,7 @@ struct GameConst {
   static constexpr int AddPointItemId = 6;
   static constexpr int Coin = 7;
   // Resource path of the dice animation's skeleton data.
-  static constexpr const char* ShaiziPath = "Spine/Shaizi/shaizi";
+  static constexpr const char* ShaiziPath = "Anim/Shaizi/shaizi";
   static constexpr int DefaultCoins = 100;
   static constexpr int OnceMaxWatchAd = 150;
 
