@@ -8,10 +8,9 @@ namespace audio {
 std::shared_ptr<Clip> Clip::Load(const std::filesystem::path& file, std::string& error) {
   std::optional<ClipInfo> info = ReadClipInfo(file, error);
   if (!info) return nullptr;
-  auto clip = std::make_shared<Clip>(file.stem().string(), file, *info);
-  std::shared_ptr<Output> output = Output::Current();
-  if (!clip->Samples(*output, error)) return nullptr;
-  return clip;
+  // The samples are decoded when the clip is first played: loading the click at start-up must not
+  // wait for the sound device to open.
+  return std::make_shared<Clip>(file.stem().string(), file, *info);
 }
 
 std::shared_ptr<SampleData> Clip::Samples(Output& output, std::string& error) {

@@ -4,9 +4,10 @@
 // clip still plays. Sources that play the clip keep the samples they started with alive.
 //
 // Clips are loaded through engine::Resources as resource type audio::Clip (".ogg", ".wav"), once
-// RegisterClipLoader has been called for the resource root. A file that is missing, has a broken
-// header or cannot be decoded loads as null with the reason in Resources::LastError(). Main
-// thread only.
+// RegisterClipLoader has been called for the resource root. A file that is missing or has a
+// broken header loads as null with the reason in Resources::LastError(). The samples are decoded
+// at the first play (so loading never waits for the sound device); a clip whose data cannot be
+// decoded then plays silently with a warning. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -27,7 +28,7 @@ class Clip {
   Clip(std::string name, std::filesystem::path file, ClipInfo info)
       : name_(std::move(name)), file_(std::move(file)), info_(info) {}
 
-  // Reads the header and decodes the samples for the current output; null and error otherwise.
+  // Reads the header; null and error when it is missing or broken.
   static std::shared_ptr<Clip> Load(const std::filesystem::path& file, std::string& error);
 
   const std::string& Name() const { return name_; }

@@ -46,19 +46,22 @@ Loop::Queue& Loop::QueueFor(WaitPhase phase, TimeKind kind) {
   return queues_[phase == WaitPhase::Routines ? 0 : 1][kind == TimeKind::Game ? 0 : 1];
 }
 
-void Loop::MoveClocks(std::int64_t realMicros) {
+void Loop::MoveClocks(std::int64_t realMicros, std::int64_t gameMicrosUnscaled) {
   deltaRealMicros_ = realMicros;
   realMicros_ += realMicros;
-  deltaGameMicros_ = paused_ ? 0 : static_cast<std::int64_t>(realMicros * double(timeScale_));
+  deltaGameMicros_ =
+      paused_ ? 0 : static_cast<std::int64_t>(gameMicrosUnscaled * double(timeScale_));
   gameMicros_ += deltaGameMicros_;
 }
 
 void Loop::Step() {
   if (mode_ == ClockMode::Wall) {
     std::int64_t now = WallMicros();
-    std::int64_t dt = std::min(now - lastWallMicros_, kMaxWallFrameMicros);
+    // Real time follows the wall clock exactly (a long idle wait must not make real timers late);
+    // game time moves at most one long frame, so a stall does not warp the game.
+    std::int64_t dt = now - lastWallMicros_;
     lastWallMicros_ = now;
-    MoveClocks(dt);
+    MoveClocks(dt, std::min(dt, kMaxWallFrameMicros));
   }
   ++frameCount_;
   RunHooks(HookPhase::Input);
@@ -139,7 +142,7 @@ void Loop::Advance(double seconds) {
       step = toNext < 0 ? remaining : std::max<std::int64_t>(toNext, 1);
     }
     step = std::min(step, remaining);
-    MoveClocks(step);
+    MoveClocks(step, step);
     remaining -= step;
     Step();
   }

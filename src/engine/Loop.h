@@ -49,7 +49,8 @@ class Loop {
   static constexpr HostId kNoHost = 0;
   // Frame length of the virtual clock while something moves.
   static constexpr std::int64_t kVirtualFrameMicros = 16'667;
-  // Longest game-time step one wall-clock frame may take, so a stall does not warp the game.
+  // Longest game-time step one wall-clock frame may take, so a stall does not warp the game; real
+  // time always follows the wall clock.
   static constexpr std::int64_t kMaxWallFrameMicros = 250'000;
 
   explicit Loop(ClockMode mode = ClockMode::Virtual);
@@ -140,7 +141,7 @@ class Loop {
   void RunDueIn(Queue& queue, TimeKind kind, std::uint64_t seqLimit);
   void Resume(Entry& entry, bool cancelled);
   void RunHooks(HookPhase phase);
-  void MoveClocks(std::int64_t realMicros);
+  void MoveClocks(std::int64_t realMicros, std::int64_t gameMicrosUnscaled);
   std::int64_t MicrosToNextDue() const;  // -1: nothing due at all
   void CancelEverything();
 

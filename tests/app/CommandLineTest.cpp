@@ -1,6 +1,9 @@
 // The command line of the binary: help, version, bad arguments, and the default subcommand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "RunRollgame.h"
 
 TEST(CommandLine, VersionAndHelp) {
@@ -34,4 +37,25 @@ TEST(CommandLine, OptionsAloneMeanPlay) {
   TempDir data;
   RunResult r = RunRollgame({"--headless", "--data-dir", data.Str(), "--run-for", "0"});
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(CommandLine, WithoutADisplayPlaySaysSoAndSuggestsHeadless) {
+  TempDir data;
+  RunResult r = RunRollgame({"play", "--data-dir", data.Str(), "--run-for", "1"},
+                            {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no display available"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(data.Path())) << "nothing of the player's was touched";
+}
+
+TEST(CommandLine, ScreenshotOfTheLoginPageHeadless) {
+  TempDir data;
+  std::string png = (data.Path() / "login.png").string();
+  RunResult r = RunRollgame({"play", "--headless", "--data-dir", data.Str(), "--screenshot", png});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(png, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }

@@ -40,7 +40,8 @@ RunResult RunRollgame(const std::vector<std::string>& args,
     dup2(err, 2);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    for (const auto& [k, v] : env)
+      v.empty() ? unsetenv(k.c_str()) : setenv(k.c_str(), v.c_str(), 1);
     std::vector<char*> argv;
     std::string binary = ROLLGAME_BINARY;
     argv.push_back(binary.data());

@@ -12,6 +12,8 @@ struct RunResult {
   std::string out, err;
 };
 
+// env sets variables for the child; an empty value removes the variable. SDL's offscreen video and
+// dummy audio drivers are set unless env says otherwise.
 RunResult RunRollgame(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
 

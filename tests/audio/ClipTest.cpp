@@ -41,7 +41,6 @@ TEST_F(ClipTest, LoadsByResourcePathWithNameAndLength) {
   ASSERT_NE(clip, nullptr) << resources->LastError();
   EXPECT_EQ(clip->Name(), "Beep");
   EXPECT_DOUBLE_EQ(clip->Length(), 0.25);
-  EXPECT_TRUE(clip->HasSamples());
   EXPECT_EQ(resources->Load<audio::Clip>("Sound/Beep"), clip);  // cached
 }
 
@@ -68,14 +67,17 @@ TEST_F(ClipTest, MissingOrBrokenClipIsNullWithAReason) {
   }
 }
 
-TEST_F(ClipTest, ReleasedClipDecodesAgainWhenPlayed) {
+TEST_F(ClipTest, SamplesAreDecodedAtFirstPlayAndAgainAfterRelease) {
   auto clip = resources->Load<audio::Clip>("Sound/Beep");
   ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->DecodeCount(), 0) << "loading reads the header only";
+  audio::Source source(output);
+  source.SetClip(clip);
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
   EXPECT_EQ(clip->DecodeCount(), 1);
   clip->Release();
   EXPECT_FALSE(clip->HasSamples());
-  audio::Source source(output);
-  source.SetClip(clip);
   source.Play();
   EXPECT_TRUE(source.IsPlaying());
   EXPECT_EQ(clip->DecodeCount(), 2);

@@ -2,6 +2,7 @@
 #include "engine/Loop.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -109,4 +110,15 @@ TEST(Loop, CancellingAHostUnwindsItsWaitsOnly) {
   EXPECT_EQ(t1.State(), TaskState::Cancelled);
   loop.Advance(1);
   EXPECT_TRUE(otherDone);
+}
+
+TEST(Loop, WallClockRealTimeFollowsALongStallWhileGameTimeIsCapped) {
+  Loop loop(ClockMode::Wall);
+  bool fired = false;
+  loop.AddTimer(TimeKind::Real, 0.3, [&] { fired = true; });
+  usleep(400'000);
+  loop.Step();
+  EXPECT_TRUE(fired) << "a real-time timer is due after 0.4 s of wall time, however long the frame";
+  EXPECT_GE(loop.RealTime(), 0.4);
+  EXPECT_LE(loop.GameTime(), Loop::kMaxWallFrameMicros / 1e6 + 1e-9);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Log.h"
 #include "ui/sdl/SdlScreenshot.h"
@@ -24,6 +25,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     return nullptr;
   }
   display->videoStarted_ = true;
+  // With no X11 or Wayland display SDL falls back to drawing off screen, which would run the game
+  // where nobody sees it; only a driver asked for by name (tests, screenshots) may do that.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    error = "no display available (no X11 or Wayland display found); run with --headless";
+    return nullptr;
+  }
 
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

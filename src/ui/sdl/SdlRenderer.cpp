@@ -107,12 +107,11 @@ template <class Map>
 void SdlRenderer::Trim(Map& cache, std::size_t bound) {
   if (cache.size() <= bound) return;
   for (auto it = cache.begin(); it != cache.end();) {
-    if (it->second.lastFrame == frame_ || !it->second.texture) {
-      // Failed loads stay: they are what stops a missing file being read and logged again.
+    if (it->second.lastFrame == frame_) {
       ++it;
       continue;
     }
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     it = cache.erase(it);
   }
 }
@@ -126,8 +125,9 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
   int h = std::min(kMaxPixels, static_cast<int>(std::lround(dest.h)));
   if (w < 1 || h < 1) return;
   if (surveying_) {
-    if (IsSvg(picture.file) &&
-        pictures_.find(PictureKeyView{picture.file.native(), w, h}) == pictures_.end())
+    const std::string& file = picture.file.native();
+    if (IsSvg(picture.file) && !unreadable_.contains(file) &&
+        pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
       wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
     return;
   }
@@ -146,8 +146,10 @@ SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
   PictureKeyView view{file, svg ? w : 0, svg ? h : 0};
   auto it = pictures_.find(view);
   if (it == pictures_.end()) {
-    Cached entry{LoadPicture(picture.file, svg, w, h), 0};
-    it = pictures_.emplace(PictureKey{file, view.w, view.h}, entry).first;
+    if (unreadable_.contains(file)) return nullptr;
+    SDL_Texture* texture = LoadPicture(picture.file, svg, w, h);
+    if (!texture) return nullptr;
+    it = pictures_.emplace(PictureKey{file, view.w, view.h}, Cached{texture, 0}).first;
   }
   it->second.lastFrame = frame_;
   return it->second.texture;
@@ -160,18 +162,20 @@ SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool sv
   return MakeTexture(file, surface, error);
 }
 
-// Takes the surface (null: the picture could not be read, for the reason in error).
+// Takes the surface (null: the picture could not be read, for the reason in error). A picture
+// that fails is not tried again at any size, so it is read and logged once.
 SDL_Texture* SdlRenderer::MakeTexture(const std::filesystem::path& file, SDL_Surface* surface,
                                       const std::string& error) {
   if (!surface) {
-    ReportOnce(file.string(), "cannot read picture " + file.string() + ": " + error);
+    unreadable_.insert(file.native());
+    engine::Log::Error("cannot read picture " + file.string() + ": " + error);
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
   SDL_FreeSurface(surface);
   if (!texture) {
-    ReportOnce(file.string(), std::string("cannot make a texture of picture ") + file.string() +
-                                  ": " + SDL_GetError());
+    unreadable_.insert(file.native());
+    engine::Log::Error("cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -219,17 +223,16 @@ void SdlRenderer::EndSurvey() {
     if (SDL_Thread* t = SDL_CreateThread(work, "svg raster", &job)) workers.push_back(t);
   work(&job);
   for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
-  for (Raster& r : wanted_) {
-    SDL_Texture* texture = MakeTexture(r.file, r.surface, r.error);
-    pictures_.insert_or_assign(PictureKey{r.file.native(), r.w, r.h}, Cached{texture, frame_});
-  }
+  for (Raster& r : wanted_)
+    if (SDL_Texture* texture = MakeTexture(r.file, r.surface, r.error))
+      pictures_.insert_or_assign(PictureKey{r.file.native(), r.w, r.h}, Cached{texture, frame_});
   wanted_.clear();
 }
 
 std::vector<std::pair<int, int>> SdlRenderer::RasterSizes(const std::filesystem::path& file) const {
   std::vector<std::pair<int, int>> sizes;
   for (const auto& [key, entry] : pictures_)
-    if (key.file == file.native() && entry.texture) sizes.emplace_back(key.w, key.h);
+    if (key.file == file.native()) sizes.emplace_back(key.w, key.h);
   std::sort(sizes.begin(), sizes.end());
   return sizes;
 }

@@ -60,7 +60,7 @@ class SdlRenderer : public Renderer {
 
  private:
   struct Cached {
-    SDL_Texture* texture = nullptr;  // null: the load failed, draw nothing
+    SDL_Texture* texture = nullptr;  // text: null when it could not be drawn
     std::uint64_t lastFrame = 0;
   };
   struct PictureKey {
@@ -120,7 +120,8 @@ class SdlRenderer : public Renderer {
   std::map<PictureKey, Cached, PictureLess> pictures_;
   std::map<TextKey, Cached, TextLess> texts_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::set<std::string, std::less<>> reported_;
+  std::set<std::string, std::less<>> unreadable_;  // picture files that failed to load
+  std::set<std::string, std::less<>> reported_;    // fonts and texts that failed, logged once
   std::vector<SDL_Rect> clips_;
   bool clippedAway_ = false;  // the current clip is empty: nothing is drawn
   std::vector<SDL_Vertex> fan_;

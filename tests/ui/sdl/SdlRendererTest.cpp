@@ -427,5 +427,27 @@ TEST(SdlRenderer, TextCacheDropsWhatIsNoLongerDrawnOncePastItsBound) {
   }
 }
 
+TEST(SdlRenderer, PictureCacheDropsSizesNoLongerDrawnOncePastItsBound) {
+  TempDir dir;
+  Picture pic{dir.Write("dot.svg",
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4' "
+                        "viewBox='0 0 4 4'><rect width='4' height='4' fill='#ffffff'/></svg>"),
+              4, 4};
+  SoftwareTarget target;
+  {
+    SdlRenderer r(target.renderer);
+    // A picture growing pixel by pixel, as under a scale tween: every frame a new size.
+    for (int size = 1; size <= 600; ++size) {
+      r.BeginFrame(kBlack);
+      r.DrawPicture(pic, {0, 0, static_cast<float>(size % 90 + 1), static_cast<float>(size)}, false,
+                    false, 1);
+      r.EndFrame();
+    }
+    std::size_t held = r.RasterSizes(pic.file).size();
+    EXPECT_LT(held, 600u);
+    EXPECT_GE(held, 1u);
+  }
+}
+
 }  // namespace
 }  // namespace ui::sdl::test
