@@ -18,16 +18,6 @@ std::string Slurp(const std::filesystem::path& p) {
 }
 }  // namespace
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "rollgame-app-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 RunResult RunRollgame(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env) {
   TempDir io;

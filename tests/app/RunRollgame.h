@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Support/TempDir.h"
+
 struct RunResult {
   int status = -1;  // exit status; -1 when it did not exit normally
   std::string out, err;
@@ -16,15 +18,3 @@ struct RunResult {
 // dummy audio drivers are set unless env says otherwise.
 RunResult RunRollgame(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
-
-// A temporary folder that is removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& Path() const { return path_; }
-  std::string Str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};

@@ -17,6 +17,7 @@
 #include "Mgr/ResMgr.h"
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
+#include "Support/TempDir.h"
 #include "audio/Clip.h"
 #include "audio/OneShot.h"
 #include "audio/headless/HeadlessOutput.h"
@@ -34,8 +35,6 @@ namespace {
 class GameEntryTest : public ::testing::Test {
  protected:
   GameEntryTest() : resources(engine::Resources::DefaultRoot()) {
-    std::string pattern = (fs::temp_directory_path() / "rollgame-entry-XXXXXX").string();
-    data = mkdtemp(pattern.data());
     engine::PersistentData::SetOverride(data.string());
     engine::Resources::SetCurrent(&resources);
     audio::RegisterClipLoader(resources);
@@ -54,7 +53,6 @@ class GameEntryTest : public ::testing::Test {
     engine::Device::SetCurrent(nullptr);
     engine::Resources::SetCurrent(nullptr);
     engine::PersistentData::ClearOverride();
-    fs::remove_all(data);
   }
 
   GameEntry& Start() {
@@ -68,7 +66,8 @@ class GameEntryTest : public ::testing::Test {
     return std::any_of(starts.begin(), starts.end(), [&](const auto& s) { return s.clip == clip; });
   }
 
-  fs::path data;
+  TempDir dataDir{"rollgame-entry"};
+  const fs::path data = dataDir.Path();
   engine::Loop loop;
   engine::Resources resources;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();

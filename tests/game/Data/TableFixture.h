@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/TempDir.h"
+
 #include "engine/Resources.h"
 
 namespace tabletest {
@@ -23,14 +25,7 @@ inline const char* const kTableFiles[] = {"rollmap",          "rollcell", "rolli
 
 class TempAssets {
  public:
-  TempAssets() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rollgame-tables-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "CfgDataJson");
-  }
-  ~TempAssets() { std::filesystem::remove_all(root_); }
+  TempAssets() { std::filesystem::create_directories(root_ / "CfgDataJson"); }
   TempAssets(const TempAssets&) = delete;
   TempAssets& operator=(const TempAssets&) = delete;
 
@@ -64,7 +59,8 @@ class TempAssets {
   }
 
  private:
-  std::filesystem::path root_;
+  TempDir dir_{"rollgame-tables"};
+  const std::filesystem::path root_ = dir_.Path();
 };
 
 }  // namespace tabletest

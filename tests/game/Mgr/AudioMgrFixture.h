@@ -24,6 +24,8 @@
 #include "../../audio/WavFixture.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/DataMgr.h"
+#include "Support/TempDir.h"
+#include "Support/TempGameFiles.h"
 #include "audio/OneShot.h"
 #include "audio/Output.h"
 #include "audio/headless/HeadlessOutput.h"
@@ -37,19 +39,9 @@ inline constexpr int kCoin = 1, kMusic = 2, kFuse = 3, kMissing = 4, kOther = 5,
                      kTune = 7;
 inline constexpr double kCoinSeconds = 0.5;
 
-// Drops whatever tables the owner holds, so the next CfgTables() reads the current root.
-inline void ResetTables() {
-  Mgr::DataMgr::Instance().Init();
-  Mgr::DataMgr::Instance().UnInit();
-}
-
 class AudioMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rollgame-audio-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
     WriteAssets();
     if (const char* old = std::getenv("ROLLGAME_CONFIG_DIR")) oldConfig = old;
     ::setenv("ROLLGAME_CONFIG_DIR", (root / "config").c_str(), 1);
@@ -72,7 +64,6 @@ class AudioMgrTest : public ::testing::Test {
       ::setenv("ROLLGAME_CONFIG_DIR", oldConfig->c_str(), 1);
     else
       ::unsetenv("ROLLGAME_CONFIG_DIR");
-    std::filesystem::remove_all(root);
   }
 
   // A manager on an object of its own, as the scene would carry it.
@@ -110,7 +101,8 @@ class AudioMgrTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) ASSERT_NE(mgr->PlayerEAXAudio(id, true), nullptr);
   }
 
-  std::filesystem::path root;
+  TempDir tempRoot{"rollgame-audio"};
+  const std::filesystem::path root = tempRoot.Path();
   std::optional<std::string> oldConfig;
   engine::Loop loop;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();

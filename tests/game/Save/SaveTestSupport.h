@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Support/TempDir.h"
 #include "engine/PersistentData.h"
 
 namespace savetest {
@@ -54,25 +55,15 @@ inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 // Points the persistent data folder at a new empty folder for the life of the object.
 class TempDataDir {
  public:
-  TempDataDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "rollgame-save-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    path_ = made ? made : pattern;
-    engine::PersistentData::SetOverride(path_.string());
-  }
-  ~TempDataDir() {
-    engine::PersistentData::ClearOverride();
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
+  TempDataDir() { engine::PersistentData::SetOverride(dir_.Str()); }
+  ~TempDataDir() { engine::PersistentData::ClearOverride(); }
   TempDataDir(const TempDataDir&) = delete;
   TempDataDir& operator=(const TempDataDir&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return dir_.Path(); }
 
  private:
-  std::filesystem::path path_;
+  TempDir dir_{"rollgame-save"};
 };
 
 }  // namespace savetest

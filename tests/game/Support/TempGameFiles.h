@@ -7,7 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "Support/TempDir.h"
 #include "engine/Resources.h"
+
+// Drops whatever tables the owner holds, so the next CfgTables() reads the current resource root.
+// (UnInit drops them only when the owner is initialised.)
+void ResetTables();
 
 class TempGameFiles {
  public:
@@ -22,6 +27,7 @@ class TempGameFiles {
   const std::filesystem::path& Data() const { return data_; }
 
  private:
-  std::filesystem::path base_, assets_, data_;
+  TempDir base_{"rollgame-test"};
+  std::filesystem::path assets_, data_;
   std::unique_ptr<engine::Resources> resources_;
 };
