@@ -12,13 +12,18 @@ namespace engine {
 namespace {
 Loop* g_main = nullptr;
 
+std::uint64_t NextSerial() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 std::int64_t WallMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
-Loop::Loop(ClockMode mode) : mode_(mode) {
+Loop::Loop(ClockMode mode) : mode_(mode), serial_(NextSerial()) {
   g_main = this;
   nextFrame_.reserve(64);
   nextFrameSwap_.reserve(64);

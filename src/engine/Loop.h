@@ -63,6 +63,9 @@ class Loop {
   static Loop* MainOrNull();
 
   ClockMode Mode() const { return mode_; }
+  // A number no other loop of this process had: a new loop may reuse an old one's address, so
+  // layers that attach to "the current loop" compare this instead.
+  std::uint64_t Serial() const { return serial_; }
 
   // --- frames -----------------------------------------------------------------------------
   void Step();                   // one frame; virtual clock: advances by nothing
@@ -146,6 +149,7 @@ class Loop {
   void CancelEverything();
 
   ClockMode mode_;
+  std::uint64_t serial_;
   std::int64_t gameMicros_ = 0, realMicros_ = 0, deltaGameMicros_ = 0, deltaRealMicros_ = 0;
   std::int64_t wallOrigin_ = 0, lastWallMicros_ = 0;
   float timeScale_ = 1.0f;

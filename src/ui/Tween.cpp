@@ -16,14 +16,14 @@ constexpr float kBackOvershoot = 1.70158f;
 
 struct Manager {
   std::vector<TweenPtr> running;
-  engine::Loop* loop = nullptr;
+  std::uint64_t loopSerial = 0;  // the loop the hooks are on (0: none)
   // Hooks of an earlier loop or an earlier reset see another generation and do nothing.
   std::uint64_t generation = 0;
 
   void Ensure() {
     engine::Loop* main = engine::Loop::MainOrNull();
-    if (!main || main == loop) return;
-    loop = main;
+    if (!main || main->Serial() == loopSerial) return;
+    loopSerial = main->Serial();
     std::uint64_t gen = generation;
     main->AddHook(engine::HookPhase::Tweens, [this, gen, main] {
       if (gen == generation) Tweens::StepAll();
@@ -259,7 +259,7 @@ void Reset() {
   auto running = std::move(m.running);
   m.running.clear();
   for (auto& t : running) t->Kill(false);
-  m.loop = nullptr;
+  m.loopSerial = 0;
   ++m.generation;
 }
 

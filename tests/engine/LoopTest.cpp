@@ -122,3 +122,13 @@ TEST(Loop, WallClockRealTimeFollowsALongStallWhileGameTimeIsCapped) {
   EXPECT_GE(loop.RealTime(), 0.4);
   EXPECT_LE(loop.GameTime(), Loop::kMaxWallFrameMicros / 1e6 + 1e-9);
 }
+
+TEST(Loop, EveryLoopHasItsOwnSerialEvenAtAReusedAddress) {
+  std::uint64_t first;
+  {
+    Loop a;
+    first = a.Serial();
+  }
+  Loop b;
+  EXPECT_NE(b.Serial(), first);
+}

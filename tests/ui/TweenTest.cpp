@@ -170,3 +170,19 @@ TEST_F(TweenTest, ATweenStartedByACompletionChainsOn) {
 
 }  // namespace
 }  // namespace ui::test
+
+TEST(TweenOnANewLoop, StepsOnALoopThatReusesTheOldOnesAddress) {
+  auto step = [](float& x) {
+    engine::Loop loop;
+    auto w = std::make_shared<ui::Widget>();
+    ui::TweenMoveX(w, 100, 1.0);
+    loop.Advance(2.0);
+    x = w->X();
+  };
+  ui::Root::Reset();
+  float first = 0, second = 0;
+  step(first);
+  step(second);
+  EXPECT_FLOAT_EQ(first, 100);
+  EXPECT_FLOAT_EQ(second, 100) << "tweens must run on a second loop made where the first was";
+}
