@@ -9,6 +9,8 @@
 #include "Mgr/UIMgr.h"
 #include "audio/OneShot.h"
 #include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "ui/Root.h"
 
 void GameEntry::OnStarted() {
@@ -36,6 +38,10 @@ void GameEntry::SetUpUiToolkit() {
   ui::Root& root = ui::Root::Instance();
   root.SetContentScaleFactor(ui::kDesignWidth, ui::kDesignHeight, ui::ScreenMatchMode::MatchHeight);
   std::shared_ptr<audio::Clip> click = Mgr::ResMgr::Instance().Get<audio::Clip>(kClickSound);
+  if (!click)
+    if (engine::Resources* resources = engine::Resources::CurrentOrNull())
+      engine::Log::Warning(std::string(kClickSound) + ": " + resources->LastError() +
+                           "; buttons click silently");
   root.SetClickSound([click] { audio::PlayOneShot(click); });
   root.SetTooltipWindow(kTooltipWindow);
 }

@@ -123,3 +123,32 @@ TEST_F(GameEntryTest, ShutdownSavesThePlayerAndClosesEveryView) {
   EXPECT_EQ(saved.value->Coins, 321);
   EXPECT_EQ(GameEntry::Intance(), &entry) << "the root behaviour is not cleared";
 }
+
+TEST(GameEntryAssets, AMissingClickSoundIsNamedAndTheGameStillStarts) {
+  TempDir copy{"rollgame-entry-assets"};
+  fs::copy(engine::Resources::DefaultRoot(), copy.Path() / "assets", fs::copy_options::recursive);
+  fs::remove(copy.Path() / "assets/Sound/UI_click.ogg");
+  TempDir data{"rollgame-entry-data"};
+  engine::PersistentData::SetOverride(data.Str());
+  engine::Resources resources(copy.Path() / "assets");
+  engine::Resources::SetCurrent(&resources);
+  audio::RegisterClipLoader(resources);
+  audio::Output::Use(std::make_shared<audio::HeadlessOutput>());
+  Mgr::UIMgr::Instance().UnInit();
+  ui::Root::Reset();
+  engine::LogCapture log;
+  {
+    engine::Loop loop;
+    engine::Scene scene;
+    GameEntry& entry = scene.CreateObject("GameEntry").AddBehaviour<GameEntry>();
+    loop.Step();
+    EXPECT_TRUE(entry.Started());
+    EXPECT_TRUE(Mgr::UIMgr::Instance().CheckOpen<LoginPageView>());
+  }
+  EXPECT_TRUE(log.Contains("Sound/UI_click")) << "the missing click is named";
+  ui::Root::Reset();
+  audio::StopOneShots();
+  audio::Output::Use(nullptr);
+  engine::Resources::SetCurrent(nullptr);
+  engine::PersistentData::ClearOverride();
+}
