@@ -20,13 +20,13 @@ constexpr const char* kIntegerNames[] = {"StartWordsIndex"};
 
 class Listing {
  public:
-  explicit Listing(bool json) : json_(json), object_(nlohmann::json::object()) {}
+  explicit Listing(bool json) : json_(json), object_(nlohmann::ordered_json::object()) {}
 
   template <class T>
   void Record(const std::string& name) {
     LoadResult<T> loaded = DataSaveMgr::Instance().Load<T>(name, OnUnreadable::LeaveInPlace);
     if (!Header(name, loaded)) return;
-    nlohmann::json fields = nlohmann::json::object();
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
     for (const MemberLayout<T>& m : T::Layout().members)
       std::visit(
           [&](auto field) {
@@ -54,7 +54,7 @@ class Listing {
 
   Dump Finish() {
     if (json_)
-      dump_.text = object_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+      dump_.text = object_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     return std::move(dump_);
   }
 
@@ -89,7 +89,7 @@ class Listing {
   }
 
   bool json_;
-  nlohmann::json object_;
+  nlohmann::ordered_json object_;
   Dump dump_;
 };
 }  // namespace
