@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "Save/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace Mgr::AudioSettings {
@@ -78,23 +80,11 @@ bool SaveMuted(bool muted) {
   if (std::filesystem::exists(file, ec))
     if (auto old = ReadObject(file, ignored)) json = std::move(*old);
   json[kMutedKey] = muted;
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << json.dump(2) << '\n';
-    out.close();
-    if (!out) {
-      engine::Log::Error("the sound setting is not remembered: cannot write " + temp.string());
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    engine::Log::Error("the sound setting is not remembered: cannot replace " + file.string() +
-                       ": " + ec.message());
-    std::filesystem::remove(temp, ec);
+  std::string text = json.dump(2) + "\n";
+  std::string why = Save::WriteFileAtomically(
+      file.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (!why.empty()) {
+    engine::Log::Error("the sound setting is not remembered: " + why);
     return false;
   }
   return true;

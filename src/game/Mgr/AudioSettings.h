@@ -1,8 +1,8 @@
 // The player's sound setting (muted or not), kept in the per-user settings file so that it
 // outlives the run: settings.json in ROLLGAME_CONFIG_DIR when set (tests), else
 // $XDG_CONFIG_HOME/rollgame, else ~/.config/rollgame. The file is a JSON object; keys other than
-// "muted" are kept as they are when it is written. Writing goes through a temporary file and a
-// rename, so a failed write leaves the old file whole. Main thread only; nothing here throws.
+// "muted" are kept as they are when it is written. Writing is crash-safe (the save store's atomic
+// write), so a failed write leaves the old file whole. Main thread only; nothing here throws.
 #pragma once
 
 #include <filesystem>
