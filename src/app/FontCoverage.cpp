@@ -9,53 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/Utf8.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// Decodes UTF-8; a broken sequence yields U+FFFD and moves on by one byte.
-std::vector<char32_t> Codepoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : c & (0x7F >> len);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d >> 6) != 2) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    out.push_back(ok ? cp : 0xFFFD);
-    i += ok ? len : 1;
-  }
-  return out;
-}
-
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | (cp >> 18));
-    s += char(0x80 | ((cp >> 12) & 0x3F));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
 
 // Calls visit(text, where) for every string value in the document, keys excluded.
 template <class Visit>
@@ -100,14 +58,16 @@ std::vector<std::string> CheckFontCoverage(const fs::path& assets, const fs::pat
       std::map<char32_t, std::string> missing;
       auto visit = [&](const std::string& text, const std::string& where) {
         ++texts;
-        for (char32_t cp : Codepoints(text))
+        for (std::size_t i = 0; i < text.size();) {
+          char32_t cp = engine::Utf8::Next(text, i);
           if (cp >= 0x20 && !missing.count(cp) && !TTF_GlyphIsProvided32(font, cp))
             missing[cp] = where;
+        }
       };
       EachText(doc, "", visit);
       for (const auto& [cp, where] : missing)
         problems.push_back(fmt::format("{}: '{}' (U+{:04X}) in {} is not in the font {}", name,
-                                       Utf8(cp), static_cast<unsigned>(cp), where,
+                                       engine::Utf8::Encode(cp), static_cast<unsigned>(cp), where,
                                        fontFile.filename().string()));
     }
   }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace ui {
 namespace {
@@ -54,18 +55,6 @@ class FontCache {
 FontCache& Cache() {
   static FontCache cache;
   return cache;
-}
-
-// Decodes one UTF-8 character at i and moves i past it (a broken byte counts as one character).
-char32_t NextChar(std::string_view s, std::size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-  char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-  std::size_t j = i + 1;
-  for (int k = 0; k < extra && j < s.size(); ++k, ++j)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3F);
-  i = j;
-  return cp;
 }
 
 bool IsWide(char32_t cp) {
@@ -116,7 +105,7 @@ std::vector<Unit> SplitUnits(std::string_view para) {
   };
   while (i < para.size()) {
     std::size_t start = i;
-    char32_t cp = NextChar(para, i);
+    char32_t cp = engine::Utf8::Next(para, i);
     if (cp == U' ' || cp == U'\t') {
       endWord(start);
       units.push_back({para.substr(start, i - start), true});
@@ -148,7 +137,7 @@ float MeasureWidth(std::string_view utf8, const TextStyle& style) {
   }
   float width = 0;
   for (std::size_t i = 0; i < utf8.size();)
-    width += IsWide(NextChar(utf8, i)) ? style.size : style.size * kEstimatedLatinWidth;
+    width += IsWide(engine::Utf8::Next(utf8, i)) ? style.size : style.size * kEstimatedLatinWidth;
   return width;
 }
 
@@ -196,7 +185,7 @@ TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, 
         std::size_t cut = 0, i = 0;
         while (i < line.size()) {
           std::size_t next = i;
-          NextChar(line, next);
+          engine::Utf8::Next(line, next);
           if (cut > 0 && MeasureWidth(std::string_view(line).substr(0, next), style) > maxWidth)
             break;
           cut = i = next;

@@ -10,11 +10,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/Utf8.h"
+
 namespace Save {
 namespace {
 constexpr int kBlock = 8;
 constexpr std::size_t kKeySize = 16;  // MD5 digest = K1 | K2
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 // The derived key, wiped when it goes out of scope on every path.
 struct Key {
@@ -98,7 +99,7 @@ std::optional<std::vector<unsigned char>> DecodeBase64(std::string_view code, st
 }  // namespace
 
 std::string Encipher(std::string_view text, std::string_view key) {
-  std::string plain = ToValidUtf8(text);
+  std::string plain = engine::Utf8::ToValid(text);
   std::vector<unsigned char> sealed;
   if (!Run(true, key, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), sealed))
     throw std::runtime_error("the Triple DES cipher failed");
@@ -122,55 +123,9 @@ Deciphered Decipher(std::string_view code, std::string_view key) {
     out.error = "the padding is wrong (another key word, or a damaged code)";
     return out;
   }
-  out.text =
-      ToValidUtf8(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+  out.text = engine::Utf8::ToValid(
+      std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
   OPENSSL_cleanse(plain.data(), plain.size());
-  return out;
-}
-
-std::string ToValidUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<std::uint8_t>(s[i]);
-    if (b < 0x80) {
-      out.push_back(s[i++]);
-      continue;
-    }
-    // Continuation count and the allowed range of the first continuation byte (this excludes
-    // overlong forms, surrogates and code points above U+10FFFF).
-    int need = 0;
-    std::uint8_t lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF)
-      need = 1;
-    else if (b == 0xE0)
-      need = 2, lo = 0xA0;
-    else if (b == 0xED)
-      need = 2, hi = 0x9F;
-    else if (b >= 0xE1 && b <= 0xEF)
-      need = 2;
-    else if (b == 0xF0)
-      need = 3, lo = 0x90;
-    else if (b >= 0xF1 && b <= 0xF3)
-      need = 3;
-    else if (b == 0xF4)
-      need = 3, hi = 0x8F;
-    int k = 1;
-    for (; k <= need && i + k < s.size(); ++k) {
-      auto c = static_cast<std::uint8_t>(s[i + k]);
-      if (c < lo || c > hi) break;
-      lo = 0x80, hi = 0xBF;
-    }
-    if (need > 0 && k == need + 1) {
-      out.append(s.substr(i, need + 1));
-      i += need + 1;
-    } else {
-      // The maximal invalid prefix becomes one replacement character.
-      out.append(kReplacement);
-      i += need > 0 ? k : 1;
-    }
-  }
   return out;
 }
 

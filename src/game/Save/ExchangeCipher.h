@@ -20,7 +20,4 @@ struct Deciphered {
 // Spaces, tabs and line breaks anywhere in the code are ignored; "=" padding is required.
 Deciphered Decipher(std::string_view code, std::string_view key);
 
-// The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
-std::string ToValidUtf8(std::string_view bytes);
-
 }  // namespace Save

@@ -77,25 +77,7 @@ TEST(ExchangeCipher, OtherKeyWordDoesNotGiveTheText) {
   EXPECT_NE(got.text.value_or(""), kKnown[0].text);
 }
 
-TEST(ExchangeCipher, InvalidUtf8BecomesReplacementCharacters) {
-  struct Case {
-    std::string in, out;
-  } cases[] = {
-      {"plain", "plain"},
-      {"\xE9\x87\x91", "\xE9\x87\x91"},
-      {"a\xFF"
-       "b",
-       "a\xEF\xBF\xBD"
-       "b"},
-      {"\xE9\x87", "\xEF\xBF\xBD"},                              // cut short: one replacement
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
-      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Save::ToValidUtf8(c.in), c.out);
-
-  // A text that is not UTF-8 is enciphered as its repaired form.
+TEST(ExchangeCipher, TextThatIsNotUtf8IsEncipheredAsItsRepairedForm) {
   std::string code = Save::Encipher("a\xFF", "RollDice");
   EXPECT_EQ(code, Save::Encipher("a\xEF\xBF\xBD", "RollDice"));
 }
