@@ -14,6 +14,7 @@
 #include "Save/RecordCodec.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
+#include "engine/Trace.h"
 #include "engine/UtcClock.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +147,7 @@ bool SaveValue(const std::string& name, const T& value) {
     engine::Log::Error("cannot save " + name + ": " + error);
     return false;
   }
+  if (engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
   return true;
 }
 
