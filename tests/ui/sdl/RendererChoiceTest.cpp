@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "SdlTestSupport.h"
@@ -79,6 +85,33 @@ bool CloseNearby(SDL_Surface* s, int x, int y, Color c, int tolerance) {
   return false;
 }
 
+struct ChildResult {
+  char name[32] = {};
+  char error[256] = {};
+};
+constexpr int kNoAccelerated = 3;
+
+// In the child: the UI root drawn by an accelerated renderer in an offscreen window, read back
+// as ARGB8888 rows of w pixels. 0 on success, kNoAccelerated when there is none, 1 on failure.
+int DrawAccelerated(int w, int h, std::uint8_t* pixels, ChildResult& result) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return kNoAccelerated;
+  SDL_Window* window = SDL_CreateWindow("both", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* accelerated =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  SDL_RendererInfo info{};
+  if (!accelerated || SDL_GetRendererInfo(accelerated, &info) != 0 ||
+      (info.flags & SDL_RENDERER_ACCELERATED) == 0)
+    return kNoAccelerated;
+  std::snprintf(result.name, sizeof result.name, "%s", info.name);
+  SdlRenderer renderer(accelerated);
+  DrawRoot(renderer);
+  if (SDL_RenderReadPixels(accelerated, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, w * 4) != 0) {
+    std::snprintf(result.error, sizeof result.error, "%s", SDL_GetError());
+    return 1;
+  }
+  return 0;
+}
+
 // The login page drawn by the software renderer over a surface and by an accelerated renderer in
 // an offscreen window looks the same: every pixel close, on average nearly equal.
 class BothRenderers : public ui::test::UiTest {};
@@ -104,30 +137,33 @@ TEST_F(BothRenderers, TheLoginPageLooksTheSameEitherWay) {
       kW, kH, [](Renderer& r) { DrawRoot(r); }, error);
   ASSERT_TRUE(software) << error;
 
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("both", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  SDL_RendererInfo info{};
-  if (!accelerated || SDL_GetRendererInfo(accelerated, &info) != 0 ||
-      (info.flags & SDL_RENDERER_ACCELERATED) == 0) {
-    if (accelerated) SDL_DestroyRenderer(accelerated);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The GL driver keeps allocations it never frees, which the leak checker of the sanitizer build
+  // would blame on this test; the accelerated drawing therefore runs in a child process that
+  // leaves with _exit, handing its pixels back through shared memory.
+  const std::size_t bytes = static_cast<std::size_t>(kW) * kH * 4;
+  void* shared = mmap(nullptr, bytes + sizeof(ChildResult), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* result = static_cast<ChildResult*>(shared);
+  auto* pixels = static_cast<std::uint8_t*>(shared) + sizeof(ChildResult);
+  *result = ChildResult{};
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(DrawAccelerated(kW, kH, pixels, *result));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the drawing process died";
+  std::string name = result->name;
+  if (WEXITSTATUS(status) == kNoAccelerated) {
+    munmap(shared, bytes + sizeof(ChildResult));
     GTEST_SKIP() << "no accelerated renderer on this machine's offscreen driver";
   }
+  ASSERT_EQ(WEXITSTATUS(status), 0) << result->error;
   SurfacePtr shown(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
-  {
-    SdlRenderer renderer(accelerated);
-    DrawRoot(renderer);
-    ASSERT_EQ(SDL_RenderReadPixels(accelerated, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels,
-                                   shown->pitch),
-              0)
-        << SDL_GetError();
-  }
-  SDL_DestroyRenderer(accelerated);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  for (int y = 0; y < kH; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(shown->pixels) + y * shown->pitch, pixels + y * kW * 4,
+                static_cast<std::size_t>(kW) * 4);
+  munmap(shared, bytes + sizeof(ChildResult));
 
   double sum = 0;
   int worst = 0, worstX = 0, worstY = 0, off = 0;
@@ -140,11 +176,11 @@ TEST_F(BothRenderers, TheLoginPageLooksTheSameEitherWay) {
       if (d > worst) worst = d, worstX = x, worstY = y;
     }
   double mean = sum / (3.0 * kW * kH);
-  EXPECT_LE(mean, kMeanLimit) << "software and " << info.name << " renderers differ on average";
+  EXPECT_LE(mean, kMeanLimit) << "software and " << name << " renderers differ on average";
   EXPECT_LE(off, kMaxOffShare * kW * kH)
       << off << " pixels differ by more than " << kTolerance << "; the worst at (" << worstX << ", "
       << worstY << "): software " << Describe(PixelAt(software.get(), worstX, worstY)) << ", "
-      << info.name << " " << Describe(PixelAt(shown.get(), worstX, worstY));
+      << name << " " << Describe(PixelAt(shown.get(), worstX, worstY));
 }
 
 }  // namespace
