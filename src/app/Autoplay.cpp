@@ -11,6 +11,8 @@
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
+#include "audio/Output.h"
+#include "audio/headless/HeadlessOutput.h"
 #include "ui/Root.h"
 
 namespace {
@@ -44,6 +46,9 @@ Autoplay::Autoplay(GameSession& session, int rolls)
     : session_(session), loop_(session.Loop()), target_(rolls) {
   inputHook_ = loop_.AddHook(engine::HookPhase::Input, [this] { OnInputFrame(); });
   activity_ = loop_.AddActivity([this] { return WantsFrame(); });
+  // The silent output remembers every sound for tests; a run of many rolls would only grow it.
+  if (auto* silent = dynamic_cast<audio::HeadlessOutput*>(audio::Output::Current().get()))
+    silent->SetRecording(false);
   StartWait();
 }
 

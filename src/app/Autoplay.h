@@ -16,9 +16,10 @@
 // the game only through the home page's IsIdle() and the player's counters; it never calls a
 // handler.
 //
-// Every wait is bounded: a login, a roll or a pop-up that keeps the board busy for kWaitLimit
-// seconds on the loop's clock ends the run with Stuck and a message, so a fault cannot hang a
-// test. Main thread only.
+// Nothing grows with the number of rolls: the silent sound output of a headless run stops
+// remembering the sounds it was asked for (a list only tests read). Every wait is bounded: a login,
+// a roll or a pop-up that keeps the board busy for kWaitLimit seconds on the loop's clock ends the
+// run with Stuck and a message, so a fault cannot hang a test. Main thread only.
 #pragma once
 
 #include <cstdint>
