@@ -109,8 +109,8 @@ def components():
         "children": [
             comp("look", "RewardPanel"),
             text("turnText", 20, 8, 150, 50, "单圈", 34, color=GOLD, align="right"),
-            loader("rewardIcon", 30, 66, 96, 96),
-            text("count", 172, 70, 156, 88, "0", 52, align="left"),
+            loader("rewardIcon", 22, 68, 92, 92),
+            text("count", 148, 70, 186, 88, "0", 52, align="left"),
         ],
     }
 
@@ -190,7 +190,7 @@ def components():
         "children": [
             loader("bg", 0, 0, 228, 172, url="card_btn_bg", fill="scaleFree"),
             loader("itemIcon", 8, 8, 124, 156),
-            text("count", 150, 104, 72, 56, "0", 44, align="left"),
+            text("count", 160, 104, 64, 56, "0", 36, align="left"),
         ],
     }
     for key, name in (("JumpOver", "跳跃卡"), ("Refresh", "刷新卡"), ("Remove", "拆弹卡"),
@@ -226,11 +226,11 @@ def components():
         "controllers": [{"name": "c_add", "pages": ["plain", "steps", "start"], "selected": 0}],
         "children": [
             loader("plat", 0, 0, CELL, CELL),
-            loader("standPanel", 6, -8, 128, 128, visible=False,
+            loader("standPanel", 10, -4, 120, 120, visible=False,
                    pages={"c_add": [{"visible": False}, {"visible": False}, {"visible": True}]}),
             loader("item", 20, 6, 100, 100,
                    pages={"c_add": [{"visible": True}, {"visible": True}, {"visible": False}]}),
-            text("number", 70, 52, 56, 52, "", 36, visible=False,
+            text("number", 72, 54, 52, 48, "", 32, visible=False,
                  pages={"c_add": [{"visible": False}, {"visible": True}, {"visible": False}]}),
         ],
     }
@@ -305,7 +305,7 @@ def popups(c):
         "children": [
             loader("bg", 0, 0, 220, 260, url="card_detail_bg", fill="scaleFree"),
             loader("itemIcon", 30, 20, 160, 200),
-            text("count", 120, 196, 96, 56, "0", 44, align="left"),
+            text("count", 132, 198, 84, 52, "0", 40, align="left"),
         ],
     }
     c["CloseBtn"] = {  # UI_CLoseBtn: 0 look (unbound), 1 the close icon
@@ -368,20 +368,20 @@ def popups(c):
         ],
     }
     c["DirectionsComp"] = {
-        "width": 940, "height": 1560,
+        "width": 940, "height": 1530,
         "children": [
             text("titleText", 0, 0, 940, 110, "游戏玩法", 64, color=WHITE),
-            loader("bg", 0, 110, 940, 1450, url="panel_directions", fill="scaleFree"),
-            text("descText", 56, 170, 828, 1170, DIRECTIONS, 34, color=INK, align="left",
-                 valign="top", bold=False, single=False, lineSpacing=8),
-            button("checkBox", "CheckBox", 60, 1400),
-            button("closeBtn", "CloseBtn", 826, 128),
+            loader("bg", 0, 110, 940, 1420, url="panel_directions", fill="scaleFree"),
+            text("descText", 60, 180, 820, 1120, DIRECTIONS, 36, color=INK, align="left",
+                 valign="top", bold=False, single=False, lineSpacing=10),
+            button("checkBox", "CheckBox", 60, 1346),
+            button("closeBtn", "CloseBtn", 850, 70),
         ],
     }
     c["DirectionsView"] = {
         "width": 1080, "height": 1920,
         "children": [
-            loader("blackBg", 0, 0, 1080, 1920, url="dim_bg", fill="scaleFree",
+            loader("blackBg", 0, 0, 1080, 1920, url="directions_dim", fill="scaleFree",
                    relation="stretch"),
             comp("directionsComp", "DirectionsComp", 70, 170, relation="centerX"),
         ],
@@ -405,16 +405,16 @@ def popups(c):
 
 
 DIRECTIONS = "\n".join([
-    "1. 点击「投掷」消耗一个骰子,掷出几点就向前走几格。",
-    "2. 停下的格子会带来不同效果:金币格得5金币;前进格、后退格按格上数字移动;"
-    "再来一次可免费再掷;神秘宝箱送随机奖励;重建地形会换一张新地图;"
-    "踩到炸弹锅扣10金币,3秒内不拆除就要回到起点。点一下格子可查看说明。",
-    "3. 每向前经过起点算一圈,可领取单圈奖励;每满5圈还有丰厚的圈数奖励,并换上全新地形。",
-    "4. 四张道具卡:跳跃卡在后退格使用,不再后退;刷新卡随机更换地图;"
-    "拆弹卡在踩到炸弹时拆除炸弹;强心针让下一次投掷点数翻倍。",
-    "5. 集齐6个骰子碎片,点击「合成骰子」可合成一个骰子。",
-    "6. 骰子用完了?点击「看广告」可获得10~20个骰子。",
-    "7. 金币是你的积分:点击金币即可复制兑换码,在下一款游戏中兑换道具。",
+    "【投掷】点击「投掷」消耗1个骰子,掷出几点就向前走几格。",
+    "【格子】金币格得5金币;前进格、后退格按格上的数字移动;再来一次可以免费再掷;"
+    "神秘宝箱送随机奖励;重建地形会换一张新地图;炸弹锅扣10金币,3秒内不拆弹就要回到起点。"
+    "点一下格子可以查看说明。",
+    "【圈数】每向前经过起点算一圈,领取单圈奖励;每满5圈再领圈数奖励,并换上全新地形。",
+    "【道具卡】跳跃卡:在后退格使用,不再后退;刷新卡:随机换一张地图;"
+    "拆弹卡:踩到炸弹时拆除炸弹;强心针:下一次投掷的点数翻倍。",
+    "【碎片】集齐6个骰子碎片,点击「合成骰子」就能合成1个骰子。",
+    "【广告】骰子不够时,点击「看广告」可获得10~20个骰子。",
+    "【兑换码】金币是你的积分,点击金币即可复制兑换码,在下一款游戏中兑换道具。",
 ])
 
 

@@ -262,8 +262,8 @@ def cell_arrow(back):
         s.path(arrow, fill=g, stroke=dark, stroke_width=3, stroke_linejoin="round")
         s.path("M12 34 L48 34 L48 22", stroke="#ffffff", stroke_opacity=0.6, stroke_width=4,
                fill="none", stroke_linecap="round")
-    s.circle(78, 72, 21, fill="#ffffff")
-    s.circle(78, 72, 18, fill=badge)
+    s.circle(78, 72, 24, fill="#ffffff")
+    s.circle(78, 72, 21, fill=badge)
     return s
 
 
@@ -514,9 +514,9 @@ def reward_panel():
     body = s.linear(0, 34, 0, 166, [(0, "#5670e6"), (1, "#3346b0")])
     s.rect(4, 32, 332, 132, 28, fill=body, stroke="#1b2466", stroke_width=4)
     s.rect(14, 40, 312, 40, 20, fill="#ffffff", fill_opacity=0.14)
-    s.circle(78, 114, 50, fill=s.radial(78, 114, 50, [(0, ("#fff6c8", 0.8)),
+    s.circle(68, 114, 50, fill=s.radial(68, 114, 50, [(0, ("#fff6c8", 0.8)),
                                                       (1, ("#fff6c8", 0))]))
-    times_sign(s, 152, 116, 20)
+    times_sign(s, 134, 116, 18)
     s.rect(40, 10, 260, 50, 25, fill="#a8430f")
     s.rect(40, 4, 260, 50, 25, fill=s.linear(0, 4, 0, 54, [(0, "#ffb35c"), (1, "#f0651f")]),
            stroke="#fff0c4", stroke_opacity=0.7, stroke_width=3)
@@ -592,8 +592,8 @@ def card_btn_bg():
     s = Svg(228, 172)
     s.ellipse(70, 88, 70, 82, fill=s.radial(70, 88, 80, [(0, ("#ffffff", 0.45)),
                                                          (1, ("#ffffff", 0))]))
-    s.rect(134, 104, 88, 56, 28, fill="#1c1f5a", fill_opacity=0.6)
-    times_sign(s, 150, 132, 14)
+    s.rect(134, 104, 90, 56, 28, fill="#1c1f5a", fill_opacity=0.6)
+    times_sign(s, 150, 132, 13)
     return s
 
 
@@ -643,6 +643,36 @@ def paper_panel(w, h, header=None):
     return s
 
 
+def directions_dim():
+    """The directions page's backdrop, with the ribbon its title sits on."""
+    s = Svg(1080, 1920)
+    s.rect(0, 0, 1080, 1920, fill="#06081e", fill_opacity=0.7)
+    y0, y1 = 168, 282
+    for side in (-1, 1):
+        x = 540 + side * 360
+        tail = [(x, y0 + 22), (x + side * 90, y0 + 22), (x + side * 60, (y0 + y1) / 2 + 20),
+                (x + side * 90, y1 + 18), (x, y1 + 18)]
+        s.poly(tail, fill="#c2410c", stroke="#7a2306", stroke_width=4, stroke_linejoin="round")
+    s.rect(170, y0 + 8, 740, y1 - y0, 24, fill="#7a2306")
+    s.rect(170, y0, 740, y1 - y0, 24, fill=s.linear(0, y0, 0, y1, [(0, "#ffb35c"),
+                                                                  (1, "#ef5f1c")]),
+           stroke="#fff0c4", stroke_opacity=0.8, stroke_width=4)
+    s.rect(196, y0 + 10, 688, 30, 15, fill="#ffffff", fill_opacity=0.25)
+    for x in (230, 850):
+        sparkle(s, x, (y0 + y1) / 2, 18, "#fff6c8")
+    return s
+
+
+def directions_panel():
+    s = paper_panel(940, 1420)
+    s.path("M60 1210 L880 1210", stroke="#e7c48f", stroke_width=4, stroke_dasharray="16 12",
+           stroke_linecap="round")
+    die_face(s, 700, 1250, 96, 5, rot=-12)
+    die_face(s, 790, 1262, 84, 2, face="#ffffff", shade="#ffd9d2", body="#e8685a",
+             pip="#c0262b", rot=14)
+    return s
+
+
 def card_detail_bg():
     s = Svg(220, 260)
     s.circle(110, 120, 110, fill=s.radial(110, 120, 110, [(0, ("#ffe680", 0.9)),
@@ -650,8 +680,8 @@ def card_detail_bg():
     for k in range(8):
         a = math.radians(45 * k + 22)
         sparkle(s, 110 + 96 * math.cos(a), 120 + 96 * math.sin(a), 7, "#ffffff", 0.8)
-    s.rect(100, 196, 116, 56, 28, fill="#4e5ad6")
-    times_sign(s, 118, 224, 14)
+    s.rect(96, 196, 120, 56, 28, fill="#4e5ad6", stroke="#ffffff", stroke_width=3)
+    times_sign(s, 116, 224, 14)
     return s
 
 
@@ -751,7 +781,7 @@ def pictures():
         "start_dim": start_dim(), "start_dice": start_dice(), "dim_bg": dim_bg(),
         "panel_confirm": paper_panel(760, 700),
         "panel_detail": paper_panel(760, 820, header=96),
-        "panel_directions": paper_panel(940, 1450),
+        "panel_directions": directions_panel(), "directions_dim": directions_dim(),
         "card_detail_bg": card_detail_bg(),
         "btn_green": colored_button("#8ef06a", "#2fb64b", "#1c7a30"),
         "btn_gray": colored_button("#d8dce6", "#9aa2b4", "#5f6678"),
