@@ -1,13 +1,17 @@
 // `rollgame play`: the game itself, in a window or headless on the virtual clock.
 #include <fmt/core.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <regex>
 
 #include "Commands.h"
+#include "DataFolderLock.h"
+#include "DataSaveMgr.h"
 #include "GameSession.h"
+#include "engine/Log.h"
 #include "engine/PersistentData.h"
 
 namespace {
@@ -35,6 +39,17 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 int Play(const PlayOptions& o) {
   if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
+  // A save past the file size limit must fail like a full disk, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string lockError;
+  std::unique_ptr<DataFolderLock> lock =
+      DataFolderLock::Take(engine::PersistentData::Resolve(), lockError);
+  if (!lock) {
+    fmt::print(stderr, "rollgame: {}\n", lockError);
+    return 1;
+  }
+  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
+    engine::Log::Error(left);
   SessionOptions session;
   session.headless = o.headless;
   session.assets = o.assets;
@@ -69,6 +84,11 @@ int Play(const PlayOptions& o) {
     status = 1;
   }
   game->Shutdown();
+  if (int failed = DataSaveMgr::Instance().FailedSaves(); failed > 0) {
+    fmt::print(stderr, "rollgame: {} save(s) of the player's progress failed (see above)\n",
+               failed);
+    if (status == 0) status = 1;
+  }
   return status;
 }
 
