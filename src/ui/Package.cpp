@@ -401,7 +401,13 @@ PackageData ParsePackage(const std::filesystem::path& file, const std::string& l
     r.Fail("", "cannot read " + file.string());
   std::stringstream text;
   text << in.rdbuf();
-  engine::JsonParse parsed = engine::ParseJsonText(text.str());
+  return ParsePackageText(text.str(), file, label);
+}
+
+PackageData ParsePackageText(std::string_view text, const std::filesystem::path& file,
+                             const std::string& label) {
+  Reader r(label);
+  engine::JsonParse parsed = engine::ParseJsonText(text);
   if (!parsed.value) r.Fail("", file.filename().string() + " is not valid JSON: " + parsed.error);
   const json& j = *parsed.value;
   r.Object(j, "");

@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -96,6 +97,9 @@ struct PackageData {
 
 // Parses and checks a package file; resourcePath is used in messages.
 PackageData ParsePackage(const std::filesystem::path& file, const std::string& resourcePath);
+// The same for the text of a package file at that path (pictures are looked for beside it).
+PackageData ParsePackageText(std::string_view text, const std::filesystem::path& file,
+                             const std::string& resourcePath);
 
 // "#RRGGBB" or "#RRGGBBAA"; none for any other text.
 std::optional<Color> ParseColor(const std::string& text);
