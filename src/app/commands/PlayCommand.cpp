@@ -11,6 +11,7 @@
 #include "DataFolderLock.h"
 #include "DataSaveMgr.h"
 #include "GameSession.h"
+#include "OptionChecks.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
 
@@ -99,13 +100,14 @@ void Setup(CLI::App& app, CommandContext& context) {
                  "run without a window, on a virtual clock (for tests and CI)");
   play->add_option("--data-dir", options->dataDir,
                    "folder of the player's files (default: ROLLGAME_DATA_DIR, then the per-user "
-                   "data folder)");
+                   "data folder)")
+      ->check(NonEmptyFolder());
   play->add_option("--assets", options->assets, "resource root (default: the built-in assets)")
       ->check(CLI::ExistingDirectory);
   play->add_option("--run-for", options->runFor,
                    "stop after so many seconds (headless: of game time, default 0; in the window: "
                    "of real time, default until the window closes)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(RunForSeconds());
   play->add_option("--window", options->window, "window size WIDTHxHEIGHT (default 540x960)");
   play->add_flag("--fullscreen", options->fullscreen, "start in fullscreen (F11 toggles)");
   play->add_flag("--mute", options->mute, "start with all sound off (M toggles)");
