@@ -86,6 +86,7 @@ Tween::Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<
       duration_(duration),
       apply_(std::move(apply)) {
   if (engine::Loop* loop = engine::Loop::MainOrNull()) start_ = loop->GameTime();
+  if (auto widget = target_.lock()) targetShown_ = widget->OnRoot();
 }
 
 Tween::~Tween() = default;
@@ -137,7 +138,7 @@ void Tween::Kill(bool complete) {
 
 void Tween::Update(double now) {
   if (!Running()) return;
-  if (hasTarget_ && target_.expired()) {
+  if (!TargetStillShown()) {
     Finish(TweenState::Killed);
     return;
   }
@@ -146,6 +147,17 @@ void Tween::Update(double now) {
   double t = elapsed_ - delay_;
   ApplyAt(t);
   if (repeat_ >= 0 && t >= duration_ * (repeat_ + 1)) Finish(TweenState::Completed);
+}
+
+bool Tween::TargetStillShown() {
+  if (!hasTarget_) return true;
+  std::shared_ptr<Widget> widget = target_.lock();
+  if (!widget) return false;
+  if (widget->OnRoot()) {
+    targetShown_ = true;
+    return true;
+  }
+  return !targetShown_;
 }
 
 void Tween::ApplyAt(double t) {

@@ -6,9 +6,16 @@
 // activity while any runs, so the virtual clock steps frame by frame instead of jumping over them.
 // A tween starts from the widget's value at the moment it is made.
 //
-// Life of a tween: Running -> Completed (all cycles done, OnComplete called) or Killed (Kill, or
-// its widget is gone; OnComplete not called). Done() is fired in both cases, so a coroutine can
-// `co_await tween->Done()`. Repeat -1 runs forever. Main thread only; needs engine::Loop::Main().
+// A tween belongs to its widget and the window the widget is shown in: once the widget has been
+// on the UI root, the tween stops (Killed) when it is no longer there: its window was hidden or
+// closed, or the widget was taken off the root. A tween started on a widget that is not shown yet
+// (a view's elements, made before its window is shown) runs and is held to this from the first
+// update that finds the widget on the root.
+//
+// Life of a tween: Running -> Completed (all cycles done, OnComplete called) or Killed (Kill, its
+// widget is gone, or its widget left the UI root; OnComplete not called). Done() is fired in both
+// cases, so a coroutine can `co_await tween->Done()`. Repeat -1 runs forever. Main thread only;
+// needs engine::Loop::Main().
 #pragma once
 
 #include <cstdint>
@@ -59,8 +66,12 @@ class Tween {
   void ApplyAt(double elapsed);
   void Finish(TweenState state);
 
+  // False when the tween must stop now: its widget is gone, or it was shown and is not any more.
+  bool TargetStillShown();
+
   std::weak_ptr<Widget> target_;
   bool hasTarget_;
+  bool targetShown_ = false;  // the widget was seen on the UI root
   std::vector<float> from_, to_, now_;
   double duration_, start_ = 0, elapsed_ = 0, delay_ = 0;
   Apply apply_;
