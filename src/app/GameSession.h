@@ -5,7 +5,7 @@
 //
 //   GameSession session(options);       // loop, resources, scene; nothing started yet
 //   session.Start();                    // first frame: the root behaviour's start-up
-//   session.RunFor(seconds);            // virtual clock: jumps; window: real time
+//   session.RunFor(seconds);            // virtual clock: as options.virtualStep; window: real time
 //   session.Shutdown();                 // application quit, root behaviour destroyed: saves
 #pragma once
 
@@ -26,6 +26,9 @@ struct SessionOptions {
   std::filesystem::path assets;  // empty: the built-in resource root
   ui::DisplayOptions display;    // the window (display.headless follows headless)
   bool mute = false;             // start muted whatever the settings file says
+  // Headless: how the virtual clock moves (from event to event, or 60 frames a second while
+  // anything moves); both run the same events in the same order.
+  engine::VirtualStep virtualStep = engine::VirtualStep::Events;
 };
 
 class GameSession {

@@ -20,6 +20,7 @@ struct PlayOptions {
   bool fullscreen = false;
   bool mute = false;
   std::string screenshot;
+  bool frameStepped = false;
 };
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -37,6 +38,7 @@ int Play(const PlayOptions& o) {
   session.headless = o.headless;
   session.assets = o.assets;
   session.mute = o.mute;
+  if (o.frameStepped) session.virtualStep = engine::VirtualStep::Frames;
   session.display.fullscreen = o.fullscreen;
   if (!o.window.empty() &&
       !ParseWindowSize(o.window, session.display.width, session.display.height)) {
@@ -86,6 +88,9 @@ void Setup(CLI::App& app, CommandContext& context) {
   play->add_option("--window", options->window, "window size WIDTHxHEIGHT (default 540x960)");
   play->add_flag("--fullscreen", options->fullscreen, "start in fullscreen (F11 toggles)");
   play->add_flag("--mute", options->mute, "start with all sound off (M toggles)");
+  play->add_flag("--frame-stepped", options->frameStepped,
+                 "headless: step the virtual clock 60 frames a second while anything moves, "
+                 "instead of jumping from event to event");
   play->add_option("--screenshot", options->screenshot,
                    "at the end, render the screen to this PNG file (works headless too)");
   play->callback([options, &context] { context.exitCode = Play(*options); });
