@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -17,7 +18,11 @@
 
 #include "Autoplay.h"
 #include "Commands.h"
+#include "DataFolderLock.h"
+#include "DataSaveMgr.h"
 #include "GameSession.h"
+#include "OptionChecks.h"
+#include "engine/Log.h"
 #include "engine/PersistentData.h"
 #include "engine/Random.h"
 #include "engine/Trace.h"
@@ -34,6 +39,7 @@ struct PlayOptions {
   bool mute = false;
   std::string screenshot;
   ui::RendererKind renderer = ui::RendererKind::Automatic;
+  bool frameStepped = false;
   int autoplay = 0;  // 0: no autoplay
   std::optional<std::uint64_t> seed;
   std::string trace;
@@ -85,6 +91,12 @@ int RunGame(const PlayOptions& o, const SessionOptions& session) {
     status = 1;
   }
   game->Shutdown();
+  // Counted before the session goes: tearing it down resets the save store with the rest.
+  if (int failed = DataSaveMgr::Instance().FailedSaves(); failed > 0) {
+    fmt::print(stderr, "rollgame: {} save(s) of the player's progress failed (see above)\n",
+               failed);
+    if (status == 0) status = 1;
+  }
   game.reset();
   if (summary) fmt::print("{}\n", *summary);
   return status;
@@ -97,17 +109,29 @@ int Play(const PlayOptions& o) {
   session.mute = o.mute;
   session.display.fullscreen = o.fullscreen;
   session.display.renderer = o.renderer;
+  if (o.frameStepped) session.virtualStep = engine::VirtualStep::Frames;
   if (!o.window.empty() &&
       !ParseWindowSize(o.window, session.display.width, session.display.height)) {
     fmt::print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
     return 2;
   }
   if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
+  // A save past the file size limit must fail like a full disk, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
     fmt::print(stderr, "rollgame: {}\n", error);
     return 1;
   }
+  std::unique_ptr<DataFolderLock> lock =
+      DataFolderLock::Take(engine::PersistentData::Resolve(), error);
+  if (!lock) {
+    fmt::print(stderr, "rollgame: {}\n", error);
+    engine::trace::Close(error);
+    return 1;
+  }
+  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
+    engine::Log::Error(left);
   if (o.seed) engine::Random::Seed(*o.seed);
   int status = RunGame(o, session);
   if (!engine::trace::Close(error)) {
@@ -125,7 +149,8 @@ void Setup(CLI::App& app, CommandContext& context) {
                      "run without a window, on a virtual clock (for tests and CI)");
   play->add_option("--data-dir", options->dataDir,
                    "folder of the player's files (default: ROLLGAME_DATA_DIR, then the per-user "
-                   "data folder)");
+                   "data folder)")
+      ->check(NonEmptyFolder());
   play->add_option("--assets", options->assets, "resource root (default: the built-in assets)")
       ->check(CLI::ExistingDirectory);
   CLI::Option* runFor =
@@ -133,7 +158,7 @@ void Setup(CLI::App& app, CommandContext& context) {
               "--run-for", options->runFor,
               "stop after so many seconds (headless: of game time, default 0; in the window: "
               "of real time, default until the window closes)")
-          ->check(CLI::NonNegativeNumber);
+          ->check(RunForSeconds());
   play->add_option("--window", options->window, "window size WIDTHxHEIGHT (default 540x960)");
   play->add_flag("--fullscreen", options->fullscreen, "start in fullscreen (F11 toggles)");
   play->add_flag("--mute", options->mute, "start with all sound off (M toggles)");
@@ -145,6 +170,9 @@ void Setup(CLI::App& app, CommandContext& context) {
                    "how the window draws: software, accelerated, or auto (default: software where "
                    "OpenGL has no GPU behind it)")
       ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case));
+  play->add_flag("--frame-stepped", options->frameStepped,
+                 "headless: step the virtual clock 60 frames a second while anything moves, "
+                 "instead of jumping from event to event");
   play->add_option("--screenshot", options->screenshot,
                    "at the end, render the screen to this PNG file (works headless too)");
   play->add_option("--autoplay", options->autoplay,

@@ -124,9 +124,11 @@ void AudioMgr::DoAudioState(const AudioSourceHandle& asdata, AudioState option) 
       asdata->curstate = AudioState::Play;
       break;
     case AudioState::Stop:
-      if (music)
+      if (music) {
+        // A fade-in still running would finish after this and mark the channel playing again.
+        StopAllRoutines();
         StartFade(asdata, AudioState::Stop, AudioCrossType::FadeOut);
-      else
+      } else
         source->Stop();
       break;
     default:
