@@ -140,13 +140,15 @@ class Replay {
     }
     if (!move_) StartMove(*dir);
     if (cell_ >= 0) {
-      if (bombHome_ && *to == ((*dir) + kCells) % kCells) cell_ = 0;
+      if (bombHome_ && *to == ((*dir) + kCells) % kCells && cell_ != 0) {
+        cell_ = 0;
+        bombHome_ = false;
+      }
       if (*to != ((cell_ + *dir) % kCells + kCells) % kCells)
         Fault(fmt::format("a step to cell {} is not one cell in dir {} from cell {}", *to, *dir,
                           cell_));
       if (*dir == 1 && cell_ == kCells - 1 && *to == 0) move_->crossedStart = true;
     }
-    bombHome_ = false;
     cell_ = *to;
     ++move_->steps;
     if (move_->due && move_->steps > move_->due->steps)
@@ -191,8 +193,10 @@ class Replay {
       Fault("a landing needs cell and kind: " + ev.dump());
       return;
     }
-    if (bombHome_ && *cell == 0) cell_ = 0;
-    bombHome_ = false;
+    if (bombHome_ && *cell == 0 && cell_ != 0) {
+      cell_ = 0;
+      bombHome_ = false;
+    }
     if (cell_ >= 0 && *cell != cell_)
       Fault(fmt::format("a landing on cell {} but the token is on cell {}", *cell, cell_));
     cell_ = *cell;

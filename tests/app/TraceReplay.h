@@ -15,7 +15,8 @@
 //   map    a map id of the table; the token keeps its cell
 //   credit value = the item's running value + delta (the first sight of an item sets it)
 //   idle   no move under way or due; every counter, the cell and the map equal the running ones
-// A landing on the bomb cell lets the token be sent home (its cell becomes 0) without steps.
+// A landing on the bomb cell lets the token be sent home (its cell becomes 0) without steps, once,
+// at any time until the next idle (the countdown runs on while a rebuilt board lands again).
 // The first cell and counters are learnt from the first event that shows them.
 #pragma once
 

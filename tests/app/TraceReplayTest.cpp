@@ -122,3 +122,24 @@ TEST(TraceReplay, ASecondLapInOneMoveIsAFault) {
   lines.insert(lines.begin() + 8, R"({"t":4,"ev":"lap","turns":2})");
   EXPECT_NE(FaultText(Check(lines)).find("a second lap in one move"), std::string::npos);
 }
+
+TEST(TraceReplay, TheBombSendsTheTokenHomeEvenAfterARebuiltBoardLandedAgain) {
+  const std::vector<std::string> lines = {
+      R"({"t":0,"ev":"map","id":1})",
+      R"({"t":0,"ev":"idle","cell":14,"map":1})",
+      R"({"t":1,"ev":"roll","mode":"weighted","point":2})",
+      R"({"t":2,"ev":"step","cell":15,"dir":1})",
+      R"({"t":3,"ev":"step","cell":16,"dir":1})",
+      R"({"t":4,"ev":"land","cell":16,"map":1,"kind":"GoZero","param":""})",
+      R"({"t":5,"ev":"map","id":2})",
+      R"({"t":6,"ev":"land","cell":16,"map":2,"kind":"Normal","param":""})",
+      R"({"t":9,"ev":"idle","cell":0,"map":2})",
+  };
+  ReplayReport report = Check(lines);
+  EXPECT_TRUE(report.faults.empty()) << FaultText(report);
+  std::vector<std::string> noBomb = lines;
+  noBomb[5] = R"({"t":4,"ev":"land","cell":16,"map":1,"kind":"Normal","param":""})";
+  EXPECT_NE(FaultText(Check(noBomb)).find("idle on cell 0 but the token is on cell 16"),
+            std::string::npos)
+      << "without a bomb the token cannot jump home";
+}
