@@ -2,7 +2,7 @@
 //
 // A stored value N is two files under the persistent data folder D: the marker
 // D/Extensions/N.dat, whose stream holds the extension E of the data file, and the data file
-// D/DataType/N.E. Every save writes E = "dat". Both are MS-NRBF streams (Save/NrbfWriter.cpp
+// D/DataType/N.E. Every save writes E = "dat". Both are MS-NRBF streams (Save/NrbfStream.cpp
 // describes the layout). The stored shapes are a 32-bit integer and the three player records.
 //
 // Saves are crash-safe: each file is written beside its target, flushed and renamed into place,
