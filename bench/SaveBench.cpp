@@ -1,7 +1,8 @@
-// The save store's costs: one changed record saved through DataSaveMgr against the same two files
-// written the same durable way with bare system calls (temporary file, fdatasync, rename, fsync of
-// the folder, in both folders; goal: at most 1.2 times the bare cost), an unchanged record (no
-// write at all), and one exchange code enciphered (goal: under 20 us).
+// The save store's costs against the same files written the same durable way with bare system
+// calls (temporary file, fdatasync, rename, fsync of the folder; goal: at most 1.2 times the bare
+// cost): a changed record (the data file; its marker is unchanged and left alone) and a name saved
+// for the first time (both files, in both folders). Then an unchanged record (read and compared,
+// no write at all), and one exchange code enciphered (goal: under 20 us).
 //
 // The store and the baseline run interleaved, round after round (store/1, bare/1, store/2, ...),
 // so that a disk that slows down or speeds up during the run weighs on both alike; compare the
@@ -69,17 +70,38 @@ void WriteReplace(const std::string& folder, const std::string& file,
   ::close(dfd);
 }
 
-// The same two files and bytes as the store writes for a changed record, with nothing but the
-// system calls.
+// What the store writes for a changed record, with nothing but the system calls: the data file
+// (its marker already holds the same bytes, so the store leaves it).
 void SaveSameBytesWithSystemCalls(benchmark::State& state) {
   BenchDir dir;
-  const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream("dat");
-  const std::string data = dir.Path() + "/DataType", ext = dir.Path() + "/Extensions";
+  const std::string data = dir.Path() + "/DataType";
   HotFix::Enum::PlayerData p = Sample();
   for (auto _ : state) {
     ++p.Turns;
     WriteReplace(data, "PlayerData.dat", Save::EncodeRecord(p), state);
-    WriteReplace(ext, "PlayerData.dat", marker, state);
+  }
+}
+
+// A name saved for the first time: both files, in both folders.
+void SaveNewNameThroughTheStore(benchmark::State& state) {
+  BenchDir dir;
+  const HotFix::Enum::PlayerData p = Sample();
+  int n = 0;
+  for (auto _ : state)
+    if (!DataSaveMgr::Instance().Save("PlayerData" + std::to_string(++n), p))
+      state.SkipWithError("save failed");
+}
+
+void SaveNewNameWithSystemCalls(benchmark::State& state) {
+  BenchDir dir;
+  const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream("dat");
+  const std::string data = dir.Path() + "/DataType", ext = dir.Path() + "/Extensions";
+  const HotFix::Enum::PlayerData p = Sample();
+  int n = 0;
+  for (auto _ : state) {
+    const std::string file = "PlayerData" + std::to_string(++n) + ".dat";
+    WriteReplace(data, file, Save::EncodeRecord(p), state);
+    WriteReplace(ext, file, marker, state);
   }
 }
 
@@ -92,6 +114,13 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(
         ("BM_SaveSameBytesWithSystemCalls/round" + std::to_string(round)).c_str(),
         SaveSameBytesWithSystemCalls)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_SaveNewName/round" + std::to_string(round)).c_str(),
+                                 SaveNewNameThroughTheStore)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        ("BM_SaveNewNameWithSystemCalls/round" + std::to_string(round)).c_str(),
+        SaveNewNameWithSystemCalls)
         ->Unit(benchmark::kMicrosecond);
   }
   return true;
