@@ -21,6 +21,7 @@
 #include "Save/RecordCodec.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
+#include "engine/Trace.h"
 #include "engine/UtcClock.h"
 
 namespace fs = std::filesystem;
@@ -216,8 +217,8 @@ bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
     SaveFailed("cannot save " + name + ": " + error);
     return false;
   }
-  // Here, when wrote is set, the record has just been written; an unchanged record never gets
-  // this far with it set.
+  // An unchanged record was not written, so it is no save in the trace either.
+  if (wrote && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
   return true;
 }
 
