@@ -116,18 +116,19 @@ int Play(const PlayOptions& o) {
   // A save past the file size limit must fail like a full disk, not kill the game.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
-  std::unique_ptr<DataFolderLock> lock =
-      DataFolderLock::Take(engine::PersistentData::Resolve(), error);
-  if (!lock) {
-    fmt::print(stderr, "rollgame: {}\n", error);
-    return 1;
-  }
-  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
-    engine::Log::Error(left);
   if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
     fmt::print(stderr, "rollgame: {}\n", error);
     return 1;
   }
+  std::unique_ptr<DataFolderLock> lock =
+      DataFolderLock::Take(engine::PersistentData::Resolve(), error);
+  if (!lock) {
+    fmt::print(stderr, "rollgame: {}\n", error);
+    engine::trace::Close(error);
+    return 1;
+  }
+  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
+    engine::Log::Error(left);
   if (o.seed) engine::Random::Seed(*o.seed);
   int status = RunGame(o, session);
   if (!engine::trace::Close(error)) {
