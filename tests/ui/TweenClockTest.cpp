@@ -60,6 +60,19 @@ TEST_F(TweenClockTest, TenSecondsWithAHalfSecondTweenStepFramesOnlyOnTheFrameSte
   EXPECT_LE(framesFor(engine::VirtualStep::Events), 3u);
 }
 
+TEST_F(TweenClockTest, ATweenOfADelayAloneCompletesAtItsEndOnBothClocks) {
+  for (engine::VirtualStep step : {engine::VirtualStep::Frames, engine::VirtualStep::Events}) {
+    engine::Loop loop(engine::ClockMode::Virtual, step);
+    std::int64_t completedAt = -1;
+    // A delay that is no whole number of microseconds, and no duration.
+    TweenFloat(0, 1, 0, nullptr)->SetDelay(0.1234564).OnComplete([&] {
+      completedAt = loop.NowMicros(engine::TimeKind::Game);
+    });
+    loop.RunFor(1);
+    EXPECT_EQ(completedAt, 123'456) << (step == engine::VirtualStep::Frames ? "frames" : "events");
+  }
+}
+
 struct ChainRun {
   std::vector<std::string> events;
   std::uint64_t frames = 0;
