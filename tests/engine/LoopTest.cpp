@@ -302,3 +302,23 @@ TEST(Loop, AWaitBegunByAnEventAndDueWithinTheFrameRunsInThatFrame) {
   EXPECT_EQ(loop.FrameCount() - before, 1u);
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }
+
+TEST(Loop, AFrameDidWorkOnlyWhenSomethingRanOrMoves) {
+  Loop loop;
+  loop.Step();
+  EXPECT_FALSE(loop.FrameDidWork()) << "nothing due, nothing moving";
+  loop.Post([] {});
+  loop.Step();
+  EXPECT_TRUE(loop.FrameDidWork()) << "an event ran";
+  loop.Step();
+  EXPECT_FALSE(loop.FrameDidWork());
+  bool moving = true;
+  loop.AddActivity([&] { return moving; });
+  loop.Step();
+  EXPECT_TRUE(loop.FrameDidWork()) << "something moves";
+  moving = false;
+  auto routine = []() -> Task<void> { co_await NextFrame{}; };
+  Task<void> t = routine();
+  loop.Step();
+  EXPECT_TRUE(loop.FrameDidWork()) << "a routine resumed";
+}
