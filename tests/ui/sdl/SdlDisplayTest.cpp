@@ -201,6 +201,34 @@ TEST_F(SdlDisplayTest, OnlyTheChangedPartIsDrawnAgain) {
   EXPECT_TRUE(Near(Shown(250, 550), kRed)) << Describe(Shown(250, 550));
 }
 
+TEST_F(SdlDisplayTest, OnTheWallClockAFrameIsDrawnOnlyWhenSomethingMayHaveChanged) {
+  SKIP_WITHOUT_OFFSCREEN();
+  loop_.reset();
+  loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Wall);
+  Open();
+  Root::Instance().SetClearColor(kBlue);
+  loop_->Step();
+  ASSERT_TRUE(Near(Shown(10, 10), kBlue)) << "the first frame is drawn";
+
+  Root::Instance().SetClearColor(kGreen);
+  for (int i = 0; i < 3; ++i) loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kBlue))
+      << "an idle frame draws nothing: " << Describe(Shown(10, 10));
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(display_->Window());
+  Push(exposed);
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kGreen)) << "an event of the window draws the frame";
+
+  Root::Instance().SetClearColor(kRed);
+  loop_->Post([] {});
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kRed)) << "a frame that ran an event is drawn";
+}
+
 TEST_F(SdlDisplayTest, NoFrameIsDrawnOnceTheGameIsQuitting) {
   SKIP_WITHOUT_OFFSCREEN();
   Open();
