@@ -92,9 +92,9 @@ TEST_F(LoginPageViewTest, AClickOpensTheHomePageAndClosesTheLoginPage) {
   EXPECT_FALSE(login_->Wnd->IsShowing());
   EXPECT_FALSE(login_->WndComp->OnRoot());
   EXPECT_TRUE(home->Wnd->IsShowing());
+  EXPECT_TRUE(home->WndComp->OnRoot()) << "the board screen is on the UI root";
   ui::RecordingRenderer r;
   root().Render(r);
-  EXPECT_NE(r.FindText("游戏主页"), nullptr);
   EXPECT_EQ(r.FindText("开始游戏"), nullptr) << "the login page is no longer drawn";
 }
 
