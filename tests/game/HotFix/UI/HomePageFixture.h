@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Trace.h"
 #include "ui/List.h"
 #include "ui/Root.h"
 
@@ -70,6 +73,8 @@ class HomePageFixture : public ::testing::Test {
     engine::Random::Seed(kSeed);
   }
   ~HomePageFixture() override {
+    std::string error;
+    if (engine::trace::On()) engine::trace::Close(error);
     scene_.reset();
     Mgr::TipsMgr::Instance().Clear();
     UIUtils::ResetFly();
@@ -86,6 +91,66 @@ class HomePageFixture : public ::testing::Test {
   void WriteTable(const std::string& file, const std::string& json) {
     std::ofstream(assets_ / "CfgDataJson" / (file + ".json"), std::ios::trunc) << json;
     ResetTables();
+  }
+
+  // One entry of a fixture board: a cell kind of the RollCell table (1 start, 2 coins, 3 rebuild,
+  // 4 go back, 5 go ahead, 6 free roll, 7 random reward, 8 bomb, 9 rest), its weight and its
+  // Parameter2.
+  struct Cell {
+    int kind;
+    float weight = 1;
+    std::string param = "";
+  };
+  static constexpr int kStart = 1, kCoin = 2, kRebuild = 3, kGoBack = 4, kGoAhead = 5,
+                       kFreeRoll = 6, kRandom = 7, kBomb = 8, kRest = 9;
+  // A board of 20 rest cells after the start cell, every weight 1.
+  static std::vector<Cell> QuietBoard() {
+    std::vector<Cell> cells(20, Cell{kRest});
+    cells[0] = Cell{kStart};
+    return cells;
+  }
+  // Replaces the cells of one map of the shipped RollMap table (before Start).
+  void SetMap(int mapId, const std::vector<Cell>& cells) {
+    auto file = assets_ / "CfgDataJson/rollmap.json";
+    nlohmann::json maps = nlohmann::json::parse(std::ifstream(file));
+    for (auto& m : maps) {
+      if (m["Id"] != mapId) continue;
+      m["Cells"] = nlohmann::json::array();
+      for (const Cell& c : cells)
+        m["Cells"].push_back({{"RollCellId", c.kind},
+                              {"Weight", c.weight},
+                              {"Parameter1", "40"},
+                              {"Parameter2", c.param}});
+    }
+    WriteTable("rollmap", maps.dump());
+  }
+
+  // The run trace of this case: StartTrace before the action, TraceEvents after it (closes it).
+  void StartTrace() {
+    std::string error;
+    ASSERT_TRUE(engine::trace::Open((base_.Path() / "trace.jsonl").string(), error)) << error;
+  }
+  std::vector<nlohmann::json> TraceEvents(const std::string& ev = "") {
+    std::string error;
+    EXPECT_TRUE(engine::trace::Close(error)) << error;
+    std::vector<nlohmann::json> events;
+    std::ifstream in(base_.Path() / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      auto event = nlohmann::json::parse(line);
+      if (ev.empty() || event["ev"] == ev) events.push_back(event);
+    }
+    return events;
+  }
+
+  // Runs a task of the view to its end on the virtual clock (at most `limit` seconds).
+  template <class T>
+  void Await(engine::Task<T>& task, double limit = 60) {
+    double waited = 0;
+    while (!task.Done() && waited < limit) {
+      loop_.Advance(0.05);
+      waited += 0.05;
+    }
+    ASSERT_TRUE(task.Done()) << "the task did not end within " << limit << " s";
   }
 
   GameEntry& Start() {
