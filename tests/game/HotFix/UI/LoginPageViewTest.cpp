@@ -95,6 +95,7 @@ TEST_F(LoginPageViewTest, AClickOpensTheHomePageAndClosesTheLoginPage) {
   EXPECT_TRUE(home->WndComp->OnRoot()) << "the board screen is on the UI root";
   ui::RecordingRenderer r;
   root().Render(r);
+  EXPECT_NE(r.FindText("投掷"), nullptr) << "the board screen with its roll button is drawn";
   EXPECT_EQ(r.FindText("开始游戏"), nullptr) << "the login page is no longer drawn";
 }
 
