@@ -61,9 +61,10 @@ class HomePageComp {
 };
 
 // Problems of the "HomePage" package under assetsRoot against the binding tables, one line each
-// naming the component, the child path and what is wrong; a package that does not load is one
-// problem. The components are made and walked on their own, without a UI root; the check forgets
-// every loaded package before and after (it is for `rollgame check` and tests, not a running game).
+// naming the component, the child path and what is wrong; none for a package that does not load
+// (ui::CheckPackages reports that). The components are made and walked on their own, without a UI
+// root; the check forgets every loaded package before and after (it is for `rollgame check` and
+// tests, not a running game).
 std::vector<std::string> CheckHomePagePackage(const std::filesystem::path& assetsRoot);
 
 }  // namespace HotFix::UI
