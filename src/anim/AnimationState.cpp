@@ -46,16 +46,19 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data, engine:
       loopSerial_(loop.Serial()),
       shared_(std::make_shared<Shared>()) {
   shared_->loop = &loop;
+  // Completions are timers; the source only says that the skeleton moves on screen.
   std::weak_ptr<Shared> weak = shared_;
-  activity_ = loop_.AddActivity([weak] {
+  engine::Loop::EventSource source;
+  source.moving = [weak] {
     auto shared = weak.lock();
     return shared && AnyPlaying(*shared);
-  });
+  };
+  source_ = loop_.AddEventSource(std::move(source));
 }
 
 AnimationState::~AnimationState() {
   // The loop is normally alive here; when the state outlives the main loop by mistake, its timers
-  // and activity were dropped with that loop already.
+  // and event source were dropped with that loop already.
   engine::Loop* main = engine::Loop::MainOrNull();
   bool loopAlive = main == &loop_ && main->Serial() == loopSerial_;
   for (auto& entry : shared_->tracks) {
@@ -63,7 +66,7 @@ AnimationState::~AnimationState() {
     entry->replaced_ = true;
     if (loopAlive && entry->timer_) loop_.CancelTimer(entry->timer_);
   }
-  if (loopAlive) loop_.RemoveHook(activity_);
+  if (loopAlive) loop_.RemoveHook(source_);
 }
 
 std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::string& name,

@@ -9,8 +9,9 @@
 // Time. An entry's track time is worked out from the loop's game time whenever it is asked, so a
 // pose is right at any moment it is drawn. A completion is a timer of the loop at the game time the
 // entry reaches its end, rescheduled when the time scale changes, so it fires on time even when
-// the loop jumps from event to event without drawing frames. While an entry is still running, the
-// state counts as loop activity, so a window goes on drawing frames.
+// the loop jumps from event to event without drawing frames. While an entry still moves, the
+// state is a moving event source of the loop, so a window (and a frame-stepped virtual clock)
+// goes on drawing frames, while an event-jumping virtual clock goes straight to the completions.
 //
 // Lifetime. The loop must outlive the state; entries hold no reference to the state, so a handler
 // may replace the animation or destroy the state. Handlers run in the order they were added.
@@ -118,10 +119,10 @@ class AnimationState {
   engine::Loop& loop_;
   std::uint64_t loopSerial_;
   float timeScale_ = 1;
-  // What the loop's timers and activity reach: they hold it weakly, so they do nothing once the
-  // state is gone.
+  // What the loop's timers and event source reach: they hold it weakly, so they do nothing once
+  // the state is gone.
   std::shared_ptr<Shared> shared_;
-  engine::Loop::HookId activity_ = 0;
+  engine::Loop::HookId source_ = 0;
 };
 
 }  // namespace anim

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -11,10 +12,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
+
 namespace anim {
 namespace {
 
 using nlohmann::json;
+
+// A number as a message shows it: 0.2, 1e+300, 3600.
+std::string Num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
 
 class Reader {
  public:
@@ -77,8 +87,8 @@ class Reader {
       Fail(where, std::string("'") + key + "' must be a number, found " + it->type_name());
     double v = it->get<double>();
     if (!std::isfinite(v) || std::abs(v) > kMaxMagnitude)
-      Fail(where, std::string("'") + key + "' is " + std::to_string(v) +
-                      "; expected a number no larger than " + std::to_string(kMaxMagnitude));
+      Fail(where, std::string("'") + key + "' is " + Num(v) +
+                      "; expected a number no larger than " + Num(kMaxMagnitude));
     return static_cast<float>(v);
   }
 
@@ -225,11 +235,11 @@ std::vector<Key<V>> ReadKeys(const Reader& in, const json& value, const std::str
     Key<V> key;
     key.time = in.Number(k, "time", at, std::nullopt);
     if (key.time < 0 || key.time > kMaxKeyTime)
-      in.Fail(at, "'time' is " + std::to_string(key.time) + "; expected 0 to " +
-                      std::to_string(kMaxKeyTime) + " seconds");
+      in.Fail(at,
+              "'time' is " + Num(key.time) + "; expected 0 to " + Num(kMaxKeyTime) + " seconds");
     if (!out.empty() && key.time <= out.back().time)
-      in.Fail(at, "'time' " + std::to_string(key.time) + " is not after the key before (" +
-                      std::to_string(out.back().time) + ")");
+      in.Fail(at, "'time' " + Num(key.time) + " is not after the key before (" +
+                      Num(out.back().time) + ")");
     key.value = read(k, at);
     key.curve = curves ? Curve::Linear : Curve::Stepped;
     if (auto c = k.find("curve"); curves && c != k.end()) {
@@ -311,15 +321,15 @@ AnimationData ReadAnimation(const Reader& in, const SkeletonData& data, const st
   if (a.contains("duration")) {
     anim.duration = in.Number(a, "duration", where, std::nullopt);
     if (anim.duration < last)
-      in.Fail(where, "'duration' " + std::to_string(anim.duration) + " ends before the last key (" +
-                         std::to_string(last) + ")");
+      in.Fail(where,
+              "'duration' " + Num(anim.duration) + " ends before the last key (" + Num(last) + ")");
   } else {
     anim.duration = last;
   }
   if (anim.duration <= 0)
     in.Fail(where, "the animation lasts no time: give it keys after 0 s or a 'duration'");
   if (anim.duration > kMaxKeyTime)
-    in.Fail(where, "'duration' is longer than " + std::to_string(kMaxKeyTime) + " seconds");
+    in.Fail(where, "'duration' is longer than " + Num(kMaxKeyTime) + " seconds");
   return anim;
 }
 
@@ -337,12 +347,9 @@ void ReadAnimations(const Reader& in, const json& doc, SkeletonData& data) {
 
 SkeletonData ParseSkeleton(std::string_view text, const std::string& label) {
   Reader in(label);
-  json doc;
-  try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    in.Fail("", std::string("not valid JSON: ") + e.what());
-  }
+  engine::JsonParse parsed = engine::ParseJsonText(text);
+  if (!parsed.value) in.Fail("", "not valid JSON: " + parsed.error);
+  const json& doc = *parsed.value;
   in.Object(doc, "");
   in.OnlyKeys(doc, "", {"bones", "attachments", "slots", "animations"});
   SkeletonData data;

@@ -21,9 +21,9 @@ constexpr const char* kSkeleton = R"({
   }
 })";
 
-// A completion is due at its exact time; the virtual clock may reach it up to a frame later while
-// something moves.
-constexpr double kOneFrame = engine::Loop::kVirtualFrameMicros / 1e6;
+// The loop runs a timer with its clocks at the timer's due time, so a completion comes at its
+// exact time (to the microsecond the timer is rounded up to).
+constexpr double kOnTime = 2e-6;
 
 class AnimationStateTest : public ::testing::Test {
  protected:
@@ -45,7 +45,7 @@ TEST_F(AnimationStateTest, ANonLoopingEntryCompletesOnceAtItsEnd) {
   EXPECT_EQ(calls, 0) << "not before its end";
   loop_.Advance(0.2);
   EXPECT_EQ(calls, 1);
-  EXPECT_NEAR(at, 1.0, kOneFrame);
+  EXPECT_NEAR(at, 1.0, kOnTime);
   loop_.Advance(3);
   EXPECT_EQ(calls, 1) << "once only";
   EXPECT_TRUE(entry->Finished());
@@ -113,12 +113,12 @@ TEST_F(AnimationStateTest, TheTimeScaleSpeedsUpTheRunningEntryAndTheNextOne) {
   loop_.Advance(0.1);
   EXPECT_NEAR(state_->Current(0)->TrackTime(), 0.7, 1e-6);
   loop_.Advance(1);
-  EXPECT_NEAR(at, 0.75, kOneFrame) << "the second half at double speed";
+  EXPECT_NEAR(at, 0.75, kOnTime) << "the second half at double speed";
 
   double start = loop_.GameTime();
   state_->SetAnimation(0, "one", false)->AddCompletion([&] { at = loop_.GameTime(); });
   loop_.Advance(1);
-  EXPECT_NEAR(at - start, 0.5, kOneFrame);
+  EXPECT_NEAR(at - start, 0.5, kOnTime);
 }
 
 TEST_F(AnimationStateTest, TimeScaleZeroHoldsTheEntryUntilItMovesAgain) {
@@ -149,6 +149,27 @@ TEST_F(AnimationStateTest, TheCompletionIsADueTimerOfTheLoopFromTheStart) {
   EXPECT_EQ(loop_.PendingWaits(), before + 1) << "the replaced entry's timer is gone";
   state_.reset();
   EXPECT_EQ(loop_.PendingWaits(), before) << "a state that is gone leaves no timer";
+}
+
+TEST(AnimationStateEvents, OnAnEventJumpingClockTheCompletionComesAtItsTimeWithoutFrames) {
+  engine::Loop loop(engine::ClockMode::Virtual, engine::VirtualStep::Events);
+  auto data = std::make_shared<SkeletonData>(ParseSkeleton(kSkeleton, "state.json"));
+  AnimationState state(data, loop);
+  std::vector<double> at;
+  state.SetAnimation(0, "half", true)->AddCompletion([&] { at.push_back(loop.GameTime()); });
+  std::uint64_t frames = loop.FrameCount();
+  loop.Advance(1.6);
+  ASSERT_EQ(at.size(), 3u);
+  for (std::size_t i = 0; i < at.size(); ++i)
+    EXPECT_NEAR(at[i], 0.5 * static_cast<double>(i + 1), 1e-5) << "completion " << i;
+  EXPECT_LE(loop.FrameCount() - frames, 5u) << "expected a frame per completion, not every frame";
+}
+
+TEST_F(AnimationStateTest, WhileAnEntryMovesTheLoopDrawsEveryFrame) {
+  state_->SetAnimation(0, "one", false);
+  EXPECT_TRUE(loop_.HasFrameWork());
+  loop_.Advance(1.1);
+  EXPECT_FALSE(loop_.HasFrameWork()) << "a finished entry no longer moves";
 }
 
 TEST_F(AnimationStateTest, AHandlerMayReplaceTheAnimationOrDestroyTheState) {

@@ -83,7 +83,8 @@ TEST(SkeletonFile, EveryFaultIsOneMessageNamingTheFileAndThePlace) {
     tooManyBones += (i ? "," : "") + std::string(R"({"name": "b)") + std::to_string(i) + "\"}";
   tooManyBones += "]";
   const std::vector<Fault> faults = {
-      {"not JSON", "{", "not valid JSON"},
+      {"not JSON", "{\n  \"bones\": [", "not valid JSON: line 2"},
+      {"nested too deep", std::string(1000, '[') + std::string(1000, ']'), "not valid JSON"},
       {"not an object", "[]", "expected an object, found array"},
       {"unknown top-level field", Skeleton(R"([{"name": "r"}])", R"(, "bonez": [])"),
        "unknown field 'bonez'"},
@@ -139,7 +140,7 @@ TEST(SkeletonFile, EveryFaultIsOneMessageNamingTheFileAndThePlace) {
        "rotate[0]: 'time' is -1"},
       {"keys out of order",
        WithAnimation(R"({"bones": {"root": {"translate": [{"time": 0.5}, {"time": 0.2}]}}})"),
-       "animations.go.bones.root.translate[1]: 'time' 0.2"},
+       "animations.go.bones.root.translate[1]: 'time' 0.2 is not after the key before (0.5)"},
       {"unknown curve",
        WithAnimation(R"({"bones": {"root": {"scale": [{"time": 0.5, "curve": "bezier"}]}}})"),
        "scale[0]: 'curve' must be \"linear\" or \"stepped\""},

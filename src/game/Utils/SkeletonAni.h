@@ -33,6 +33,8 @@ class SkeletonAni {
   ~SkeletonAni();
   SkeletonAni(const SkeletonAni&) = delete;
   SkeletonAni& operator=(const SkeletonAni&) = delete;
+  SkeletonAni(SkeletonAni&&) noexcept = default;
+  SkeletonAni& operator=(SkeletonAni&&) noexcept = default;
 
   // Loads the skeleton data at resPath (through ResMgr), attaches it to the loader (source box
   // 50 x 50, anchor (0.5, 0.5)), sets the loader's scale and hides the loader. Missing data is

@@ -14,7 +14,9 @@
 #include "Utils/SkeletonAni.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"
+#include "ui/Package.h"
 #include "ui/Root.h"
+#include "ui/sdl/SdlRenderer.h"
 #include "ui/sdl/SdlScreenshot.h"
 #include "ui/sdl/UiRootLink.h"
 
@@ -167,6 +169,32 @@ TEST_F(SkeletonAniRender, AtTheEndTheDieStandsUprightOnItsRestingPlace) {
   }
   // Half-size window: the die is about 90 pixels wide.
   EXPECT_NEAR(2 * std::hypot(body.across.x, body.across.y), 100, 1) << "the body picture's width";
+}
+
+TEST_F(SkeletonAniRender, AWholeAnimationIsDrawnFromAFewRastersOfEachPicture) {
+  ui::sdl::SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(surface);
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> software(
+      SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer);
+  ASSERT_TRUE(software) << SDL_GetError();
+  std::size_t bodyRasters = 0, frames = 0;
+  {
+    ui::sdl::SdlRenderer renderer(software.get());
+    ani_.PlayAnimation("point2", false, nullptr);
+    while (ani_.CurrentEntry()->Completions() == 0) {
+      ui::sdl::DrawRoot(renderer);
+      loop_.Advance(1.0 / 60);
+      ++frames;
+    }
+    auto body = ui::Packages::PictureFor("ui://Dice/body");
+    ASSERT_TRUE(body);
+    bodyRasters = renderer.RasterSizes(body->file).size();
+  }
+  // The body squashes, stretches and thins on almost every frame.
+  EXPECT_GE(frames, 50u);
+  EXPECT_GE(bodyRasters, 2u) << "the body is drawn at the sizes it needs";
+  EXPECT_LE(bodyRasters, frames / 3) << "expected a few rasters for " << frames << " frames";
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <set>
 
 #include "HotFix/Enum/GameConst.h"
+#include "Support/TempDir.h"
 #include "Utils/SkeletonAni.h"
+#include "engine/Log.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"
 #include "ui/RecordingRenderer.h"
@@ -17,9 +20,9 @@ namespace {
 
 using HotFix::Enum::GameConst;
 
-// A completion is due at its exact time; the virtual clock may reach it up to one frame later
-// while something moves.
-constexpr double kOneFrame = engine::Loop::kVirtualFrameMicros / 1e6;
+// The loop runs a timer with its clocks at the timer's due time, so a completion comes at its
+// exact time (to the microsecond the timer is rounded up to).
+constexpr double kOnTime = 2e-6;
 
 class SkeletonAniTest : public ::testing::Test {
  protected:
@@ -194,12 +197,12 @@ TEST_F(SkeletonAniTest, SetSpeedTwoMakesTheRunningAndTheNextAnimationTwiceAsFast
   EXPECT_FLOAT_EQ(ani.GetSpeed(), 2);
   loop_.Advance(d);
   // A quarter at speed 1, the other three quarters at speed 2.
-  EXPECT_NEAR(completedAt, d / 4 + 3 * d / 8, kOneFrame);
+  EXPECT_NEAR(completedAt, d / 4 + 3 * d / 8, kOnTime);
 
   double start = loop_.GameTime();
   ani.PlayAnimation("point2", false, [&] { completedAt = loop_.GameTime(); });
   loop_.Advance(d);
-  EXPECT_NEAR(completedAt - start, d / 2, kOneFrame);
+  EXPECT_NEAR(completedAt - start, d / 2, kOnTime);
 }
 
 TEST_F(SkeletonAniTest, AMissingAnimationNameThrowsAndRegistersNoHandler) {
@@ -242,6 +245,58 @@ TEST_F(SkeletonAniTest, UnInitDropsTheDataAndTheLoaderAndTakesTheSkeletonOff) {
   EXPECT_EQ(loader_->Content(), nullptr);
   EXPECT_THROW(ani.TurnLeft(), std::logic_error);
   EXPECT_THROW(ani.PlayAnimation("point1", false, nullptr), std::logic_error);
+}
+
+TEST_F(SkeletonAniTest, APictureThatCannotBeFoundIsLoggedOnceAndLeftOutOfTheDrawing) {
+  TempDir dir;
+  auto write = [&](const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories((dir.Path() / relative).parent_path());
+    std::ofstream(dir.Path() / relative) << text;
+  };
+  write(
+      "UIPackage/Tiny.json",
+      R"({"name": "Tiny", "pictures": {"a": {"file": "Tiny/a.svg", "width": 10, "height": 10}}})");
+  write(
+      "UIPackage/Tiny/a.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)");
+  write("Anim/test.json", R"({
+    "bones": [{"name": "root"}],
+    "attachments": {
+      "good": {"picture": "ui://Tiny/a", "width": 10, "height": 10},
+      "missing": {"picture": "ui://Tiny/nothing", "width": 10, "height": 10},
+      "nopackage": {"picture": "ui://Nowhere/x", "width": 10, "height": 10},
+      "noaddress": {"picture": "Tiny/a", "width": 10, "height": 10}
+    },
+    "slots": [
+      {"name": "s1", "bone": "root", "attachment": "missing"},
+      {"name": "s2", "bone": "root", "attachment": "good"},
+      {"name": "s3", "bone": "root", "attachment": "nopackage"},
+      {"name": "s4", "bone": "root", "attachment": "noaddress"}
+    ],
+    "animations": {"idle": {"duration": 1}}
+  })");
+  engine::Resources resources(dir.Path());
+  engine::Resources::SetCurrent(&resources);
+  engine::LogCapture log;
+  SkeletonAni ani(loader_, "Anim/test");
+  ani.InitAnimation(1, 1);
+  ani.InitAnimation(1, 1);
+  engine::Resources::SetCurrent(&resources_);
+  ASSERT_NE(ani.dataAsset, nullptr);
+  std::vector<std::string> errors = log.Errors();
+  EXPECT_EQ(errors.size(), 3u) << "one line per attachment, once";
+  for (const char* what : {"attachment 'missing': no picture at ui://Tiny/nothing",
+                           "attachment 'nopackage': UIPackage/Nowhere",
+                           "attachment 'noaddress': 'Tiny/a' is not a ui:// address"})
+    EXPECT_TRUE(log.Contains(what)) << "expected a line with \"" << what << "\"";
+  EXPECT_TRUE(log.Contains("test.json: attachment")) << "the line names the skeleton file";
+
+  loader_->SetVisible(true);
+  ui::RecordingRenderer r;
+  ui::Root::Instance().Render(r);
+  ASSERT_EQ(r.Calls().size(), 1u) << "only the picture that exists is drawn";
+  EXPECT_NE(r.FindTriangles("a.svg"), nullptr);
+  ani.PlayAnimation("idle", false, nullptr);
 }
 
 }  // namespace
