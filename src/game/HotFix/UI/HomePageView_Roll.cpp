@@ -60,11 +60,15 @@ engine::Task<int> HomePageView::ShowPointAs(bool withoutWight, const char* mode)
   try {
     UIBinding::Need(m_UiComp.m_shaizi, "UI_RollView.m_shaizi").SetVisible(true);
     std::weak_ptr<ui::AnimationLoader> dice = m_UiComp.m_shaizi;
-    bool playing = shaiziAni->PlayAnimation(fmt::format("point{0}", point), false, [dice] {
-      if (auto loader = dice.lock()) loader->SetVisible(false);
-    });
-    // Without the animation nothing would hide the dice again.
-    if (!playing) m_UiComp.m_shaizi->SetVisible(false);
+    try {
+      shaiziAni->PlayAnimation(fmt::format("point{0}", point), false, [dice] {
+        if (auto loader = dice.lock()) loader->SetVisible(false);
+      });
+    } catch (const std::exception& e) {
+      // Without the animation nothing would hide the dice again; the point still counts.
+      m_UiComp.m_shaizi->SetVisible(false);
+      engine::Log::Error(std::string("HomePageView: the dice animation: ") + e.what());
+    }
     co_await engine::Delay{kRollShowMs};
     if (isAddPoint) Tip("使用强心针,点数*2");
   } catch (const std::exception& e) {
