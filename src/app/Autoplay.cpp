@@ -20,20 +20,12 @@ namespace {
 using HotFix::UI::HomePageView;
 using HotFix::UI::LoginPageView;
 
-template <class View>
-bool BoardIdle(View& view) {
-  if constexpr (requires { view.IsIdle(); })
-    return view.IsIdle();
-  else
-    return false;
+bool BoardIdle(const HomePageView& view) {
+  return view.IsIdle();
 }
 
-template <class View>
-ui::Widget* RollButton(View& view) {
-  if constexpr (requires { view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn; })
-    return std::to_address(view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn);
-  else
-    return nullptr;
+ui::Widget* RollButton(const HomePageView& view) {
+  return view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn.get();
 }
 
 HomePageView* OpenBoard() {

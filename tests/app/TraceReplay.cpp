@@ -87,6 +87,17 @@ std::string Text(const json& v) {
 
 // Where the token is and what the rules expect next, as the trace is read line by line.
 class Replay {
+  struct Due {
+    int steps;
+    int dir;
+    std::string after;  // what asked for the move, for the messages
+  };
+  struct Move {
+    Due due;
+    int steps = 0;
+    bool crossedStart = false, lapCounted = false;
+  };
+
  public:
   Replay(const Tables& tables, ReplayReport& report) : tables_(tables), report_(report) {}
 
@@ -138,7 +149,7 @@ class Replay {
       Fault("a step needs cell and dir +1 or -1: " + ev.dump());
       return;
     }
-    if (!move_) StartMove(*dir);
+    Move* move = MoveFor(*dir);
     if (cell_ >= 0) {
       if (bombHome_ && *to == ((*dir) + kCells) % kCells && cell_ != 0) {
         cell_ = 0;
@@ -147,34 +158,39 @@ class Replay {
       if (*to != ((cell_ + *dir) % kCells + kCells) % kCells)
         Fault(fmt::format("a step to cell {} is not one cell in dir {} from cell {}", *to, *dir,
                           cell_));
-      if (*dir == 1 && cell_ == kCells - 1 && *to == 0) move_->crossedStart = true;
+      if (move && *dir == 1 && cell_ == kCells - 1 && *to == 0) move->crossedStart = true;
     }
     cell_ = *to;
-    ++move_->steps;
-    if (move_->due && move_->steps > move_->due->steps)
-      Fault(fmt::format("a move of more than the {} steps due after {}", move_->due->steps,
-                        move_->due->after));
+    if (move) ++move->steps;
   }
 
-  // A move begins with its first step; it is the one due (after a roll or a landing) in its
-  // direction.
-  void StartMove(int dir) {
-    move_ = Move{};
+  // The move a step belongs to: a move under way in its direction with steps still to go, else
+  // the next one due in that direction, which begins with this step. Moves may overlap (a board
+  // rebuilt during a move lands the token again while the first landing still runs), so two
+  // moves can step in turn; each is counted on its own.
+  Move* MoveFor(int dir) {
+    for (Move& m : moves_)
+      if (m.due.dir == dir && m.steps < m.due.steps) return &m;
     auto it = std::find_if(due_.begin(), due_.end(), [dir](const Due& d) { return d.dir == dir; });
     if (it == due_.end()) {
       Fault(fmt::format("a move in dir {} that no roll or landing asked for", dir));
-      return;
+      return nullptr;
     }
-    move_->due = *it;
+    moves_.push_back(Move{*it});
     due_.erase(it);
+    return &moves_.back();
   }
 
   void Lap(const json& ev) {
-    if (!move_ || !move_->crossedStart)
-      Fault("a lap without a forward step from cell 19 to cell 0 in this move");
-    else if (move_->lapCounted)
+    auto open = std::find_if(moves_.begin(), moves_.end(),
+                             [](const Move& m) { return m.crossedStart && !m.lapCounted; });
+    if (open != moves_.end())
+      open->lapCounted = true;
+    else if (std::any_of(moves_.begin(), moves_.end(),
+                         [](const Move& m) { return m.crossedStart; }))
       Fault("a second lap in one move");
-    if (move_) move_->lapCounted = true;
+    else
+      Fault("a lap without a forward step from cell 19 to cell 0 in this move");
     if (turns_) ++*turns_;
     std::optional<int> turns = Int(ev, "turns");
     if (turns && turns_ && *turns != *turns_)
@@ -183,10 +199,18 @@ class Replay {
   }
 
   void Land(const json& ev) {
-    if (move_ && move_->due && move_->steps != move_->due->steps)
-      Fault(fmt::format("a move of {} steps where {} were due after {}", move_->steps,
-                        move_->due->steps, move_->due->after));
-    move_.reset();
+    // A landing ends the first move that has taken all its steps; with none, a move that has not
+    // ends early. A landing without any move is a landing again on the same cell.
+    if (!moves_.empty()) {
+      auto done = std::find_if(moves_.begin(), moves_.end(),
+                               [](const Move& m) { return m.steps == m.due.steps; });
+      if (done == moves_.end()) {
+        done = moves_.begin();
+        Fault(fmt::format("a move of {} steps where {} were due after {}", done->steps,
+                          done->due.steps, done->due.after));
+      }
+      moves_.erase(done);
+    }
     std::optional<int> cell = Int(ev, "cell");
     std::optional<int> kind = KindOf(ev);
     if (!cell || !kind) {
@@ -248,7 +272,7 @@ class Replay {
   }
 
   void Idle(const json& ev) {
-    if (move_) Fault("idle while the token is moving");
+    if (!moves_.empty()) Fault("idle while the token is moving");
     if (!due_.empty())
       Fault(fmt::format("idle while a move of {} steps is still due after {}", due_.front().steps,
                         due_.front().after));
@@ -278,6 +302,7 @@ class Replay {
     bombHome_ = false;
     freeRollDue_ = false;
     due_.clear();
+    moves_.clear();
   }
 
   void AgreeCounter(const json& ev, const char* field, int item, const char* where) {
@@ -294,17 +319,6 @@ class Replay {
     counters_[item] = value;
   }
 
-  struct Due {
-    int steps;
-    int dir;
-    std::string after;  // what asked for the move, for the messages
-  };
-  struct Move {
-    std::optional<Due> due;
-    int steps = 0;
-    bool crossedStart = false, lapCounted = false;
-  };
-
   const Tables& tables_;
   ReplayReport& report_;
   int line_ = 0;
@@ -312,7 +326,7 @@ class Replay {
   std::optional<int> turns_;
   std::map<int, int> counters_;  // item id -> value
   std::vector<Due> due_;         // moves asked for and not begun yet, oldest first
-  std::optional<Move> move_;     // the move under way
+  std::vector<Move> moves_;      // moves under way, in the order they began
   bool freeRollDue_ = false, bombHome_ = false, addPoint_ = false;
 };
 

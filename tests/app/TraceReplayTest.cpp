@@ -143,3 +143,27 @@ TEST(TraceReplay, TheBombSendsTheTokenHomeEvenAfterARebuiltBoardLandedAgain) {
             std::string::npos)
       << "without a bomb the token cannot jump home";
 }
+
+// A board rebuilt during a move lands the token again on the new board while the first landing
+// still runs: two go-back moves then step in turn, and each lands.
+TEST(TraceReplay, OverlappingMovesAreEachCountedOnTheirOwn) {
+  std::vector<std::string> lines = {
+      R"({"t":0,"ev":"map","id":1})",
+      R"({"t":0,"ev":"idle","cell":8,"map":1})",
+      R"({"t":1,"ev":"roll","mode":"weighted","point":2})",
+      R"({"t":2,"ev":"step","cell":9,"dir":1})",
+      R"({"t":3,"ev":"step","cell":10,"dir":1})",
+      R"({"t":3,"ev":"map","id":1})",
+      R"({"t":4,"ev":"land","cell":10,"map":1,"kind":"GoBack","param":"-1"})",
+      R"({"t":4.5,"ev":"land","cell":10,"map":1,"kind":"GoBack","param":"-1"})",
+      R"({"t":7,"ev":"step","cell":9,"dir":-1})",
+      R"({"t":7.5,"ev":"step","cell":8,"dir":-1})",
+      R"({"t":8,"ev":"land","cell":8,"map":1,"kind":"TryAgain","param":""})",
+      R"({"t":8.5,"ev":"land","cell":8,"map":1,"kind":"TryAgain","param":""})",
+      R"({"t":9,"ev":"idle","cell":8,"map":1})",
+  };
+  ReplayReport report = Check(lines);
+  EXPECT_TRUE(report.faults.empty()) << FaultText(report);
+  lines.erase(lines.begin() + 7);  // one go-back landing only, but two steps back
+  EXPECT_NE(FaultText(Check(lines)).find("no roll or landing asked for"), std::string::npos);
+}
