@@ -20,10 +20,6 @@ namespace {
 using HotFix::UI::HomePageView;
 using HotFix::UI::LoginPageView;
 
-bool BoardIdle(const HomePageView& view) {
-  return view.IsIdle();
-}
-
 ui::Widget* RollButton(const HomePageView& view) {
   return view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn.get();
 }
@@ -77,7 +73,7 @@ bool Autoplay::WantsFrame() const {
 void Autoplay::OnFrameEnd() {
   if (phase_ != Phase::Board || pressAt_ >= 0) return;
   HomePageView* board = OpenBoard();
-  if (board && BoardIdle(*board)) pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
+  if (board && board->IsIdle()) pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
 }
 
 void Autoplay::OnInputFrame() {
@@ -97,7 +93,7 @@ void Autoplay::OnInputFrame() {
     return;
   }
   HomePageView* board = OpenBoard();
-  if (!board || !BoardIdle(*board)) return;
+  if (!board || !board->IsIdle()) return;
   if (result_.rolls >= target_) {
     Finish(End::Done, {});
     return;
