@@ -52,7 +52,7 @@ const std::vector<Malformed>& Cases() {
       {"RecordNotAnObject", "rollstartwords", R"([{"Id": 1, "Desc": "a"}, null])",
        "record 2: expected an object, found null"},
       {"CutOff", "rollromdomreward", R"([{"Id": 1, "Rewards": [)",
-       "line 1, column 25: syntax error while parsing value - unexpected end of input"},
+       "line 1, column 24: syntax error while parsing value - unexpected end of input"},
       {"NotUtf8", "rollstartwords", "[{\"Id\": 1, \"Desc\": \"\xc3\x28\"}]", "line 1, column"},
   };
   return cases;
