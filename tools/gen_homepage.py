@@ -359,11 +359,13 @@ def popups(c):
         ],
     }
 
-    c["CheckBox"] = {
+    c["CheckBox"] = {  # a tick box: its "button" controller shows the tick while selected
         "kind": "button", "mode": "check", "width": 460, "height": 84,
+        "controllers": [{"name": "button", "pages": ["up", "selected"], "selected": 0}],
         "children": [
             image("box", "check_box", 0, 2),
-            image("tick", "check_tick", 0, 2),
+            image("tick", "check_tick", 0, 2, visible=False,
+                  pages={"button": [{"visible": False}, {"visible": True}]}),
             text("title", 96, 0, 364, 84, "不再自动显示", 38, color=INK, align="left"),
         ],
     }

@@ -327,5 +327,19 @@ TEST_F(HomePagePackage, TheCellControllerShowsTheStepCountOrTheStandPanelOnItsPa
   }
 }
 
+TEST_F(HomePagePackage, TheDirectionsTickBoxShowsItsTickOnlyWhileTicked) {
+  auto page = As<Component>(Packages::Create("HomePage", "DirectionsView"));
+  ASSERT_TRUE(page);
+  auto box = As<Button>(As<Component>(page->GetChildAt(1))->GetChildAt(3));
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->Mode(), ButtonMode::Check);
+  auto tick = box->GetChildAt(1);
+  ASSERT_TRUE(tick);
+  box->SetSelected(true);
+  EXPECT_TRUE(tick->Visible());
+  box->PerformClick();
+  EXPECT_FALSE(tick->Visible()) << "unticked by a click";
+}
+
 }  // namespace
 }  // namespace ui::test
