@@ -325,10 +325,10 @@ def popups(c):
         "width": 760, "height": 700,
         "children": [
             loader("bg", 0, 0, 760, 700, url="panel_confirm", fill="scaleFree"),
-            button("cardItem", "CardDetail", 270, 96),
-            text("useText", 40, 372, 680, 64, "要使用这张道具卡吗?", 40, color=INK),
-            button("confirmBtn", "ConfirmUseBtn", 410, 460),
-            button("cancelBtn", "ConfirmCancelBtn", 80, 460),
+            button("cardItem", "CardDetail", 270, 108),
+            text("useText", 40, 376, 680, 64, "要使用这张道具卡吗?", 40, color=INK),
+            button("confirmBtn", "ConfirmUseBtn", 410, 464),
+            button("cancelBtn", "ConfirmCancelBtn", 80, 464),
             text("timerText", 40, 600, 680, 56, "3秒后关闭", 34, color="#8A5A2A"),
         ],
     }
