@@ -199,7 +199,7 @@ def components():
             "width": 240, "height": 184, "opaque": False,
             "children": [
                 image("slot", "card_slot"),
-                text("name", 132, 58, 104, 40, name, 30, color=CREAM),
+                text("name", 132, 68, 104, 36, name, 30, color=CREAM),
             ],
         }
         c["CardItem" + key] = {
@@ -250,25 +250,28 @@ def components():
         "width": 1080, "height": 1920,
         "children": [
             image("dim", "start_dim", relation="stretch"),
-            loader("shaiziIcon", 400, 560, 280, 280, url="start_dice"),
-            text("content", 70, 880, 940, 220, "掷出骰子,开启今天的好运之旅!", 52, single=False),
+            loader("shaiziIcon", 400, 560, 280, 280, url="start_dice", relation="centerX"),
+            text("content", 70, 880, 940, 220, "掷出骰子,开启今天的好运之旅!", 52, single=False,
+                 relation="centerX"),
         ],
     }
 
+    # On a screen of another shape everything but the background keeps to the middle.
+    mid = {"relation": "centerX"}
     c["RollView"] = {
         "width": 1080, "height": 1920,
         "children": [
             comp("bg", "HomeBg", relation="stretch"),
-            comp("oneTurnReward", "RewardComp", 24, 170),
-            comp("turnsReward", "RewardComp", 716, 170),
-            comp("map", "MapComp", 0, BOARD_Y),
-            button("descBtn", "DescBtn", 946, 36),
-            comp("turnsComp", "TurnsComp", 450, 164),
-            comp("score", "ScoreComp", 24, 36),
-            child("graph", "rewardRoot", 490, 880, 100, 100),
-            comp("rollBtnComp", "RollBtnComp", 0, 1706),
-            comp("itemComp", "ItemComp", 0, 1516),
-            child("animation", "shaizi", 390, 780, 300, 300, visible=False),
+            comp("oneTurnReward", "RewardComp", 24, 170, **mid),
+            comp("turnsReward", "RewardComp", 716, 170, **mid),
+            comp("map", "MapComp", 0, BOARD_Y, **mid),
+            button("descBtn", "DescBtn", 946, 36, **mid),
+            comp("turnsComp", "TurnsComp", 450, 164, **mid),
+            comp("score", "ScoreComp", 24, 36, **mid),
+            child("graph", "rewardRoot", 490, 880, 100, 100, **mid),
+            comp("rollBtnComp", "RollBtnComp", 0, 1706, **mid),
+            comp("itemComp", "ItemComp", 0, 1516, **mid),
+            child("animation", "shaizi", 390, 780, 300, 300, visible=False, **mid),
             comp("startComp", "StartPage", 0, 0, relation="stretch"),
         ],
     }
