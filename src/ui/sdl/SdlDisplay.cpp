@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "ui/sdl/RendererChoice.h"
 #include "ui/sdl/SdlScreenshot.h"
 #include "ui/sdl/UiRootLink.h"
 
@@ -14,6 +15,35 @@ namespace {
 // The refresh rate assumed when the screen does not say.
 constexpr int kDefaultRefreshHz = 60;
 constexpr double kMillisPerSecond = 1000.0;
+
+// The window's renderer of the kind asked for (or chosen for this desktop), logged once. The
+// software renderer draws into the window's framebuffer without OpenGL; when the kind asked for
+// cannot be made, the other is tried before giving up.
+SDL_Renderer* CreateRenderer(SDL_Window* window, RendererKind asked) {
+  std::string reason = "asked for with --renderer";
+  RendererKind kind = asked;
+  if (kind == RendererKind::Automatic) kind = DetectRendererKind(window, reason);
+  SDL_Renderer* r = nullptr;
+  if (kind == RendererKind::Software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+  }
+  if (!r) {
+    reason =
+        std::string("the ") + RendererKindName(kind) + " renderer failed (" + SDL_GetError() + ")";
+    kind = kind == RendererKind::Software ? RendererKind::Accelerated : RendererKind::Software;
+    r = SDL_CreateRenderer(window, -1, kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : 0);
+  }
+  SDL_RendererInfo info;
+  if (r && SDL_GetRendererInfo(r, &info) == 0) {
+    engine::Log::Warning(std::string("drawing with the ") + RendererKindName(kind) + " renderer (" +
+                         info.name + "): " + reason);
+  }
+  return r;
+}
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std::string& error) {
@@ -42,16 +72,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
     return nullptr;
   }
-  SDL_Renderer* r = SDL_CreateRenderer(display->window_, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r) r = SDL_CreateRenderer(display->window_, -1, 0);
-  if (!r) r = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* r = CreateRenderer(display->window_, options.renderer);
   if (!r) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + "); run with --headless";
     return nullptr;
   }
   display->sdlRenderer_ = r;
   display->renderer_ = std::make_unique<SdlRenderer>(r);
+  display->renderer_->UseRasterCache(RasterCache::DefaultFolder());
 
   SDL_DisplayMode mode;
   int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0
@@ -88,8 +116,11 @@ SdlDisplay::~SdlDisplay() {
 
 void SdlDisplay::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  while (SDL_PollEvent(&event)) {
+    // Input, an exposed or resized window: the frame is drawn, whatever the loop did.
+    redraw_ = true;
     Apply(TranslateEvent(event, PixelsPerPoint(), pixelWidth_, pixelHeight_));
+  }
 }
 
 void SdlDisplay::Apply(const InputEvent& event) {
@@ -155,6 +186,11 @@ float SdlDisplay::PixelsPerPoint() const {
 void SdlDisplay::DrawFrame() {
   // Once the game is quitting the window closes after this step: a frame now would never be seen.
   if (loop_->QuitRequested()) return;
+  // On the wall clock the screen changes only through the loop's work or the window's events; a
+  // frame with neither shows what the last one showed. The virtual clock (tests) draws every one.
+  bool changed = redraw_ || loop_->FrameDidWork();
+  if (loop_->Mode() == engine::ClockMode::Wall && !changed) return;
+  redraw_ = false;
   if (!isMinimised_) {
     renderer_->BeginSurvey();
     DrawRoot(*renderer_);
