@@ -104,15 +104,16 @@ def components():
             text("reward", 172, 8, 140, 50, "奖励", 34, color=CREAM, align="left"),
         ],
     }
-    c["RewardComp"] = {
-        "width": 340, "height": 172, "opaque": False,
-        "children": [
-            comp("look", "RewardPanel"),
-            text("turnText", 20, 8, 150, 50, "单圈", 34, color=GOLD, align="right"),
-            loader("rewardIcon", 22, 68, 92, 92),
-            text("count", 148, 70, 186, 88, "0", 52, align="left"),
-        ],
-    }
+    for name, laps in (("OneTurnRewardComp", "单圈"), ("TurnsRewardComp", "5圈")):
+        c[name] = {
+            "width": 340, "height": 172, "opaque": False,
+            "children": [
+                comp("look", "RewardPanel"),
+                text("turnText", 20, 8, 150, 50, laps, 34, color=GOLD, align="right"),
+                loader("rewardIcon", 22, 68, 92, 92),
+                text("count", 148, 70, 186, 88, "0", 52, align="left"),
+            ],
+        }
 
     # Lap counter: 0 look, 1 the two-line count ("12\n圈").
     c["TurnsComp"] = {
@@ -262,8 +263,8 @@ def components():
         "width": 1080, "height": 1920,
         "children": [
             comp("bg", "HomeBg", relation="stretch"),
-            comp("oneTurnReward", "RewardComp", 24, 170, **mid),
-            comp("turnsReward", "RewardComp", 716, 170, **mid),
+            comp("oneTurnReward", "OneTurnRewardComp", 24, 170, **mid),
+            comp("turnsReward", "TurnsRewardComp", 716, 170, **mid),
             comp("map", "MapComp", 0, BOARD_Y, **mid),
             button("descBtn", "DescBtn", 946, 36, **mid),
             comp("turnsComp", "TurnsComp", 450, 164, **mid),

@@ -341,5 +341,32 @@ TEST_F(HomePagePackage, TheDirectionsTickBoxShowsItsTickOnlyWhileTicked) {
   EXPECT_FALSE(tick->Visible()) << "unticked by a click";
 }
 
+TEST_F(HomePagePackage, TheTokenPlacedAsTheGamePlacesItStandsCentredOnItsCell) {
+  // The game puts the token at (cell x + cell width / 2, cell y + token height / 2) and turns it
+  // with the sign of its horizontal scale; either way it must stand on the middle of the cell.
+  auto board = As<Component>(Packages::Create("HomePage", "MapComp"));
+  ASSERT_TRUE(board);
+  auto token = As<ImageLoader>(board->GetChildAt(kCells));
+  ASSERT_TRUE(token);
+  token->SetUrl("ui://HomePage/token_stand");
+  ASSERT_TRUE(token->Content());
+  token->SetPivot(0.5f, 0.5f);
+  for (float facing : {1.0f, -1.0f}) {
+    for (int child : {19, 7, 0}) {
+      const Widget& cell = *board->GetChildAt(child);
+      token->SetScale(facing, 1);
+      token->SetPosition(cell.X() + cell.Width() * 0.5f, cell.Y() + token->Height() * 0.5f);
+      Rect pic = token->ContentRect();
+      Vec2 a = token->LocalXform().Apply({pic.x, pic.y});
+      Vec2 b = token->LocalXform().Apply({pic.x + pic.w, pic.y + pic.h});
+      float middle = (a.x + b.x) / 2, feet = std::max(a.y, b.y);
+      EXPECT_NEAR(middle, cell.X() + cell.Width() / 2, 0.5f)
+          << "child " << child << " facing " << facing << ": the token is off the cell's middle";
+      EXPECT_GT(feet, cell.Y() + cell.Height() / 2) << "child " << child << ": feet too high";
+      EXPECT_LE(feet, cell.Y() + cell.Height()) << "child " << child << ": feet below the cell";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ui::test
