@@ -130,15 +130,17 @@ def home_bg():
                       fill_opacity=0.85)
         s.ellipse(cx, cy + 30 * k, 150 * k, 22 * k, fill="#ffffff", fill_opacity=0.85)
     # Hills.
-    s.path("M0 520 Q140 400 300 470 Q460 380 640 460 Q820 390 1080 470 L1080 700 L0 700 Z",
-           fill="#a9e27f")
-    s.path("M0 600 Q200 500 420 570 Q640 500 860 560 Q980 530 1080 560 L1080 760 L0 760 Z",
-           fill="#92d66a")
-    meadow = s.linear(0, 560, 0, 1920, [(0, "#86d062"), (0.5, "#72c555"), (1, "#5cb046")])
-    s.rect(0, 620, 1080, 1300, fill=meadow)
+    s.path("M0 330 Q140 240 300 290 Q460 220 640 280 Q820 230 1080 290 L1080 520 L0 520 Z",
+           fill="#b4e88a")
+    s.path("M0 380 Q200 310 420 360 Q640 300 860 350 Q980 330 1080 350 L1080 560 L0 560 Z",
+           fill="#9bdb72")
+    for x, y, r in ((70, 350, 34), (120, 340, 26), (960, 330, 30), (1010, 345, 24)):
+        s.circle(x, y, r, fill="#6fbf4e")
+    meadow = s.linear(0, 400, 0, 1920, [(0, "#8ad466"), (0.5, "#74c657"), (1, "#5cb046")])
+    s.path("M0 420 Q270 380 540 400 Q810 380 1080 420 L1080 1920 L0 1920 Z", fill=meadow)
     # Grass tufts and flowers, kept off the plaza.
     for _ in range(140):
-        x, y = rnd.uniform(0, 1080), rnd.uniform(640, 1500)
+        x, y = rnd.uniform(0, 1080), rnd.uniform(440, 1500)
         if (x - 540) ** 2 / 300 ** 2 + (y - 932) ** 2 / 285 ** 2 < 1:
             continue
         if rnd.random() < 0.6:
