@@ -7,6 +7,9 @@ The output is committed, so a checkout runs without this script. Run it from any
 
     python3 tools/gen_homepage.py
 
+Titles inside pictures are glyph outlines of the game's font, made by tools/svg_title.cpp,
+which the script builds on first use (it needs g++ and the freetype development files).
+
 The game binds the package's widgets by child index and controller index, so the order of
 every `children` list below is a contract with the code: do not reorder, only restyle. The
 board's 20 controller pages come from the board outlines of tools/gen_tables.py (the same
@@ -26,6 +29,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 
 import gen_tables  # noqa: E402  (the board outlines)
 import homepage_art as art  # noqa: E402
@@ -82,7 +86,6 @@ def button(name, src, x=0, y=0, **extra):
 
 
 COMMON_COIN = "ui://Common/icon_coin"
-COMMON_DICE = "ui://Common/icon_dice"
 
 
 # --- components ------------------------------------------------------------------------------------

@@ -239,12 +239,6 @@ def platform(kind):
 
 # --- cell kinds (icons 30-38) ----------------------------------------------------------------------
 
-def icon_base(s, color):
-    """A soft coloured disc behind a cell icon so that it stands out from any platform."""
-    s.ellipse(50, 90, 34, 7, fill="#000000", fill_opacity=0.18)
-    s.circle(50, 50, 44, fill=color, fill_opacity=0.28)
-
-
 def cell_start():
     s = Svg(100, 100)
     s.ellipse(44, 90, 32, 7, fill="#000000", fill_opacity=0.22)
