@@ -20,18 +20,23 @@ LOGIN_TITLE = os.path.join(os.path.dirname(HERE), "assets", "UIPackage", "LoginP
 
 
 @functools.lru_cache(maxsize=None)
-def glyph_path(text, size, width, height):
-    """The outline of `text` in the game's font as one SVG path, centred in width x height.
+def _svg_title_tool():
+    """tools/svg_title.cpp built with g++ and freetype into a private temporary folder (made
+    for this run only, so nothing another user left in /tmp is ever run)."""
+    folder = tempfile.mkdtemp(prefix="rollgame-svg-title-")
+    exe = os.path.join(folder, "svg_title")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "freetype2"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    subprocess.run(["g++", "-std=c++20", "-O2", os.path.join(HERE, "svg_title.cpp"), *flags,
+                    "-o", exe], check=True)
+    return exe
 
-    Uses tools/svg_title.cpp (built once into a temporary folder with g++ and freetype)."""
-    exe = os.path.join(tempfile.gettempdir(), "rollgame-svg-title")
-    src = os.path.join(HERE, "svg_title.cpp")
-    if not os.path.exists(exe) or os.path.getmtime(exe) < os.path.getmtime(src):
-        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "freetype2"], check=True,
-                               capture_output=True, text=True).stdout.split()
-        subprocess.run(["g++", "-std=c++20", "-O2", src, *flags, "-o", exe], check=True)
-    out = subprocess.run([exe, text, str(size), str(width), str(height)], check=True,
-                         capture_output=True, text=True).stdout
+
+@functools.lru_cache(maxsize=None)
+def glyph_path(text, size, width, height):
+    """The outline of `text` in the game's font as one SVG path, centred in width x height."""
+    out = subprocess.run([_svg_title_tool(), text, str(size), str(width), str(height)],
+                         check=True, capture_output=True, text=True).stdout
     return re.findall(r' d="([^"]*)"', out)[-1]
 
 
