@@ -5,11 +5,13 @@ Sizes are design units and match the boxes of HomePage.json that show them, so n
 stretched out of shape.
 """
 
+import atexit
 import functools
 import math
 import os
 import random
 import re
+import shutil
 import subprocess
 import tempfile
 
@@ -24,6 +26,7 @@ def _svg_title_tool():
     """tools/svg_title.cpp built with g++ and freetype into a private temporary folder (made
     for this run only, so nothing another user left in /tmp is ever run)."""
     folder = tempfile.mkdtemp(prefix="rollgame-svg-title-")
+    atexit.register(shutil.rmtree, folder, True)
     exe = os.path.join(folder, "svg_title")
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "freetype2"], check=True,
                            capture_output=True, text=True).stdout.split()
