@@ -835,6 +835,7 @@ def ad_video():
     s.poly([(52, 916), (52, 940), (72, 928)], fill="#ffffff", fill_opacity=0.9)
     s.rect(40, 1030, 820, 50, 25, fill="#ffd23f")
     s.rect(40, 1030, 820, 24, 12, fill="#ffffff", fill_opacity=0.35)
+    s.path(glyph_path("立即体验", 36, 900, 50), fill="#7a3d00", transform="translate(0 1030)")
     return s
 
 
