@@ -75,6 +75,26 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, const
   return surface;
 }
 
+// Marks (as its user data) a picture texture without a single translucent pixel. Such a picture
+// drawn at full alpha is copied rather than blended, several times cheaper on the software
+// renderer for the full-screen backgrounds.
+char kOpaqueTexture;
+
+bool IsOpaque(const SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  Uint32 key = 0;
+  if (SDL_GetColorKey(const_cast<SDL_Surface*>(surface), &key) == 0) return false;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
+
 // Whole pixels covered by a rectangle: every pixel it touches.
 SDL_Rect Covering(const Rect& r) {
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
@@ -149,6 +169,8 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
   SDL_Texture* texture = PictureTexture(picture, w, h);
   if (!texture) return;
   SDL_SetTextureAlphaMod(texture, ToByte(alpha));
+  bool copy = alpha >= 1.0f && SDL_GetTextureUserData(texture) == &kOpaqueTexture;
+  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect to{dest.x, dest.y, dest.w, dest.h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(target_, texture, nullptr, &to, 0.0, nullptr,
@@ -186,8 +208,10 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::filesystem::path& file, SDL_Sur
     engine::Log::Error("cannot read picture " + file.string() + ": " + error);
     return nullptr;
   }
+  bool opaque = IsOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
   SDL_FreeSurface(surface);
+  if (texture && opaque) SDL_SetTextureUserData(texture, &kOpaqueTexture);
   if (!texture) {
     unreadable_.insert(file.native());
     engine::Log::Error("cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
