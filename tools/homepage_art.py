@@ -800,11 +800,17 @@ def ad_video():
     s.rect(0, 0, 900, 1100, 36, fill="#111433")
     bg = s.linear(0, 0, 0, 1000, [(0, "#ff5fa8"), (0.5, "#9a4cff"), (1, "#3a2aa8")])
     s.rect(12, 12, 876, 1000, 28, fill=bg)
+    def to_edge(a, cx=450, cy=470, x0=26, y0=26, x1=874, y1=998):
+        """Where a ray from (cx, cy) at angle a leaves the box, so no ray pokes out of it."""
+        dx, dy = math.cos(a), math.sin(a)
+        t = min((x1 - cx) / dx if dx > 1e-9 else (x0 - cx) / dx if dx < -1e-9 else 1e9,
+                (y1 - cy) / dy if dy > 1e-9 else (y0 - cy) / dy if dy < -1e-9 else 1e9)
+        return cx + t * dx, cy + t * dy
+
     for k in range(16):
         a = math.radians(22.5 * k)
-        s.poly([(450, 470), (450 + 760 * math.cos(a - 0.08), 470 + 760 * math.sin(a - 0.08)),
-                (450 + 760 * math.cos(a + 0.08), 470 + 760 * math.sin(a + 0.08))],
-               fill="#ffffff", fill_opacity=0.09)
+        s.poly([(450, 470), to_edge(a - 0.08), to_edge(a + 0.08)], fill="#ffffff",
+               fill_opacity=0.09)
     s.circle(450, 470, 300, fill=s.radial(450, 470, 300, [(0, ("#fff3a6", 0.7)),
                                                           (1, ("#fff3a6", 0))]))
     die_face(s, 300, 300, 300, 6, face="#fffdf5", shade="#ffe0a0", body="#e89a2a", pip="#d8232a",
