@@ -382,7 +382,7 @@ def popups(c):
             text("titleText", 0, 0, 940, 110, "游戏玩法", 64, color=WHITE),
             loader("bg", 0, 110, 940, 1420, url="panel_directions", fill="scaleFree"),
             text("descText", 60, 180, 820, 1120, DIRECTIONS, 36, color=INK, align="left",
-                 valign="top", bold=False, single=False, lineSpacing=10),
+                 valign="top", bold=False, single=False, lineSpacing=16),
             button("checkBox", "CheckBox", 60, 1346),
             button("closeBtn", "CloseBtn", 850, 70),
         ],
