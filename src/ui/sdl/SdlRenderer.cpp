@@ -26,6 +26,11 @@ constexpr float kEllipseEdgePixels = 4.0f;
 constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
 // Worker threads of a survey's rasterising, at most.
 constexpr unsigned kMaxRasterThreads = 8;
+// Triangles that stretch a picture by a changing amount (a squashing die) would want a new raster
+// every frame; above this many pixels a side is rounded up to a multiple of kRasterStep instead,
+// so a few rasters serve a whole animation.
+constexpr int kExactRasterPixels = 32;
+constexpr int kRasterStep = 16;
 
 std::uint8_t ToByte(float unit) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
@@ -111,6 +116,31 @@ SDL_Rect Covering(const Rect& r) {
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
   int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
   return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The raster side for a picture drawn pixels long.
+int RasterSide(float pixels) {
+  int side = static_cast<int>(std::ceil(pixels - 0.01f));
+  if (side > kExactRasterPixels) side = (side + kRasterStep - 1) / kRasterStep * kRasterStep;
+  return std::clamp(side, 1, kMaxPixels);
+}
+
+// How many window pixels the triangles stretch the whole picture across and down: the lengths of
+// the position's change per unit of u and of v, the largest over the triangles.
+std::pair<float, float> StretchedSize(std::span<const Vertex> vertices) {
+  float w = 0, h = 0;
+  for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+    const Vertex &p0 = vertices[i], &p1 = vertices[i + 1], &p2 = vertices[i + 2];
+    float du1 = p1.u - p0.u, dv1 = p1.v - p0.v, du2 = p2.u - p0.u, dv2 = p2.v - p0.v;
+    float det = du1 * dv2 - du2 * dv1;
+    if (std::abs(det) < 1e-9f) continue;
+    float dx1 = p1.x - p0.x, dy1 = p1.y - p0.y, dx2 = p2.x - p0.x, dy2 = p2.y - p0.y;
+    float perUx = (dx1 * dv2 - dx2 * dv1) / det, perUy = (dy1 * dv2 - dy2 * dv1) / det;
+    float perVx = (dx2 * du1 - dx1 * du2) / det, perVy = (dy2 * du1 - dy1 * du2) / det;
+    w = std::max(w, std::hypot(perUx, perUy));
+    h = std::max(h, std::hypot(perVx, perVy));
+  }
+  return {w, h};
 }
 
 }  // namespace
@@ -208,6 +238,33 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(target_, texture, nullptr, &to, 0.0, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> vertices,
+                                float alpha) {
+  std::size_t count = vertices.size() / 3 * 3;
+  if (clippedAway_ || alpha <= 0 || count == 0) return;
+  auto [pw, ph] = StretchedSize(vertices.first(count));
+  if (pw < 0.5f || ph < 0.5f) return;
+  int w = RasterSide(pw), h = RasterSide(ph);
+  if (surveying_) {
+    const std::string& file = picture.file.native();
+    if (IsSvg(picture.file) && !unreadable_.contains(file) &&
+        pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
+      wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+    return;
+  }
+  SDL_Texture* texture = PictureTexture(picture, w, h);
+  if (!texture) return;
+  // The texture is shared with plain picture draws, which fade it through its alpha modulation.
+  SDL_SetTextureAlphaMod(texture, 255);
+  fan_.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Color c{v.color.r, v.color.g, v.color.b, ToByte(alpha * (v.color.a / 255.0f))};
+    fan_.push_back(SDL_Vertex{{v.x, v.y}, c, {v.u, v.v}});
+  }
+  SDL_RenderGeometry(target_, texture, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
 }
 
 SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {

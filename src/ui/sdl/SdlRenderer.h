@@ -3,10 +3,13 @@
 //
 // Pictures are loaded with SDL2_image. An SVG is rasterised at the whole-pixel size it is drawn
 // at, and each (file, size) keeps its own texture, so it stays sharp at every window size; a PNG
-// is one texture, scaled smoothly. Text is rendered with SDL_ttf, one white texture per (text,
-// pixel size, weight), tinted and faded when drawn. Both caches keep what the last frames used and
-// drop the rest once they grow past a bound, so an idle frame creates nothing and a frame that
-// draws the same things as the one before allocates nothing.
+// is one texture, scaled smoothly. Triangles of a picture (turned attachments of an animation)
+// are drawn with SDL_RenderGeometry, which the software renderer of screenshots has too; their
+// SVG raster is the size the triangles stretch the picture to, rounded up to a step above a small
+// size so a picture that grows and shrinks does not need a new raster every frame. Text is rendered
+// with SDL_ttf, one white texture per (text, pixel size, weight), tinted and faded when drawn. Both
+// caches keep what the last frames used and drop the rest once they grow past a bound, so an idle
+// frame creates nothing and a frame that draws the same things as the one before allocates nothing.
 //
 // A picture or font that cannot be read draws nothing and is logged once with its path. Main
 // thread only; the SDL_Renderer must outlive this object.
@@ -42,6 +45,8 @@ class SdlRenderer : public Renderer {
   void BeginFrame(Color clear) override;
   void DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
                    float alpha) override;
+  void DrawTriangles(const Picture& picture, std::span<const Vertex> vertices,
+                     float alpha) override;
   void DrawText(const std::string& utf8, const TextStyle& style, float x, float y, float scale,
                 float alpha) override;
   void FillShape(Shape shape, const Rect& dest, Color color, float alpha) override;
