@@ -13,9 +13,10 @@ struct AnimationState::Shared {
   std::array<std::shared_ptr<TrackEntry>, kMaxTracks> tracks;
 };
 
-TrackEntry::TrackEntry(const AnimationData& animation, int track, bool loop,
-                       const engine::Loop& clock)
-    : animation_(&animation),
+TrackEntry::TrackEntry(std::shared_ptr<const SkeletonData> data, const AnimationData& animation,
+                       int track, bool loop, const engine::Loop& clock)
+    : data_(std::move(data)),
+      animation_(&animation),
       track_(track),
       loop_(loop),
       clock_(&clock),
@@ -83,7 +84,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::s
     if (slot->timer_) loop_.CancelTimer(slot->timer_);
     slot->timer_ = 0;
   }
-  auto entry = std::make_shared<TrackEntry>(*animation, track, loop, loop_);
+  auto entry = std::make_shared<TrackEntry>(data_, *animation, track, loop, loop_);
   entry->scale_ = timeScale_;
   slot = entry;
   Schedule(shared_, entry);

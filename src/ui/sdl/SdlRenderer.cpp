@@ -223,8 +223,10 @@ void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> 
   }
   SDL_Texture* texture = PictureTexture(picture, w, h);
   if (!texture) return;
-  // The texture is shared with plain picture draws, which fade it through its alpha modulation.
+  // The texture is shared with plain picture draws, which fade it through its alpha modulation and
+  // may copy an opaque one unblended; triangles always blend, so their vertex alpha fades them.
   SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   fan_.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];
