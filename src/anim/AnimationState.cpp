@@ -118,11 +118,16 @@ bool AnimationState::AnyPlaying(const Shared& shared) {
 }
 
 Pose AnimationState::CurrentPose() const {
-  Pose pose = SetupPose(*data_);
+  Pose pose;
+  CurrentPose(pose);
+  return pose;
+}
+
+void AnimationState::CurrentPose(Pose& pose) const {
+  SetupPose(*data_, pose);
   for (const auto& entry : shared_->tracks)
     if (entry) Apply(*data_, entry->Animation(), entry->AnimationTime(), pose);
   UpdateWorld(*data_, pose);
-  return pose;
 }
 
 void AnimationState::Schedule(const std::shared_ptr<Shared>& shared,

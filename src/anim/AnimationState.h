@@ -109,6 +109,8 @@ class AnimationState {
   // The skeleton at the loop's game time: set-up pose, tracks laid over it in order, bones in
   // skeleton space.
   Pose CurrentPose() const;
+  // The same into an existing pose, reusing its storage.
+  void CurrentPose(Pose& pose) const;
 
  private:
   struct Shared;
