@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "GameEntry.h"
+#include "HotFix/UI/HomePageView.h"
 #include "Mgr/AudioMgr.h"
+#include "Mgr/UIMgr.h"
 #include "audio/Clip.h"
 
 GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
@@ -25,6 +27,10 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   objects_.display->SetKeyHandler([](const std::string& key) {
     if (key == "M")
       if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->ToggleMute();
+    // Space and Enter press the board's roll button, as a click on it would.
+    if (key == "Space" || key == "Return" || key == "Keypad Enter")
+      if (auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>())
+        board->PressRollButton();
   });
   objects_.display->SetMinimisedHandler([](bool minimised) {
     if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->OnMinimised(minimised);

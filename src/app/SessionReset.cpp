@@ -9,7 +9,8 @@
 //   3  display            the window or its headless twin, its loop hooks and desktop device
 //   4  main loop          every wait left is cancelled (its coroutine unwinds), every timer dropped
 //   5  tweens             every tween killed without callbacks
-//   6  UI root            children, listeners, packages, click sound, tooltip window
+//   6  UI root            children, listeners, packages, click sound, tooltip window; then the
+//                         fly layer of reward icons and its pool (UIUtils)
 //   7  managers           UIMgr, TipsMgr, HomePageMgr, DataMgr, ResMgr destroyed (the next
 //                         Instance() makes each anew); the audio manager's instance and quitting
 //                         flag cleared; the root behaviour forgotten. The save store (DataSaveMgr)
@@ -31,6 +32,7 @@
 #include "Mgr/ResMgr.h"
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
+#include "Utils/UIUtils.h"
 #include "audio/OneShot.h"
 #include "audio/Output.h"
 #include "engine/Device.h"
@@ -59,6 +61,7 @@ constexpr ResetStep kSteps[] = {
     [](SessionObjects& s) { s.loop.reset(); },
     [](SessionObjects&) { ui::Tweens::Reset(); },
     [](SessionObjects&) { ui::Root::Reset(); },
+    [](SessionObjects&) { UIUtils::ResetFly(); },
     [](SessionObjects&) { Mgr::UIMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::TipsMgr::ResetInstance(); },
     [](SessionObjects&) { HotFix::UI::HomePageMgr::ResetInstance(); },
