@@ -24,6 +24,8 @@ constexpr int kMaxPixels = 4096;
 // An ellipse is drawn as a fan of triangles whose outer edges are about this many pixels long.
 constexpr float kEllipseEdgePixels = 4.0f;
 constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
+// The pixel layout of picture textures (and of the raster cache's entries).
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // Worker threads of a survey's rasterising, at most.
 constexpr unsigned kMaxRasterThreads = 8;
 // Triangles that stretch a picture by a changing amount (a squashing die) would want a new raster
@@ -73,6 +75,13 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, const
       error = "not an SVG document";
     else
       surface = image::LoadSizedSvg(rw, w, h, error);
+    // In the textures' own layout, so a texture is made by a plain copy (and so is a cache entry).
+    if (surface && surface->format->format != kTextureFormat) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
+      SDL_FreeSurface(surface);
+      surface = converted;
+      if (!surface) error = SDL_GetError();
+    }
     if (surface && cache) cache->Store(key, surface);
     if (rw) SDL_RWclose(rw);
   }
