@@ -11,9 +11,11 @@
 //   5  tweens             every tween killed without callbacks
 //   6  UI root            children, listeners, packages, click sound, tooltip window; then the
 //                         fly layer of reward icons and its pool (UIUtils)
-//   7  managers           UIMgr, TipsMgr, HomePageMgr, DataMgr, ResMgr, DataSaveMgr destroyed (the
-//                         next Instance() makes each anew); the audio manager's instance and
-//                         quitting flag cleared; the root behaviour forgotten
+//   7  managers           UIMgr, TipsMgr, HomePageMgr, DataMgr, ResMgr destroyed (the next
+//                         Instance() makes each anew); the audio manager's instance and quitting
+//                         flag cleared; the root behaviour forgotten. The save store (DataSaveMgr)
+//                         stays: the caller reads its count of failed saves after the session,
+//                         and the next session's player state clears it when it starts
 //   8  resources          no current resource root; the session's root and its cache destroyed
 //   9  random source      seeded afresh, as in a new process
 //   10 device             the headless twin current again, with nothing recorded
@@ -23,7 +25,6 @@
 // and add it to the list above.
 #include "SessionReset.h"
 
-#include "DataSaveMgr.h"
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "Mgr/AudioMgr.h"
@@ -66,7 +67,6 @@ constexpr ResetStep kSteps[] = {
     [](SessionObjects&) { HotFix::UI::HomePageMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::DataMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::ResMgr::ResetInstance(); },
-    [](SessionObjects&) { DataSaveMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::AudioMgr::ResetInstance(); },
     [](SessionObjects&) { GameEntry::ForgetIntance(); },
     // resources

@@ -100,6 +100,17 @@ bool IsOpaque(const SDL_Surface* surface) {
   return true;
 }
 
+// A drawn size folded into the hash of what is drawn.
+std::uint64_t Size(int a, int b) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+         static_cast<std::uint32_t>(b);
+}
+
+std::uint32_t Rgba(Color c) {
+  return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+         (static_cast<std::uint32_t>(c.b) << 8) | c.a;
+}
+
 // Whole pixels covered by a rectangle: every pixel it touches.
 SDL_Rect Covering(const Rect& r) {
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
@@ -152,13 +163,33 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
-  if (surveying_) return;
+  if (surveying_) {
+    constexpr int kEverywhere = 1 << 30;
+    changes_.Note(
+        {FrameChanges::kClear, 0, Rgba(clear), 0, 0, SDL_Rect{0, 0, kEverywhere, kEverywhere}});
+    return;
+  }
   ++frame_;
   clips_.clear();
-  clippedAway_ = false;
-  SDL_RenderSetClipRect(target_, nullptr);
   SDL_SetRenderDrawColor(target_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(target_);
+  if (!framePart_) {
+    clippedAway_ = false;
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_RenderClear(target_);
+    return;
+  }
+  // Only the changed part is drawn again; the rest of the kept frame stays as it is.
+  ApplyClip();
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(target_, &*framePart_);
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::SetFramePart(const SDL_Rect* part) {
+  if (part)
+    framePart_ = *part;
+  else
+    framePart_.reset();
 }
 
 void SdlRenderer::EndFrame() {
@@ -194,6 +225,8 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
     if (IsSvg(picture.file) && !unreadable_.contains(file) &&
         pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
       wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+    changes_.Note({FrameChanges::kPicture, FrameChanges::Hash(file, Size(w, h)), 0, ToByte(alpha),
+                   static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), Covering(dest)});
     return;
   }
   SDL_Texture* texture = PictureTexture(picture, w, h);
@@ -288,6 +321,7 @@ void SdlRenderer::UseRasterCache(const std::filesystem::path& folder) {
 
 void SdlRenderer::BeginSurvey() {
   surveying_ = true;
+  changes_.Begin();
   wanted_.clear();
 }
 
@@ -344,13 +378,19 @@ std::vector<std::pair<int, int>> SdlRenderer::RasterSizes(const std::filesystem:
 void SdlRenderer::DrawText(const std::string& utf8, const TextStyle& style, float x, float y,
                            float scale, float alpha) {
   float opacity = alpha * (style.color.a / 255.0f);
-  if (surveying_ || clippedAway_ || utf8.empty() || opacity <= 0) return;
+  if (clippedAway_ || utf8.empty() || opacity <= 0) return;
   int px = std::min(kMaxPixels, static_cast<int>(std::lround(style.size * scale)));
   if (px < 1) return;
   SDL_Texture* texture = TextTexture(utf8, px, style.bold);
   if (!texture) return;
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  if (surveying_) {
+    changes_.Note({FrameChanges::kText, FrameChanges::Hash(utf8, Size(px, style.bold)),
+                   Rgba(style.color), ToByte(opacity), 0,
+                   Covering(Rect{x, y, static_cast<float>(w), static_cast<float>(h)})});
+    return;
+  }
   SDL_SetTextureColorMod(texture, style.color.r, style.color.g, style.color.b);
   SDL_SetTextureAlphaMod(texture, ToByte(opacity));
   SDL_FRect to{x, y, static_cast<float>(w), static_cast<float>(h)};
@@ -394,7 +434,12 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
 
 void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float alpha) {
   std::uint8_t a = ToByte(alpha * (color.a / 255.0f));
-  if (surveying_ || clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (surveying_) {
+    changes_.Note({FrameChanges::kShape, static_cast<std::uint64_t>(shape), Rgba(color), a, 0,
+                   Covering(dest)});
+    return;
+  }
   if (shape == Shape::Rect) {
     SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, a);
     SDL_FRect r{dest.x, dest.y, dest.w, dest.h};
@@ -418,7 +463,10 @@ void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float al
 }
 
 void SdlRenderer::PushClip(const Rect& clip) {
-  if (surveying_) return;
+  if (surveying_) {
+    changes_.Note({FrameChanges::kClipPush, 0, 0, 0, 0, Covering(clip)});
+    return;
+  }
   SDL_Rect r = Covering(clip);
   if (!clips_.empty()) {
     SDL_Rect both;
@@ -430,7 +478,10 @@ void SdlRenderer::PushClip(const Rect& clip) {
 }
 
 void SdlRenderer::PopClip() {
-  if (surveying_) return;
+  if (surveying_) {
+    changes_.Note({FrameChanges::kClipPop, 0, 0, 0, 0, SDL_Rect{0, 0, 0, 0}});
+    return;
+  }
   if (clips_.empty()) {
     engine::Log::Error("UI drawing: PopClip without a matching PushClip");
     return;
@@ -440,14 +491,17 @@ void SdlRenderer::PopClip() {
 }
 
 void SdlRenderer::ApplyClip() {
-  if (clips_.empty()) {
+  if (clips_.empty() && !framePart_) {
     clippedAway_ = false;
     SDL_RenderSetClipRect(target_, nullptr);
     return;
   }
+  SDL_Rect clip = clips_.empty() ? *framePart_ : clips_.back();
+  if (framePart_ && !clips_.empty() && !SDL_IntersectRect(&clip, &*framePart_, &clip))
+    clip = SDL_Rect{0, 0, 0, 0};
   // SDL treats an empty clip rectangle as no clipping at all, so an empty clip skips the draws.
-  clippedAway_ = clips_.back().w <= 0 || clips_.back().h <= 0;
-  if (!clippedAway_) SDL_RenderSetClipRect(target_, &clips_.back());
+  clippedAway_ = clip.w <= 0 || clip.h <= 0;
+  if (!clippedAway_) SDL_RenderSetClipRect(target_, &clip);
 }
 
 void SdlRenderer::ReportOnce(const std::string& file, const std::string& what) {

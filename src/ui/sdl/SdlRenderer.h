@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 
 #include "ui/Font.h"
 #include "ui/Renderer.h"
+#include "ui/sdl/FrameChanges.h"
 #include "ui/sdl/RasterCache.h"
 
 namespace ui::sdl {
@@ -57,8 +59,15 @@ class SdlRenderer : public Renderer {
   // draw nothing and only note the SVG rasters the frame will need that are not cached yet.
   // EndSurvey rasterises those side by side on worker threads (they are independent, and a
   // screen opening needs several at once) and caches them, so the frame itself finds them all.
+  // The survey also notes each draw call (FrameChanges), so that the caller can tell what the
+  // frame changes against the last one drawn.
   void BeginSurvey();
   void EndSurvey();
+  FrameChanges& Changes() { return changes_; }
+  // Draw only this part of the next frames (null: the whole frame): BeginFrame then fills only
+  // the part with the clear colour, and every clip is cut to it. For a target that keeps its
+  // pixels between frames (the software renderer on the window's framebuffer).
+  void SetFramePart(const SDL_Rect* part);
 
   // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h); an empty folder, or one that
   // cannot be used, turns the cache off. Off until called.
@@ -139,6 +148,8 @@ class SdlRenderer : public Renderer {
   bool surveying_ = false;
   std::vector<Raster> wanted_;
   std::unique_ptr<RasterCache> rasterCache_;
+  FrameChanges changes_;
+  std::optional<SDL_Rect> framePart_;
 };
 
 }  // namespace ui::sdl
