@@ -113,11 +113,16 @@ TEST_F(HomePageRewardsTest, TheLapDisplaysShowTheCurrentLapRecord) {
 TEST_F(HomePageRewardsTest, AMissingOneLapItemIsLoggedAndNeitherDisplayChanges) {
   WriteTable("rollreward", R"([{"Id": 2, "RewardItemId": 9, "Count": 4},
                               {"Id": 5, "RewardItemId": 1, "Count": 10}])");
-  engine::LogCapture log;
   HomePageView& home = Open();
+  const auto& one = home.m_UiComp.m_oneTurnReward;
+  const auto& many = home.m_UiComp.m_turnsReward;
+  for (const auto* text : {&one.m_count, &one.m_turnText, &many.m_count, &many.m_turnText})
+    (*text)->SetText("-");
+  engine::LogCapture log;
+  home.RefreshReward();
   EXPECT_TRUE(log.Contains("item id == null"));
-  EXPECT_NE(home.m_UiComp.m_oneTurnReward.m_count->Text(), "4");
-  EXPECT_NE(home.m_UiComp.m_turnsReward.m_turnText->Text(), "5圈");
+  for (const auto* text : {&one.m_count, &one.m_turnText, &many.m_count, &many.m_turnText})
+    EXPECT_EQ((*text)->Text(), "-");
 }
 
 TEST_F(HomePageRewardsTest, TwoFlightsCreditInTheOrderTheyEnd) {
