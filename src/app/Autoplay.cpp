@@ -11,6 +11,8 @@
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
+#include "audio/Output.h"
+#include "audio/headless/HeadlessOutput.h"
 #include "ui/Root.h"
 
 namespace {
@@ -18,24 +20,22 @@ namespace {
 using HotFix::UI::HomePageView;
 using HotFix::UI::LoginPageView;
 
-template <class View>
-bool BoardIdle(View& view) {
-  if constexpr (requires { view.IsIdle(); })
-    return view.IsIdle();
-  else
-    return false;
+bool BoardIdle(const HomePageView& view) {
+  return view.IsIdle();
 }
 
-template <class View>
-ui::Widget* RollButton(View& view) {
-  if constexpr (requires { view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn; })
-    return std::to_address(view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn);
-  else
-    return nullptr;
+ui::Widget* RollButton(const HomePageView& view) {
+  return view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn.get();
 }
 
 HomePageView* OpenBoard() {
   return Mgr::UIMgr::Instance().GetActivePanel<HomePageView>();
+}
+
+// The first point of the frame grid at or after a time of the loop's real clock.
+std::int64_t GridAtOrAfter(std::int64_t micros) {
+  constexpr std::int64_t kFrame = engine::Loop::kVirtualFrameMicros;
+  return (micros + kFrame - 1) / kFrame * kFrame;
 }
 
 }  // namespace
@@ -43,12 +43,18 @@ HomePageView* OpenBoard() {
 Autoplay::Autoplay(GameSession& session, int rolls)
     : session_(session), loop_(session.Loop()), target_(rolls) {
   inputHook_ = loop_.AddHook(engine::HookPhase::Input, [this] { OnInputFrame(); });
+  frameEndHook_ = loop_.AddHook(engine::HookPhase::Layout, [this] { OnFrameEnd(); });
   activity_ = loop_.AddActivity([this] { return WantsFrame(); });
+  pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
+  // The silent output remembers every sound for tests; a run of many rolls would only grow it.
+  if (auto* silent = dynamic_cast<audio::HeadlessOutput*>(audio::Output::Current().get()))
+    silent->SetRecording(false);
   StartWait();
 }
 
 Autoplay::~Autoplay() {
   loop_.RemoveHook(inputHook_);
+  loop_.RemoveHook(frameEndHook_);
   loop_.RemoveHook(activity_);
 }
 
@@ -65,10 +71,13 @@ Autoplay::Result Autoplay::Run() {
 }
 
 bool Autoplay::WantsFrame() const {
-  if (phase_ == Phase::Login) return true;
-  if (phase_ != Phase::Board) return false;
+  return phase_ != Phase::Finished && pressAt_ >= 0;
+}
+
+void Autoplay::OnFrameEnd() {
+  if (phase_ != Phase::Board || pressAt_ >= 0) return;
   HomePageView* board = OpenBoard();
-  return board && BoardIdle(*board);
+  if (board && BoardIdle(*board)) pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
 }
 
 void Autoplay::OnInputFrame() {
@@ -81,6 +90,8 @@ void Autoplay::OnInputFrame() {
             : fmt::format("roll {} did not end within {} s", result_.rolls, kWaitLimitSeconds));
     return;
   }
+  if (pressAt_ < 0 || loop_.NowMicros(engine::TimeKind::Real) < pressAt_) return;
+  pressAt_ = -1;
   if (phase_ == Phase::Login) {
     PressLogin();
     return;
@@ -108,6 +119,7 @@ void Autoplay::PressLogin() {
   if (ui::Root::Instance().Tap(button) != &button) {
     if (++missedTaps_ >= kMaxMissedTaps)
       Finish(End::Stuck, "a tap at the login button does not reach it");
+    pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real) + 1);
     return;
   }
   missedTaps_ = 0;

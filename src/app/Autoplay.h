@@ -10,15 +10,19 @@
 //     as no roll, and the next idle frame tries again
 //   wait until the home page is idle after the last roll: Done
 //
-// The driver is a hook of the input phase of every frame, so its presses come where real pointer
-// input comes, and an activity of the loop while it wants to press, so the virtual clock takes
-// one frame (not a jump to the next timer) between the view becoming idle and the press. It reads
-// the game only through the home page's IsIdle() and the player's counters; it never calls a
-// handler.
+// When presses come: the end of every frame (a layout hook) looks whether the board is idle, and
+// if so the press falls due at the first point of the frame grid (16.667 ms steps of the loop's
+// real clock) at or after that frame's end; the input hook of the frame that starts there
+// presses, where a window's pointer input would come. While a press is due the driver is an
+// activity of the loop, so the clock steps on the grid to it instead of jumping to the next timer.
+// The board becomes idle at the same time on the frame-stepped and the event-jumping clock, so the
+// presses, and everything after them, happen at the same times on both. The driver reads the game
+// only through the home page's IsIdle() and the player's counters; it never calls a handler.
 //
-// Every wait is bounded: a login, a roll or a pop-up that keeps the board busy for kWaitLimit
-// seconds on the loop's clock ends the run with Stuck and a message, so a fault cannot hang a
-// test. Main thread only.
+// Nothing grows with the number of rolls: the silent sound output of a headless run stops
+// remembering the sounds it was asked for (a list only tests read). Every wait is bounded: a login,
+// a roll or a pop-up that keeps the board busy for kWaitLimit seconds on the loop's clock ends the
+// run with Stuck and a message, so a fault cannot hang a test. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +68,7 @@ class Autoplay {
   enum class Phase { Login, Board, Finished };
 
   void OnInputFrame();
+  void OnFrameEnd();
   bool WantsFrame() const;
   void PressLogin();
   void PressRoll();
@@ -77,5 +82,6 @@ class Autoplay {
   Result result_;
   int missedTaps_ = 0;
   double deadline_ = 0;
-  engine::Loop::HookId inputHook_ = 0, activity_ = 0;
+  std::int64_t pressAt_ = -1;  // the loop's real time of the next press; -1: none due
+  engine::Loop::HookId inputHook_ = 0, frameEndHook_ = 0, activity_ = 0;
 };

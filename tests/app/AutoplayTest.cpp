@@ -1,0 +1,207 @@
+// `rollgame play --headless --autoplay N` as a whole process: the summary line, the stop when the
+// dice run out, the same trace for the same seed, a second run going on from the first, and the
+// replay checker over the traces it writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "DataSaveMgr.h"
+#include "RunRollgame.h"
+#include "TraceReplay.h"
+#include "engine/PersistentData.h"
+#include "engine/Resources.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<json> Events(const fs::path& trace, const std::string& name) {
+  std::vector<json> out;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    json ev = json::parse(line, nullptr, false);
+    if (!ev.is_discarded() && ev.value("ev", "") == name) out.push_back(ev);
+  }
+  return out;
+}
+
+RunResult Autoplay(const TempDir& data, int rolls, const fs::path& trace, int seed = 1) {
+  return RunRollgame({"play", "--headless", "--data-dir", data.Str(), "--autoplay",
+                      std::to_string(rolls), "--seed", std::to_string(seed), "--trace",
+                      trace.string()});
+}
+
+// A data folder of a player who has played before and holds so many dice.
+void PlayerWithDice(const TempDir& data, int dice) {
+  engine::PersistentData::SetOverride(data.Str());
+  HotFix::Enum::PlayerData progress;
+  progress.PlayedGame = true;
+  progress.MapId = 1;
+  progress.CurTurnRewardId = 1;
+  progress.ShowTalkLevel = 1;
+  progress.noShowDirectionsView = true;
+  HotFix::Enum::PlayerItemData items;
+  items.ShaiziCount = dice;
+  ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerData", progress));
+  ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerItemData", items));
+  engine::PersistentData::ClearOverride();
+}
+
+const std::regex kSummary(
+    "autoplay: ([0-9]+) rolls, (-?[0-9]+) laps, (-?[0-9]+) coins, (-?[0-9]+) dice left, map "
+    "([0-9]+)\n");
+
+}  // namespace
+
+TEST(Autoplay, RollsThroughTheButtonsAndPrintsTheSummaryOfTheLastIdleBoard) {
+  TempDir data;
+  fs::path trace = data.Path() / "run.trace";
+  RunResult r = Autoplay(data, 30, trace);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, kSummary)) << "no summary line in:\n" << r.out;
+  EXPECT_EQ(m[1], "30");
+  std::vector<json> idles = Events(trace, "idle");
+  ASSERT_FALSE(idles.empty()) << "no idle event in the trace";
+  const json& last = idles.back();
+  EXPECT_EQ(m[2], std::to_string(last.value("turns", -1))) << last.dump();
+  EXPECT_EQ(m[3], std::to_string(last.value("coins", -1))) << last.dump();
+  EXPECT_EQ(m[4], std::to_string(last.value("dice", -1))) << last.dump();
+  EXPECT_EQ(m[5], std::to_string(last.value("map", -1))) << last.dump();
+  std::size_t pressed = 0;
+  for (const json& roll : Events(trace, "roll")) pressed += roll.value("mode", "") != "free";
+  EXPECT_EQ(pressed, 30u) << "rolls in the trace that were not free re-rolls";
+  EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+}
+
+TEST(Autoplay, StopsEarlyWhenTheDiceRunOutAndSaysSo) {
+  TempDir data;
+  PlayerWithDice(data, 3);
+  fs::path trace = data.Path() / "run.trace";
+  RunResult r = Autoplay(data, 10, trace);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::smatch said, m;
+  const std::regex outOfDice("autoplay: out of dice after ([0-9]+) of 10 rolls\n");
+  ASSERT_TRUE(std::regex_search(r.out, said, outOfDice)) << r.out;
+  ASSERT_TRUE(std::regex_search(r.out, m, kSummary)) << r.out;
+  EXPECT_EQ(m[1], said[1]) << "the summary counts the same rolls";
+  EXPECT_EQ(m[4], "0") << "no die left";
+  std::size_t taken = 0;
+  for (const json& c : Events(trace, "credit"))
+    taken += c.value("item", 0) == 1 && c.value("delta", 0) == -1;
+  EXPECT_EQ(std::to_string(taken), said[1].str()) << "one die taken per roll pressed";
+  EXPECT_LT(taken, 10u);
+  EXPECT_GE(taken, 3u) << "the three dice held were all rolled";
+}
+
+TEST(Autoplay, TheSameSeedOnTheSameFolderGivesTheSameTraceByteForByte) {
+  TempDir a, b;
+  ASSERT_EQ(Autoplay(a, 300, a.Path() / "run.trace").status, 0);
+  ASSERT_EQ(Autoplay(b, 300, b.Path() / "run.trace").status, 0);
+  std::string first = Slurp(a.Path() / "run.trace"), second = Slurp(b.Path() / "run.trace");
+  EXPECT_GT(first.size(), 0u);
+  EXPECT_TRUE(first == second) << "the traces differ (" << first.size() << " and " << second.size()
+                               << " bytes)";
+  TempDir c;
+  ASSERT_EQ(Autoplay(c, 300, c.Path() / "run.trace", 2).status, 0);
+  EXPECT_NE(Slurp(c.Path() / "run.trace"), first) << "another seed plays another game";
+}
+
+TEST(Autoplay, ASecondRunGoesOnFromTheSavedState) {
+  TempDir data;
+  fs::path one = data.Path() / "one.trace", two = data.Path() / "two.trace";
+  ASSERT_EQ(Autoplay(data, 40, one).status, 0);
+  RunResult r = Autoplay(data, 40, two, 2);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<json> before = Events(one, "idle"), after = Events(two, "idle");
+  ASSERT_FALSE(before.empty());
+  ASSERT_FALSE(after.empty());
+  const json& last = before.back();
+  // Leaving on the bomb cell puts the player on the start cell for the next run.
+  std::vector<json> lands = Events(one, "land");
+  const int cell = lands.back().value("kind", "") == "GoZero" ? 0 : last.value("cell", -1);
+  // Run 2's first die, first coins and first step start where run 1's last idle board stood.
+  json firstDie, firstCoins;
+  for (const json& c : Events(two, "credit")) {
+    if (c.value("item", 0) == 1 && firstDie.is_null()) firstDie = c;
+    if (c.value("item", 0) == 7 && firstCoins.is_null()) firstCoins = c;
+  }
+  ASSERT_FALSE(firstDie.is_null());
+  ASSERT_FALSE(firstCoins.is_null());
+  EXPECT_EQ(firstDie["value"].get<int>() - firstDie["delta"].get<int>(), last.value("dice", -1))
+      << firstDie.dump() << " after " << last.dump();
+  EXPECT_EQ(firstCoins["value"].get<int>() - firstCoins["delta"].get<int>(),
+            last.value("coins", -1))
+      << firstCoins.dump() << " after " << last.dump();
+  std::vector<json> steps = Events(two, "step");
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front().value("cell", -1), (cell + 1) % 20) << steps.front().dump();
+  EXPECT_EQ(Events(two, "map").front().value("id", -1), last.value("map", -1));
+  EXPECT_GE(after.front().value("turns", -1), last.value("turns", -1));
+}
+
+TEST(Autoplay, EveryTransitionOfASeededRunIsLegal) {
+  TempDir data;
+  PlayerWithDice(data, 20'000);
+  fs::path trace = data.Path() / "run.trace";
+  ASSERT_EQ(Autoplay(data, 2000, trace).status, 0);
+  ReplayReport report = ReplayTrace(trace, engine::Resources::DefaultRoot());
+  EXPECT_TRUE(report.faults.empty()) << FaultText(report);
+  for (const char* ev : {"roll", "step", "land", "credit", "idle", "sound", "tip", "save"})
+    EXPECT_GT(report.counts[ev], 0) << "no " << ev << " event in the trace";
+}
+
+// From an empty folder the first-run dice run out after some hundred rolls; those still land on
+// every kind of cell.
+TEST(Autoplay, TwoThousandRollsOfSeedOneFromAnEmptyFolderLandOnEveryCellKindWithoutAnError) {
+  TempDir data;
+  fs::path trace = data.Path() / "run.trace";
+  RunResult r = Autoplay(data, 2000, trace);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+  ReplayReport report = ReplayTrace(trace, engine::Resources::DefaultRoot());
+  EXPECT_TRUE(report.faults.empty()) << FaultText(report);
+  for (int kind : report.kindsInTables)
+    EXPECT_TRUE(report.kindsLanded.count(kind)) << "never landed on a cell of kind " << kind;
+}
+
+TEST(Autoplay, FrameSteppedAndEventJumpingClocksPlayTheSameGame) {
+  TempDir jumping, stepped;
+  fs::path a = jumping.Path() / "run.trace", b = stepped.Path() / "run.trace";
+  ASSERT_EQ(Autoplay(jumping, 40, a).status, 0);
+  RunResult r = RunRollgame({"play", "--headless", "--frame-stepped", "--data-dir", stepped.Str(),
+                             "--autoplay", "40", "--seed", "1", "--trace", b.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream inA(a), inB(b);
+  constexpr double kFrame = 1.0 / 60;
+  std::string lineA, lineB;
+  int line = 0;
+  double worst = 0;
+  while (std::getline(inA, lineA)) {
+    ++line;
+    ASSERT_TRUE(std::getline(inB, lineB)) << "the frame-stepped trace ends at line " << line;
+    json evA = json::parse(lineA), evB = json::parse(lineB);
+    const double dt = std::abs(evA["t"].get<double>() - evB["t"].get<double>());
+    worst = std::max(worst, dt);
+    EXPECT_LE(dt, kFrame) << "line " << line << ":\n" << lineA << "\n" << lineB;
+    evA.erase("t");
+    evB.erase("t");
+    ASSERT_EQ(evA, evB) << "line " << line << " differs:\n" << lineA << "\n" << lineB;
+  }
+  EXPECT_FALSE(std::getline(inB, lineB)) << "the frame-stepped trace goes on: " << lineB;
+  EXPECT_GT(line, 100);
+  RecordProperty("largest_t_difference", std::to_string(worst));
+}
