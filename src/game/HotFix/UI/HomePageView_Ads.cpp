@@ -27,7 +27,7 @@ void HomePageView::OnAdClick() {
     Tip("观看次数达到上限,休息一下");
     return;
   }
-  ui::Root::Instance().DispatchEvent(Events::OnClickAdBtn);
+  Raise(Events::OnClickAdBtn);
 }
 
 void HomePageView::AdReward() {
@@ -37,7 +37,7 @@ void HomePageView::AdReward() {
       m_UiComp.m_rollBtnComp.m_btnRoll.m_itemIcon, rewardCount,
       [this, rewardCount] {
         AddItemCount(static_cast<int>(AllItemType::Shaizi), rewardCount);
-        ui::Root::Instance().DispatchEvent(Events::RefreshPlayerItemData);
+        Raise(Events::RefreshPlayerItemData);
       },
       nullptr);
 }

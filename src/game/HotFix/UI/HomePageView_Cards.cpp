@@ -27,10 +27,6 @@ namespace Events = Enum::GameEvents;
 
 namespace {
 
-void Dispatch(const char* event) {
-  ui::Root::Instance().DispatchEvent(event);
-}
-
 void SetCount(const HomePageComp::UI_CardItem& card, int count) {
   if (card.m_useBtn.m_count) card.m_useBtn.m_count->SetText(std::to_string(count));
 }
@@ -170,7 +166,7 @@ void HomePageView::OnUseItem(int itemType) {
     default:
       break;
   }
-  Dispatch(Events::RefreshPlayerItemData);
+  Raise(Events::RefreshPlayerItemData);
 }
 
 void HomePageView::RefreshUseRemoveItem() {
@@ -193,7 +189,7 @@ void HomePageView::Composite() {
       m_UiComp.m_rollBtnComp.m_btnRoll.m_itemIcon, 1,
       [this] {
         AddItemCount(static_cast<int>(AllItemType::Shaizi), 1);
-        Dispatch(Events::RefreshPlayerItemData);
+        Raise(Events::RefreshPlayerItemData);
       },
       nullptr);
 }
