@@ -186,16 +186,6 @@ LoadResult<T> Inaccessible(std::string reason) {
   return out;
 }
 
-// Writes path unless it holds exactly these bytes already. Sets wrote when it did write.
-std::string WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes,
-                           bool& wrote) {
-  Save::FileBytes old = Save::ReadWholeFile(path);
-  if (old.bytes && std::equal(old.bytes->begin(), old.bytes->end(), bytes.begin(), bytes.end()))
-    return {};
-  wrote = true;
-  return Save::WriteFileAtomically(path, bytes);
-}
-
 bool RemoveFile(const std::string& path) {
   std::error_code ec;
   fs::remove(path, ec);
@@ -203,6 +193,25 @@ bool RemoveFile(const std::string& path) {
   return !ec;
 }
 }  // namespace
+
+std::string DataSaveMgr::WriteIfChanged(const std::string& path,
+                                        std::span<const std::uint8_t> bytes, bool& wrote) {
+  auto known = onDisk_.find(path);
+  if (known == onDisk_.end()) {
+    Save::FileBytes old = Save::ReadWholeFile(path);
+    if (old.bytes) known = onDisk_.emplace(path, std::move(*old.bytes)).first;
+  }
+  if (known != onDisk_.end() &&
+      std::equal(known->second.begin(), known->second.end(), bytes.begin(), bytes.end()))
+    return {};
+  wrote = true;
+  std::string error = Save::WriteFileAtomically(path, bytes);
+  if (error.empty())
+    onDisk_[path].assign(bytes.begin(), bytes.end());
+  else
+    onDisk_.erase(path);
+  return error;
+}
 
 template <class T>
 bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
@@ -256,6 +265,7 @@ void DataSaveMgr::TellPlayer() {
 }
 
 void DataSaveMgr::ResetFailedSaves() {
+  onDisk_.clear();
   failedSaves_ = 0;
   failureTipShown_ = false;
   tipWaiting_ = false;
@@ -299,6 +309,8 @@ bool DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::UserData
 
 template <class T>
 LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) {
+  // A load may set files aside or find them changed: what this store knew of them is forgotten.
+  onDisk_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   const std::string markerPath = MarkerPath(dir, dataName);
   const Marker marker = ReadMarker(markerPath);
@@ -363,6 +375,7 @@ bool DataSaveMgr::Exit(const std::string& dataName) {
 }
 
 bool DataSaveMgr::Delete(const std::string& dataName) {
+  onDisk_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   const std::string ext = DataExt(dataName);
   bool ok = RemoveFile(MarkerPath(dir, dataName));
@@ -371,6 +384,7 @@ bool DataSaveMgr::Delete(const std::string& dataName) {
 }
 
 bool DataSaveMgr::DeleteAllData() {
+  onDisk_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   bool ok = true;
   for (const char* folder : {kMarkerFolder, kDataFolder}) {

@@ -26,9 +26,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "HotFix/Enum/PlayerData.h"
 #include "HotFix/Enum/PlayerItemData.h"
@@ -113,9 +116,16 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
 
   template <class T>
   bool SaveValue(const std::string& name, const T& value);
+  // Writes path unless it holds exactly these bytes already. Sets wrote when it did write.
+  std::string WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes,
+                             bool& wrote);
   void SaveFailed(const std::string& message);
   void TellPlayer();
 
+  // The bytes of each stored file as this process last read or wrote them, so that an unchanged
+  // record is told without reading the file again; the process holds the data folder's lock, so
+  // nobody else writes there meanwhile. Forgotten at each load, delete and session start.
+  std::map<std::string, std::vector<std::uint8_t>> onDisk_;
   int failedSaves_ = 0;
   bool failureTipShown_ = false;
   bool tipWaiting_ = false;  // a frame is posted to try again

@@ -1,7 +1,8 @@
 // The window (or its headless twin) that the game is shown in.
 //
 // Display::Open makes the SDL window and renderer, or the headless twin when options.headless is
-// set, and installs on engine::Loop::Main(): an input hook (window and pointer events to the UI
+// set (which installs nothing and draws only when asked, ui/headless/HeadlessDisplay.h). The
+// window installs on engine::Loop::Main(): an input hook (window and pointer events to the UI
 // root, resize to the root's screen size, F11 / Alt+Enter fullscreen, quit), a render hook (the
 // UI root drawn through the renderer, then presented) and the loop's idle wait (block on events
 // or the next due wait; nothing drawn while minimised). The display lives until the game ends.

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Utf8.h"
+#include "ui/FontFile.h"
 
 namespace ui {
 namespace {
@@ -33,7 +34,10 @@ class FontCache {
     TTF_Font* font = nullptr;
     if (!failed_) {
       if (!ttfStarted_ && TTF_Init() == 0) ttfStarted_ = true;
-      if (ttfStarted_) font = TTF_OpenFont(kFontFile, style.size > 0 ? style.size : 1);
+      if (ttfStarted_) {
+        SDL_RWops* stream = OpenFontStream(kFontFile);
+        if (stream) font = TTF_OpenFontIndexRW(stream, 1, style.size > 0 ? style.size : 1, 0);
+      }
       if (!font) {
         failed_ = true;
         engine::Log::Error(std::string("text: cannot open the font ") + kFontFile + ": " +

@@ -7,13 +7,15 @@
 namespace ui {
 
 HeadlessDisplay::HeadlessDisplay(const DisplayOptions& options)
-    : width_(options.width), height_(options.height), loop_(&engine::Loop::Main()) {
+    : width_(options.width), height_(options.height) {
   sdl::SetRootScreenSize(width_, height_);
-  renderHook_ = loop_->AddHook(engine::HookPhase::Render, [this] { sdl::DrawRoot(recorder_); });
 }
 
-HeadlessDisplay::~HeadlessDisplay() {
-  if (engine::Loop::MainOrNull() == loop_) loop_->RemoveHook(renderHook_);
+HeadlessDisplay::~HeadlessDisplay() = default;
+
+const RecordingRenderer& HeadlessDisplay::Recorder() {
+  sdl::DrawRoot(recorder_);
+  return recorder_;
 }
 
 bool HeadlessDisplay::SaveScreenshot(const std::string& path, std::string& error) {

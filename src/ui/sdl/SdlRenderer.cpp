@@ -1,6 +1,7 @@
 // The SDL drawing back end (see SdlRenderer.h).
 #include "ui/sdl/SdlRenderer.h"
 
+#include "ui/FontFile.h"
 #include "ui/ImageCodec.h"
 
 #include <algorithm>
@@ -446,7 +447,8 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& utf8, int px, bool bold
 TTF_Font* SdlRenderer::Font(int px, bool bold) {
   auto [it, added] = fonts_.try_emplace({px, bold}, nullptr);
   if (added && ttfReady_) {
-    it->second = TTF_OpenFontIndex(fontFile_.c_str(), px, 0);
+    SDL_RWops* stream = OpenFontStream(fontFile_.c_str());
+    it->second = stream ? TTF_OpenFontIndexRW(stream, 1, px, 0) : nullptr;
     if (it->second && bold) TTF_SetFontStyle(it->second, TTF_STYLE_BOLD);
   }
   if (!it->second)

@@ -428,7 +428,7 @@ TEST_F(SdlDisplayTest, OpenRefusesAWindowOfNoSize) {
   }
 }
 
-TEST_F(SdlDisplayTest, HeadlessDisplayRecordsEveryFrameAndScreenshotsAtItsSize) {
+TEST_F(SdlDisplayTest, HeadlessDisplayDrawsTheRootWhenAskedAndScreenshotsAtItsSize) {
   std::string error;
   std::unique_ptr<Display> d = Display::Open(DisplayOptions{true, 300, 400, false}, error);
   ASSERT_TRUE(d) << error;
@@ -436,14 +436,21 @@ TEST_F(SdlDisplayTest, HeadlessDisplayRecordsEveryFrameAndScreenshotsAtItsSize) 
   ASSERT_TRUE(headless);
   EXPECT_EQ(Root::Instance().ScreenWidth(), 300);
   EXPECT_EQ(Root::Instance().ScreenHeight(), 400);
-  AddBox(kRed, {0, 0, 960, 960});  // content scale 400 / 1920
+  auto box = AddBox(kRed, {0, 0, 960, 960});  // content scale 400 / 1920
   loop_->Step();
   loop_->Step();
-  EXPECT_EQ(headless->Recorder().Frames(), 2);
-  bool boxDrawn = false;
-  for (const DrawCall& call : headless->Recorder().Calls())
-    if (call.kind == DrawCall::Kind::Shape && std::abs(call.rect.w - 200) < 0.5f) boxDrawn = true;
-  EXPECT_TRUE(boxDrawn);
+  // The box, 200 pixels wide, where it is now.
+  auto boxAt = [&](float x) {
+    for (const DrawCall& call : headless->Recorder().Calls())
+      if (call.kind == DrawCall::Kind::Shape && std::abs(call.rect.w - 200) < 0.5f &&
+          std::abs(call.rect.x - x) < 0.5f)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(boxAt(0));
+  box->SetPosition(480, 0);
+  loop_->Step();
+  EXPECT_TRUE(boxAt(100)) << "the recorder shows the root as it is now";
 
   TempDir dir;
   std::string path = (dir.Path() / "headless.png").string();
