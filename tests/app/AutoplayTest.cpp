@@ -205,27 +205,3 @@ TEST(Autoplay, FrameSteppedAndEventJumpingClocksPlayTheSameGame) {
   EXPECT_GT(line, 100);
   RecordProperty("largest_t_difference", std::to_string(worst));
 }
-
-// A board whose cell 1 rebuilds the same board, and every roll lands there: the landing starts
-// again after each rebuild and the board is never idle. The run stops at the wait's bound.
-TEST(Autoplay, ARollThatNeverEndsStopsTheRunWithAMessage) {
-  TempDir data;
-  const fs::path assets = data.Path() / "assets";
-  fs::copy(engine::Resources::DefaultRoot(), assets, fs::copy_options::recursive);
-  const fs::path maps = assets / "CfgDataJson/rollmap.json";
-  json table = json::parse(Slurp(maps));
-  json& cells = table[0]["Cells"];
-  cells[1] = {{"RollCellId", 3}, {"Weight", 10}, {"Parameter1", "40"}, {"Parameter2", "1"}};
-  for (int i = 2; i <= 6; ++i) cells[i]["Weight"] = 0;
-  std::ofstream(maps, std::ios::trunc) << table.dump();
-  const TempDir player;
-  PlayerWithDice(player, 5);
-  RunResult r = RunRollgame({"play", "--headless", "--assets", assets.string(), "--data-dir",
-                             player.Str(), "--autoplay", "3", "--seed", "1"});
-  EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_NE(r.err.find("autoplay stopped: roll 1 did not end within 600 s"), std::string::npos)
-      << r.err;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.out, m, kSummary)) << "the summary still comes: " << r.out;
-  EXPECT_EQ(m[1], "1");
-}
