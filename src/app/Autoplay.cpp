@@ -20,6 +20,10 @@ namespace {
 using HotFix::UI::HomePageView;
 using HotFix::UI::LoginPageView;
 
+bool BoardIdle(const HomePageView& view) {
+  return view.IsIdle();
+}
+
 ui::Widget* RollButton(const HomePageView& view) {
   return view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn.get();
 }
@@ -73,7 +77,7 @@ bool Autoplay::WantsFrame() const {
 void Autoplay::OnFrameEnd() {
   if (phase_ != Phase::Board || pressAt_ >= 0) return;
   HomePageView* board = OpenBoard();
-  if (board && board->IsIdle()) pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
+  if (board && BoardIdle(*board)) pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
 }
 
 void Autoplay::OnInputFrame() {
@@ -93,7 +97,7 @@ void Autoplay::OnInputFrame() {
     return;
   }
   HomePageView* board = OpenBoard();
-  if (!board || !board->IsIdle()) return;
+  if (!board || !BoardIdle(*board)) return;
   if (result_.rolls >= target_) {
     Finish(End::Done, {});
     return;
