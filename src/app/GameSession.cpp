@@ -4,7 +4,10 @@
 #include <stdexcept>
 
 #include "GameEntry.h"
+#include "HotFix/UI/PopupEscape.h"
 #include "Mgr/AudioMgr.h"
+#include "ShowAdsDesktop.h"
+#include "TovaskAdMgr.h"
 #include "audio/Clip.h"
 #include "audio/OneShot.h"
 #include "audio/Output.h"
@@ -26,17 +29,23 @@ GameSession::GameSession(const SessionOptions& options)
   display_->SetKeyHandler([](const std::string& key) {
     if (key == "M")
       if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->ToggleMute();
+    if (key == "Escape") HotFix::UI::CloseTopPopup();
   });
   display_->SetMinimisedHandler([](bool minimised) {
     if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->OnMinimised(minimised);
   });
+  // The scene: the root behaviour and the ad bridge, each on its own object. The ad service on
+  // the desktop is the stand-in, so it is registered before anything makes a bridge object.
+  ShowAdsDesktop::Register();
   scene_ = std::make_unique<engine::Scene>();
   entry_ = &scene_->CreateObject("GameEntry").AddBehaviour<GameEntry>();
+  scene_->CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
 }
 
 GameSession::~GameSession() {
   Shutdown();
   scene_.reset();
+  ShowAdsDesktop::Unregister();
   // Close the sound device before the window, and let a next session choose its own output.
   audio::StopOneShots();
   audio::Output::Use(nullptr);
