@@ -18,10 +18,15 @@
 
 namespace ui {
 
+// How the window draws: Automatic picks the software renderer where OpenGL would only be a
+// software rasteriser, the accelerated one where a GPU is reachable (ui/sdl/RendererChoice.h).
+enum class RendererKind { Automatic, Software, Accelerated };
+
 struct DisplayOptions {
   bool headless = false;
   int width = 540, height = 960;  // window size in screen points
   bool fullscreen = false;
+  RendererKind renderer = RendererKind::Automatic;
 };
 
 class Display {

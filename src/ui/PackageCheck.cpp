@@ -1,6 +1,6 @@
 // The designers' check of the UI packages (rollgame check): every package file on its own, then
 // the references between packages, then every picture read the way the renderer reads it.
-#include <SDL_image.h>
+#include "ui/ImageCodec.h"
 
 #include <algorithm>
 #include <map>
@@ -83,10 +83,11 @@ std::vector<std::string> CheckPackages(const std::filesystem::path& assetsRoot) 
                            (r.picture ? "picture" : "component"));
     }
     for (const auto& [picName, pic] : pkg.pictures) {
-      SDL_Surface* surface = IMG_Load(pic.file.string().c_str());
+      std::string error;
+      SDL_Surface* surface = image::Load(pic.file.string().c_str(), error);
       if (!surface) {
         problems.push_back(label + ": pictures." + picName + ": cannot read " + pic.file.string() +
-                           ": " + IMG_GetError());
+                           ": " + error);
         continue;
       }
       SDL_FreeSurface(surface);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <map>
 #include <regex>
 
 #include "Commands.h"
@@ -20,6 +21,7 @@ struct PlayOptions {
   bool fullscreen = false;
   bool mute = false;
   std::string screenshot;
+  ui::RendererKind renderer = ui::RendererKind::Automatic;
 };
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -38,6 +40,7 @@ int Play(const PlayOptions& o) {
   session.assets = o.assets;
   session.mute = o.mute;
   session.display.fullscreen = o.fullscreen;
+  session.display.renderer = o.renderer;
   if (!o.window.empty() &&
       !ParseWindowSize(o.window, session.display.width, session.display.height)) {
     fmt::print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
@@ -86,6 +89,14 @@ void Setup(CLI::App& app, CommandContext& context) {
   play->add_option("--window", options->window, "window size WIDTHxHEIGHT (default 540x960)");
   play->add_flag("--fullscreen", options->fullscreen, "start in fullscreen (F11 toggles)");
   play->add_flag("--mute", options->mute, "start with all sound off (M toggles)");
+  const std::map<std::string, ui::RendererKind> renderers{
+      {"auto", ui::RendererKind::Automatic},
+      {"software", ui::RendererKind::Software},
+      {"accelerated", ui::RendererKind::Accelerated}};
+  play->add_option("--renderer", options->renderer,
+                   "how the window draws: software, accelerated, or auto (default: software where "
+                   "OpenGL has no GPU behind it)")
+      ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case));
   play->add_option("--screenshot", options->screenshot,
                    "at the end, render the screen to this PNG file (works headless too)");
   play->callback([options, &context] { context.exitCode = Play(*options); });

@@ -2,13 +2,13 @@
 #include "audio/sdl/SdlOutput.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "audio/Clip.h"
 #include "audio/Resample.h"
+#include "audio/sdl/MixerLibrary.h"
 #include "engine/Loop.h"
 
 namespace audio {
@@ -18,6 +18,9 @@ constexpr int kMixBufferFrames = 1024;
 constexpr float kMixMaxVolume = MIX_MAX_VOLUME;
 // Pitches closer than this share one resampled copy.
 constexpr double kPitchKeyScale = 1000.0;
+
+// The mixer's functions; set by the first successful Open, before any chunk exists.
+const MixerLibrary* mix = nullptr;
 
 int PitchKey(float pitch) {
   return static_cast<int>(std::lround(pitch * kPitchKeyScale));
@@ -33,8 +36,8 @@ struct SdlOutput::Samples final : SampleData {
   std::map<int, Pitched> pitched;
 
   ~Samples() override {
-    for (auto& [key, p] : pitched) Mix_FreeChunk(p.chunk);
-    Mix_FreeChunk(base);
+    for (auto& [key, p] : pitched) mix->FreeChunk(p.chunk);
+    mix->FreeChunk(base);
   }
   // The chunk to play at pitch (the decoded one at pitch 1).
   Mix_Chunk* ChunkFor(float pitch) {
@@ -46,8 +49,8 @@ struct SdlOutput::Samples final : SampleData {
                                      base->alen / sizeof(std::int16_t));
     Pitched p;
     p.frames = ResamplePitch(in, kChannels, key / kPitchKeyScale);
-    p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(p.frames.data()),
-                                static_cast<Uint32>(p.frames.size() * sizeof(std::int16_t)));
+    p.chunk = mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(p.frames.data()),
+                                 static_cast<Uint32>(p.frames.size() * sizeof(std::int16_t)));
     if (!p.chunk) return base;
     return pitched.emplace(key, std::move(p)).first->second.chunk;
   }
@@ -68,15 +71,20 @@ std::shared_ptr<SdlOutput> SdlOutput::Open(const char* driver, std::string& erro
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kMixBufferFrames, nullptr, 0) != 0) {
-    error = Mix_GetError();
-    Mix_Quit();
+  mix = MixerLibrary::Get(error);
+  if (mix == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  mix->Init(MIX_INIT_OGG);
+  if (mix->OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kMixBufferFrames, nullptr, 0) != 0) {
+    error = SDL_GetError();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::shared_ptr<SdlOutput> output(new SdlOutput());
-  output->allocated_ = Mix_AllocateChannels(-1);
+  output->allocated_ = mix->AllocateChannels(-1);
   return output;
 }
 
@@ -84,15 +92,15 @@ SdlOutput::~SdlOutput() {
   for (VoiceId i = 0; i < voices_.size(); ++i)
     if (voices_[i].open) Halt(i, voices_[i]);
   voices_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix->CloseAudio();
+  mix->Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::shared_ptr<SampleData> SdlOutput::Decode(const Clip& clip, std::string& error) {
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.File().string().c_str());
+  Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(clip.File().string().c_str(), "rb"), 1);
   if (!chunk) {
-    error = Mix_GetError();
+    error = SDL_GetError();
     return nullptr;
   }
   auto samples = std::make_shared<Samples>();
@@ -113,7 +121,7 @@ VoiceId SdlOutput::OpenVoice() {
   voices_[id].open = true;
   ++open_;
   if (static_cast<int>(id) >= allocated_)
-    allocated_ = Mix_AllocateChannels(static_cast<int>(id) + 1);
+    allocated_ = mix->AllocateChannels(static_cast<int>(id) + 1);
   return id;
 }
 
@@ -126,7 +134,7 @@ void SdlOutput::CloseVoice(VoiceId voice) {
 }
 
 int SdlOutput::MixerChannels() const {
-  return Mix_AllocateChannels(-1);
+  return mix->AllocateChannels(-1);
 }
 
 SdlOutput::Voice* SdlOutput::Find(VoiceId voice) {
@@ -137,8 +145,8 @@ const SdlOutput::Voice* SdlOutput::Find(VoiceId voice) const {
 }
 
 void SdlOutput::Halt(VoiceId voice, Voice& v) {
-  Mix_HaltChannel(static_cast<int>(voice));
-  if (v.offsetView) Mix_FreeChunk(v.offsetView);
+  mix->HaltChannel(static_cast<int>(voice));
+  if (v.offsetView) mix->FreeChunk(v.offsetView);
   v.offsetView = nullptr;
   v.playing = nullptr;
   v.pausedAt = -1;
@@ -152,11 +160,11 @@ void SdlOutput::Start(VoiceId voice, Voice& v, double fromSeconds) {
   auto skip = static_cast<Uint32>(fromSeconds * kRate / v.pitch) * kBytesPerFrame;
   if (!v.loop && skip > 0) {
     if (skip >= chunk->alen) return;
-    v.offsetView = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+    v.offsetView = mix->QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
     if (v.offsetView) toPlay = v.offsetView;
   }
-  Mix_Volume(static_cast<int>(voice), static_cast<int>(std::lround(v.volume * kMixMaxVolume)));
-  if (Mix_PlayChannel(static_cast<int>(voice), toPlay, v.loop ? -1 : 0) < 0) return;
+  mix->Volume(static_cast<int>(voice), static_cast<int>(std::lround(v.volume * kMixMaxVolume)));
+  if (mix->PlayChannelTimed(static_cast<int>(voice), toPlay, v.loop ? -1 : 0, -1) < 0) return;
   v.playing = toPlay;
   v.startPosition = v.loop ? 0 : fromSeconds;
   v.startTime = Now();
@@ -181,7 +189,7 @@ double SdlOutput::PositionSeconds(const Voice& v) const {
 void SdlOutput::Pause(VoiceId voice) {
   Voice* v = Find(voice);
   if (!v || !IsPlaying(voice)) return;
-  Mix_Pause(static_cast<int>(voice));
+  mix->Pause(static_cast<int>(voice));
   v->pausedAt = Now();
 }
 
@@ -190,7 +198,7 @@ void SdlOutput::Resume(VoiceId voice) {
   if (!v || v->pausedAt < 0) return;
   v->startTime += Now() - v->pausedAt;
   v->pausedAt = -1;
-  Mix_Resume(static_cast<int>(voice));
+  mix->Resume(static_cast<int>(voice));
 }
 
 void SdlOutput::Stop(VoiceId voice) {
@@ -204,7 +212,7 @@ bool SdlOutput::IsPlaying(VoiceId voice) const {
   const Voice* v = Find(voice);
   if (!v || !v->playing) return false;
   int ch = static_cast<int>(voice);
-  return Mix_Playing(ch) != 0 && Mix_Paused(ch) == 0;
+  return mix->Playing(ch) != 0 && mix->Paused(ch) == 0;
 }
 
 bool SdlOutput::IsPaused(VoiceId voice) const {
@@ -216,7 +224,7 @@ void SdlOutput::SetVolume(VoiceId voice, float volume) {
   Voice* v = Find(voice);
   if (!v) return;
   v->volume = volume;
-  Mix_Volume(static_cast<int>(voice), static_cast<int>(std::lround(volume * kMixMaxVolume)));
+  mix->Volume(static_cast<int>(voice), static_cast<int>(std::lround(volume * kMixMaxVolume)));
 }
 
 void SdlOutput::SetPitch(VoiceId voice, float pitch) {

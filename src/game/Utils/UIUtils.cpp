@@ -1,7 +1,7 @@
 // Icon addresses (see UIUtils.h).
 #include "Utils/UIUtils.h"
 
-#include <SDL_image.h>
+#include "ui/ImageCodec.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,9 +20,10 @@ std::optional<ui::Picture> KeepPicture(const std::string& url,
                                        const std::vector<unsigned char>& bytes,
                                        std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  std::string reason = rw ? "" : SDL_GetError();
+  SDL_Surface* surface = rw ? ui::image::Load(rw, true, reason) : nullptr;
   if (!surface) {
-    error = std::string("not a picture (") + IMG_GetError() + ")";
+    error = "not a picture (" + reason + ")";
     return std::nullopt;
   }
   ui::Picture picture;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "ui/sdl/RendererChoice.h"
 #include "ui/sdl/SdlScreenshot.h"
 #include "ui/sdl/UiRootLink.h"
 
@@ -14,6 +15,35 @@ namespace {
 // The refresh rate assumed when the screen does not say.
 constexpr int kDefaultRefreshHz = 60;
 constexpr double kMillisPerSecond = 1000.0;
+
+// The window's renderer of the kind asked for (or chosen for this desktop), logged once. The
+// software renderer draws into the window's framebuffer without OpenGL; when the kind asked for
+// cannot be made, the other is tried before giving up.
+SDL_Renderer* CreateRenderer(SDL_Window* window, RendererKind asked) {
+  std::string reason = "asked for with --renderer";
+  RendererKind kind = asked;
+  if (kind == RendererKind::Automatic) kind = DetectRendererKind(window, reason);
+  SDL_Renderer* r = nullptr;
+  if (kind == RendererKind::Software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, 0);
+  }
+  if (!r) {
+    reason =
+        std::string("the ") + RendererKindName(kind) + " renderer failed (" + SDL_GetError() + ")";
+    kind = kind == RendererKind::Software ? RendererKind::Accelerated : RendererKind::Software;
+    r = SDL_CreateRenderer(window, -1, kind == RendererKind::Software ? SDL_RENDERER_SOFTWARE : 0);
+  }
+  SDL_RendererInfo info;
+  if (r && SDL_GetRendererInfo(r, &info) == 0) {
+    engine::Log::Warning(std::string("drawing with the ") + RendererKindName(kind) + " renderer (" +
+                         info.name + "): " + reason);
+  }
+  return r;
+}
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std::string& error) {
@@ -42,16 +72,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
     return nullptr;
   }
-  SDL_Renderer* r = SDL_CreateRenderer(display->window_, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r) r = SDL_CreateRenderer(display->window_, -1, 0);
-  if (!r) r = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* r = CreateRenderer(display->window_, options.renderer);
   if (!r) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + "); run with --headless";
     return nullptr;
   }
   display->sdlRenderer_ = r;
   display->renderer_ = std::make_unique<SdlRenderer>(r);
+  display->renderer_->UseRasterCache(RasterCache::DefaultFolder());
 
   SDL_DisplayMode mode;
   int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0

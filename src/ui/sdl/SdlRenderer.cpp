@@ -1,7 +1,7 @@
 // The SDL drawing back end (see SdlRenderer.h).
 #include "ui/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
+#include "ui/ImageCodec.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,21 +42,36 @@ bool IsSvg(const std::filesystem::path& file) {
   });
 }
 
-// Reads an SVG file and rasterises it at w x h pixels; null with the reason in error. Touches no
-// renderer and no shared state, so it may run on any thread.
-SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) {
+// Reads an SVG file and rasterises it at w x h pixels, or takes the raster from the cache when an
+// earlier run made it from the same document; null with the reason in error. Touches no renderer
+// and no shared state, so it may run on any thread.
+SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, const RasterCache* cache,
+                          std::string& error) {
+  std::size_t size = 0;
+  void* bytes = SDL_LoadFile(file.c_str(), &size);
+  if (!bytes) {
     error = SDL_GetError();
     return nullptr;
   }
+  std::uint64_t key = 0;
   SDL_Surface* surface = nullptr;
-  // The SVG reader leaks its document when handed something that is no SVG at all.
-  if (!IMG_isSVG(rw))
-    error = "not an SVG document";
-  else if (!(surface = IMG_LoadSizedSVG_RW(rw, w, h)))
-    error = IMG_GetError();
-  SDL_RWclose(rw);
+  if (cache) {
+    key = RasterCache::ContentKey(std::string_view(static_cast<const char*>(bytes), size));
+    surface = cache->Find(key, w, h);
+  }
+  if (!surface) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    // The SVG reader leaks its document when handed something that is no SVG at all.
+    if (!rw)
+      error = SDL_GetError();
+    else if (!image::IsSvg(rw))
+      error = "not an SVG document";
+    else
+      surface = image::LoadSizedSvg(rw, w, h, error);
+    if (surface && cache) cache->Store(key, surface);
+    if (rw) SDL_RWclose(rw);
+  }
+  SDL_free(bytes);
   return surface;
 }
 
@@ -157,8 +172,8 @@ SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
 
 SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool svg, int w, int h) {
   std::string error;
-  SDL_Surface* surface = svg ? RasteriseSvg(file, w, h, error) : IMG_Load(file.c_str());
-  if (!surface && !svg) error = IMG_GetError();
+  SDL_Surface* surface =
+      svg ? RasteriseSvg(file, w, h, rasterCache_.get(), error) : image::Load(file.c_str(), error);
   return MakeTexture(file, surface, error);
 }
 
@@ -181,6 +196,11 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::filesystem::path& file, SDL_Sur
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
+}
+
+void SdlRenderer::UseRasterCache(const std::filesystem::path& folder) {
+  rasterCache_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(folder);
+  if (rasterCache_ && !rasterCache_->Enabled()) rasterCache_.reset();
 }
 
 // --- surveys ---------------------------------------------------------------------------------
@@ -206,13 +226,14 @@ void SdlRenderer::EndSurvey() {
   // keeps its error text per thread and frees it only for threads it started.
   struct Job {
     std::vector<Raster>* rasters;
+    const RasterCache* cache;
     std::atomic<std::size_t> next{0};
-  } job{&wanted_};
+  } job{&wanted_, rasterCache_.get()};
   SDL_ThreadFunction work = [](void* data) {
     auto* j = static_cast<Job*>(data);
     for (std::size_t i = j->next++; i < j->rasters->size(); i = j->next++) {
       Raster& r = (*j->rasters)[i];
-      r.surface = RasteriseSvg(r.file, r.w, r.h, r.error);
+      r.surface = RasteriseSvg(r.file, r.w, r.h, j->cache, r.error);
     }
     return 0;
   };

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 
 #include "ui/Font.h"
 #include "ui/Renderer.h"
+#include "ui/sdl/RasterCache.h"
 
 namespace ui::sdl {
 
@@ -52,6 +54,10 @@ class SdlRenderer : public Renderer {
   // screen opening needs several at once) and caches them, so the frame itself finds them all.
   void BeginSurvey();
   void EndSurvey();
+
+  // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h); an empty folder, or one that
+  // cannot be used, turns the cache off. Off until called.
+  void UseRasterCache(const std::filesystem::path& folder);
 
   SDL_Renderer* Target() const { return target_; }
   // The pixel sizes an SVG file is held rasterised at, smallest first (what the cache holds).
@@ -127,6 +133,7 @@ class SdlRenderer : public Renderer {
   std::vector<SDL_Vertex> fan_;
   bool surveying_ = false;
   std::vector<Raster> wanted_;
+  std::unique_ptr<RasterCache> rasterCache_;
 };
 
 }  // namespace ui::sdl

@@ -1,7 +1,7 @@
 // Window-less frames and PNG screenshots (see SdlScreenshot.h).
 #include "ui/sdl/SdlScreenshot.h"
 
-#include <SDL_image.h>
+#include "ui/ImageCodec.h"
 
 #include <string>
 
@@ -43,8 +43,9 @@ bool SaveFramePng(int width, int height, const std::function<void(Renderer&)>& d
                   const std::string& path, std::string& error) {
   SurfacePtr surface = RenderFrame(width, height, draw, error);
   if (!surface) return false;
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-    error = "cannot write the screenshot " + path + ": " + IMG_GetError();
+  std::string reason;
+  if (!image::SavePng(surface.get(), path.c_str(), reason)) {
+    error = "cannot write the screenshot " + path + ": " + reason;
     return false;
   }
   return true;

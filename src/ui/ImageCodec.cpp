@@ -1,0 +1,102 @@
+// SDL2_image loaded at first use (see ImageCodec.h).
+#include "ui/ImageCodec.h"
+
+#include <SDL_image.h>
+
+#include <mutex>
+
+namespace ui::image {
+namespace {
+
+// The library's run-time name (Debian's libsdl2-image-2.0-0).
+constexpr const char* kImageLibrary = "libSDL2_image-2.0.so.0";
+
+struct Library {
+  SDL_Surface* (*Load)(const char* file) = nullptr;
+  SDL_Surface* (*LoadRW)(SDL_RWops* src, int freesrc) = nullptr;
+  int (*IsSVG)(SDL_RWops* src) = nullptr;
+  SDL_Surface* (*LoadSizedSVG)(SDL_RWops* src, int width, int height) = nullptr;
+  int (*SavePNG)(SDL_Surface* surface, const char* file) = nullptr;
+  std::string failure;
+};
+
+template <class Fn>
+void Bind(void* library, const char* name, Fn& out, std::string& failure) {
+  out = reinterpret_cast<Fn>(SDL_LoadFunction(library, name));
+  if (out == nullptr && failure.empty())
+    failure = std::string("the image library ") + kImageLibrary + " lacks " + name;
+}
+
+// Loaded once per process and never unloaded, as a linked library would stay.
+const Library& Get() {
+  static Library library;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* handle = SDL_LoadObject(kImageLibrary);
+    if (handle == nullptr) {
+      library.failure =
+          std::string("cannot load the image library ") + kImageLibrary + ": " + SDL_GetError();
+      return;
+    }
+    Bind(handle, "IMG_Load", library.Load, library.failure);
+    Bind(handle, "IMG_Load_RW", library.LoadRW, library.failure);
+    Bind(handle, "IMG_isSVG", library.IsSVG, library.failure);
+    Bind(handle, "IMG_LoadSizedSVG_RW", library.LoadSizedSVG, library.failure);
+    Bind(handle, "IMG_SavePNG", library.SavePNG, library.failure);
+  });
+  return library;
+}
+
+}  // namespace
+
+SDL_Surface* Load(const char* file, std::string& error) {
+  const Library& lib = Get();
+  if (!lib.failure.empty()) {
+    error = lib.failure;
+    return nullptr;
+  }
+  SDL_Surface* surface = lib.Load(file);
+  if (surface == nullptr) error = SDL_GetError();
+  return surface;
+}
+
+SDL_Surface* Load(SDL_RWops* stream, bool closeStream, std::string& error) {
+  const Library& lib = Get();
+  if (!lib.failure.empty()) {
+    error = lib.failure;
+    if (closeStream && stream != nullptr) SDL_RWclose(stream);
+    return nullptr;
+  }
+  SDL_Surface* surface = lib.LoadRW(stream, closeStream ? 1 : 0);
+  if (surface == nullptr) error = SDL_GetError();
+  return surface;
+}
+
+bool IsSvg(SDL_RWops* stream) {
+  const Library& lib = Get();
+  return lib.failure.empty() && lib.IsSVG(stream) != 0;
+}
+
+SDL_Surface* LoadSizedSvg(SDL_RWops* stream, int w, int h, std::string& error) {
+  const Library& lib = Get();
+  if (!lib.failure.empty()) {
+    error = lib.failure;
+    return nullptr;
+  }
+  SDL_Surface* surface = lib.LoadSizedSVG(stream, w, h);
+  if (surface == nullptr) error = SDL_GetError();
+  return surface;
+}
+
+bool SavePng(SDL_Surface* surface, const char* file, std::string& error) {
+  const Library& lib = Get();
+  if (!lib.failure.empty()) {
+    error = lib.failure;
+    return false;
+  }
+  if (lib.SavePNG(surface, file) == 0) return true;
+  error = SDL_GetError();
+  return false;
+}
+
+}  // namespace ui::image
