@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/deps), so a fresh machine needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps release asan format clean
+.PHONY: run test bench fuzz deps release asan format clean
 
 deps:
 	@bash scripts/deps
@@ -23,6 +23,25 @@ test: asan
 
 bench: release
 	./build/release/bench/rollgame_bench
+
+# Fuzzing (libFuzzer, clang): builds the targets under fuzz/ into build/fuzz with the address and
+# undefined-behaviour sanitizers and runs each for FUZZ_SECONDS, starting from the seeds in
+# fuzz/corpus/<target> (left unchanged; new inputs go to build/fuzz/corpus/<target>). A crash
+# stops with the input saved as build/fuzz/crash-<target>-*; it belongs in the tests' tables of
+# malformed inputs once fixed.
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = SaveStreamFuzz TableLoaderFuzz PackageLoaderFuzz
+fuzz: deps
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DROLLGAME_FUZZ=ON -DROLLGAME_TESTS=OFF -DROLLGAME_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t && \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/fuzz/fuzz/$$t \
+	    -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -dict=fuzz/$$t.dict -artifact_prefix=build/fuzz/crash-$$t- \
+	    build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

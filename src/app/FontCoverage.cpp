@@ -8,14 +8,17 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Utf8.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Calls visit(text, where) for every string value in the document, keys excluded.
+// Calls visit(text, where) for every string value in the document, keys excluded. The recursion
+// is as deep as the document, which engine::ParseJsonText bounds.
 template <class Visit>
 void EachText(const nlohmann::json& node, const std::string& where, Visit& visit) {
   if (node.is_string()) {
@@ -51,9 +54,14 @@ std::vector<std::string> CheckFontCoverage(const fs::path& assets, const fs::pat
     for (const auto& entry : fs::directory_iterator(assets / folder, ec))
       if (entry.path().extension() == ".json") files.insert(entry.path());
     for (const fs::path& file : files) {
+      // The table and package checks report files that cannot be read or parsed.
+      if (!fs::is_regular_file(file, ec)) continue;
       std::ifstream in(file, std::ios::binary);
-      nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-      if (doc.is_discarded()) continue;  // the table and package checks report broken files
+      std::stringstream text;
+      text << in.rdbuf();
+      engine::JsonParse parsed = engine::ParseJsonText(text.str());
+      if (!parsed.value) continue;
+      const nlohmann::json& doc = *parsed.value;
       std::string name = fs::relative(file, assets, ec).generic_string();
       std::map<char32_t, std::string> missing;
       auto visit = [&](const std::string& text, const std::string& where) {

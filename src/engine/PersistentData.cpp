@@ -1,15 +1,23 @@
-// Choice of the player's data folder (see PersistentData.h).
+// Choice of the player's data folder and durable folder creation (see PersistentData.h). Plain
+// POSIX calls, because a folder's entry reaches the disk only through an fsync of its parent.
 #include "engine/PersistentData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 #include "engine/Log.h"
 
 namespace engine::PersistentData {
 namespace {
+constexpr mode_t kFolderMode = 0755;
+
 std::string g_override;
+CallObserver g_observer = nullptr;
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -19,6 +27,40 @@ std::string Env(const char* name) {
 std::string Trim(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
+}
+
+std::string Reason(const std::string& what, const std::string& path, int err) {
+  return "cannot " + what + " " + path + ": " + std::strerror(err);
+}
+
+std::string ParentOf(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string SyncFolder(const std::string& folder) {
+  BeforeCall("open", folder);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Reason("open the folder", folder, errno);
+  std::string error;
+  BeforeCall("fsync", folder);
+  if (::fsync(fd) != 0) error = Reason("flush the folder", folder, errno);
+  ::close(fd);
+  return error;
+}
+
+// One folder whose parent exists.
+std::string MakeOne(const std::string& path) {
+  BeforeCall("mkdir", path);
+  if (::mkdir(path.c_str(), kFolderMode) == 0) return SyncFolder(ParentOf(path));
+  int err = errno;
+  struct stat st {};
+  if (err == EEXIST && ::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return {};
+    return "cannot make the folder " + path + ": a file of that name is in the way";
+  }
+  return Reason("make the folder", path, err);
 }
 }  // namespace
 
@@ -32,10 +74,21 @@ std::string Resolve() {
 
 std::string Path() {
   std::string dir = Resolve();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) Log::Error("cannot make the data folder " + dir + ": " + ec.message());
+  if (std::string error = MakeFolders(dir); !error.empty()) Log::Error(error);
   return dir;
+}
+
+std::string MakeFolders(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+  // From the top down, so that each folder's parent exists when it is made.
+  for (std::string::size_type at = path.find('/', 1); at != std::string::npos;
+       at = path.find('/', at + 1)) {
+    const std::string prefix = path.substr(0, at);
+    if (prefix.empty() || prefix.back() == '/') continue;
+    if (std::string error = MakeOne(prefix); !error.empty()) return error;
+  }
+  return MakeOne(path);
 }
 
 void SetOverride(std::string dir) {
@@ -43,6 +96,13 @@ void SetOverride(std::string dir) {
 }
 void ClearOverride() {
   g_override.clear();
+}
+
+void SetCallObserver(CallObserver observer) {
+  g_observer = observer;
+}
+void BeforeCall(std::string_view call, const std::string& path) {
+  if (g_observer) g_observer(call, path);
 }
 
 }  // namespace engine::PersistentData

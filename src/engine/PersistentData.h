@@ -1,4 +1,4 @@
-// The folder where the game keeps the player's files.
+// The folder where the game keeps the player's files, and the durable way to make folders in it.
 //
 // Chosen in this order: SetOverride (the --data-dir option), the environment variable
 // ROLLGAME_DATA_DIR, $XDG_DATA_HOME/rollgame, ~/.local/share/rollgame. The path has no trailing
@@ -6,14 +6,31 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine::PersistentData {
 
-// The folder, made if missing. Logs an error and still returns the path when it cannot be made.
+// The folder, made if missing (see MakeFolders). Logs an error and still returns the path when it
+// cannot be made.
 std::string Path();
 // The folder the rules above choose, without touching the disk.
 std::string Resolve();
 void SetOverride(std::string dir);
 void ClearOverride();
+
+// Makes `path` and every missing folder above it. Each folder made is flushed into its parent
+// (fsync of the parent), so that after a power cut a file saved inside is still reachable. An
+// existing folder is left alone; an existing file in the way is an error. Returns the empty text
+// on success, else a reason naming the path.
+std::string MakeFolders(const std::string& path);
+
+// Test seam for the whole-file writes of the store: when set, the observer is told the name of
+// each system call that makes, writes, flushes, moves or removes a stored file or folder, just
+// before the call, with the path it concerns. The crash tests stop the process there. Not for
+// the game itself, which never sets it.
+using CallObserver = void (*)(std::string_view call, const std::string& path);
+void SetCallObserver(CallObserver observer);
+// Called by the file layers before each such system call.
+void BeforeCall(std::string_view call, const std::string& path);
 
 }  // namespace engine::PersistentData

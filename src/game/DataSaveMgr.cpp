@@ -3,17 +3,25 @@
 // Save/ExchangeCipher.cpp.
 #include "DataSaveMgr.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "Mgr/TipsMgr.h"
 #include "Save/AtomicFile.h"
 #include "Save/ExchangeCipher.h"
 #include "Save/NrbfStream.h"
 #include "Save/RecordCodec.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
+#include "engine/Trace.h"
 #include "engine/UtcClock.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +49,21 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+// What lies at a path, without following a link: something, nothing, or a folder on the way that
+// cannot be searched (then reason says so).
+struct Probe {
+  enum class State { Absent, Present, Inaccessible } state = State::Absent;
+  std::string reason;
+};
+
+Probe Look(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return {Probe::State::Present, {}};
+  const int err = errno;
+  if (err == ENOENT || err == ENOTDIR) return {};
+  return {Probe::State::Inaccessible, "cannot look at " + path + ": " + std::strerror(err)};
+}
+
 // The extension must name a file beside the others, never a path of its own.
 bool IsPlainExtension(const std::string& ext) {
   return ext.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
@@ -56,35 +79,55 @@ std::string UtcStamp() {
   return text;
 }
 
-// Moves a file that cannot be read out of the store's way; empty when it could not be moved.
+// Moves a stored file out of the next save's way; empty when it could not be moved.
 std::string KeepAside(const std::string& path) {
   const std::string base = path + kKeptAsideSuffix + UtcStamp();
   for (int i = 1; i <= kKeptAsideAttempts; ++i) {
     std::string target = i == 1 ? base : base + "-" + std::to_string(i);
     if (Exists(target)) continue;
     std::error_code ec;
+    engine::PersistentData::BeforeCall("rename", path);
     fs::rename(path, target, ec);
     if (ec) {
-      engine::Log::Error("cannot move the unreadable file " + path + " aside: " + ec.message());
+      engine::Log::Error("cannot move " + path + " aside: " + ec.message());
       return {};
     }
     return target;
   }
-  engine::Log::Error("cannot move the unreadable file " + path + " aside: no free name");
+  engine::Log::Error("cannot move " + path + " aside: no free name");
   return {};
 }
 
+// A whole stored file, or why there is none: Absent, Inaccessible (cannot be read), or
+// Present with bytes; a file too large to be a save file is Present without bytes.
+struct StoredFile {
+  Probe::State state = Probe::State::Absent;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  std::string reason;
+};
+
+StoredFile ReadStored(const std::string& path) {
+  Probe probe = Look(path);
+  if (probe.state != Probe::State::Present) return {probe.state, std::nullopt, probe.reason};
+  Save::FileBytes file = Save::ReadWholeFile(path);
+  if (file.bytes) return {Probe::State::Present, std::move(file.bytes), {}};
+  if (file.errorNumber == ENOENT || file.errorNumber == ENOTDIR) return {};
+  if (file.errorNumber != 0) return {Probe::State::Inaccessible, std::nullopt, file.error};
+  return {Probe::State::Present, std::nullopt, file.error};
+}
+
 struct Marker {
-  enum class State { None, Found, Unreadable } state = State::None;
+  enum class State { None, Found, Unreadable, Inaccessible } state = State::None;
   std::string ext;
   std::string reason;
 };
 
 Marker ReadMarker(const std::string& path) {
-  Marker m;
-  if (!Exists(path)) return m;
-  Save::FileBytes file = Save::ReadWholeFile(path);
-  if (!file.bytes) return {Marker::State::Unreadable, {}, file.error};
+  StoredFile file = ReadStored(path);
+  if (file.state == Probe::State::Absent) return {};
+  if (file.state == Probe::State::Inaccessible)
+    return {Marker::State::Inaccessible, {}, file.reason};
+  if (!file.bytes) return {Marker::State::Unreadable, {}, file.reason};
   Save::Nrbf::Parsed<std::string> text = Save::Nrbf::ReadStringStream(*file.bytes);
   if (!text.value) return {Marker::State::Unreadable, {}, path + ": " + text.error};
   if (!IsPlainExtension(*text.value))
@@ -110,43 +153,42 @@ std::vector<std::uint8_t> Encode(const T& value) {
     return Save::EncodeRecord(value);
 }
 
+// A stored file that is not loaded: moved aside (unless the caller only looks) and logged.
+std::string SetAside(const std::string& name, const std::string& path, const std::string& reason,
+                     OnUnreadable mode) {
+  if (mode == OnUnreadable::LeaveInPlace) return {};
+  std::string message = "the stored " + name + " cannot be read: " + reason;
+  std::string kept = KeepAside(path);
+  if (!kept.empty()) message += "; kept it as " + kept;
+  engine::Log::Error(message);
+  return kept;
+}
+
 template <class T>
-LoadResult<T> Unreadable(const std::string& name, const std::string& path, std::string reason,
-                         OnUnreadable mode) {
+LoadResult<T> Unreadable(std::string reason, std::string keptAsidePath) {
   LoadResult<T> out;
   out.status = LoadStatus::Unreadable;
   out.reason = std::move(reason);
-  if (mode == OnUnreadable::LeaveInPlace) return out;
-  std::string message = "the stored " + name + " cannot be read: " + out.reason;
-  out.keptAsidePath = KeepAside(path);
-  if (!out.keptAsidePath.empty()) message += "; kept it as " + out.keptAsidePath;
-  engine::Log::Error(message);
+  out.keptAsidePath = std::move(keptAsidePath);
   return out;
 }
 
 template <class T>
-bool SaveValue(const std::string& name, const T& value) {
-  const std::string dir = engine::PersistentData::Path();
-  for (const char* folder : {kMarkerFolder, kDataFolder}) {
-    std::error_code ec;
-    fs::create_directories(dir + folder, ec);
-    if (ec) {
-      engine::Log::Error("cannot save " + name + ": cannot make " + dir + folder + ": " +
-                         ec.message());
-      return false;
-    }
-  }
-  // The data file first: a marker on disk then always has its data file beside it.
-  const std::string dataPath = dir + DataRelative(name, kExtension);
-  std::string error = Save::WriteFileAtomically(dataPath, Encode(value));
-  if (error.empty())
-    error =
-        Save::WriteFileAtomically(MarkerPath(dir, name), Save::Nrbf::WriteStringStream(kExtension));
-  if (!error.empty()) {
-    engine::Log::Error("cannot save " + name + ": " + error);
-    return false;
-  }
-  return true;
+LoadResult<T> Inaccessible(std::string reason) {
+  LoadResult<T> out;
+  out.status = LoadStatus::Inaccessible;
+  out.reason = std::move(reason);
+  return out;
+}
+
+// Writes path unless it holds exactly these bytes already. Sets wrote when it did write.
+std::string WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes,
+                           bool& wrote) {
+  Save::FileBytes old = Save::ReadWholeFile(path);
+  if (old.bytes && std::equal(old.bytes->begin(), old.bytes->end(), bytes.begin(), bytes.end()))
+    return {};
+  wrote = true;
+  return Save::WriteFileAtomically(path, bytes);
 }
 
 bool RemoveFile(const std::string& path) {
@@ -157,8 +199,62 @@ bool RemoveFile(const std::string& path) {
 }
 }  // namespace
 
+template <class T>
+bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
+  const std::string dir = engine::PersistentData::Resolve();
+  for (const char* folder : {kMarkerFolder, kDataFolder}) {
+    if (std::string error = engine::PersistentData::MakeFolders(dir + folder); !error.empty()) {
+      SaveFailed("cannot save " + name + ": " + error);
+      return false;
+    }
+  }
+  // The data file first: a marker on disk then always has its data file beside it.
+  bool wrote = false;
+  std::string error = WriteIfChanged(dir + DataRelative(name, kExtension), Encode(value), wrote);
+  if (error.empty())
+    error = WriteIfChanged(MarkerPath(dir, name), Save::Nrbf::WriteStringStream(kExtension), wrote);
+  if (!error.empty()) {
+    SaveFailed("cannot save " + name + ": " + error);
+    return false;
+  }
+  // An unchanged record was not written, so it is no save in the trace either.
+  if (wrote && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
+  return true;
+}
+
+void DataSaveMgr::SaveFailed(const std::string& message) {
+  engine::Log::Error(message);
+  ++failedSaves_;
+  if (failureTipShown_) return;
+  Mgr::TipsMgr& tips = Mgr::TipsMgr::Instance();
+  tips.ShowTips(kSaveFailedTip);
+  // Before the first window the tips cannot show; the next failure tries again.
+  failureTipShown_ = tips.TipsComp() != nullptr;
+}
+
+void DataSaveMgr::ResetFailedSaves() {
+  failedSaves_ = 0;
+  failureTipShown_ = false;
+}
+
+std::string DataSaveMgr::RemoveLeftoverTemporaries() {
+  const std::string dir = engine::PersistentData::Resolve();
+  std::string problems;
+  for (const char* folder : {kMarkerFolder, kDataFolder}) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir + folder, ec)) {
+      const std::string path = entry.path().string();
+      if (!Save::IsTemporaryName(entry.path().filename().string())) continue;
+      engine::PersistentData::BeforeCall("unlink", path);
+      if (::unlink(path.c_str()) != 0)
+        problems += "cannot remove " + path + ": " + std::strerror(errno) + "\n";
+    }
+  }
+  return problems;
+}
+
 std::string DataSaveMgr::DataExt(const std::string& dataName) {
-  Marker m = ReadMarker(MarkerPath(engine::PersistentData::Path(), dataName));
+  Marker m = ReadMarker(MarkerPath(engine::PersistentData::Resolve(), dataName));
   return m.state == Marker::State::Found ? m.ext : std::string();
 }
 
@@ -177,31 +273,51 @@ bool DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::UserData
 
 template <class T>
 LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) {
-  const std::string dir = engine::PersistentData::Path();
+  const std::string dir = engine::PersistentData::Resolve();
   const std::string markerPath = MarkerPath(dir, dataName);
-  Marker marker = ReadMarker(markerPath);
-  if (marker.state == Marker::State::Unreadable) {
-    // The next save rewrites DataType/N.dat, which may be the good data this marker pointed at:
-    // keep it too, so that nothing the player had is overwritten.
-    LoadResult<T> out = Unreadable<T>(dataName, markerPath, marker.reason, mode);
-    const std::string usual = dir + DataRelative(dataName, kExtension);
-    if (mode == OnUnreadable::KeepAside && Exists(usual)) {
-      std::string kept = KeepAside(usual);
-      if (!kept.empty()) engine::Log::Error("kept " + usual + " beside it as " + kept);
-    }
-    return out;
-  }
-  if (marker.state == Marker::State::None || marker.ext.empty()) return {};
-  const std::string relative = DataRelative(dataName, marker.ext);
+  const Marker marker = ReadMarker(markerPath);
+  if (marker.state == Marker::State::Inaccessible) return Inaccessible<T>(marker.reason);
+  std::string markerKept;
+  if (marker.state == Marker::State::Unreadable)
+    markerKept = SetAside(dataName, markerPath, marker.reason, mode);
+  // Without a readable marker the data file is looked for where every save puts it.
+  const bool found = marker.state == Marker::State::Found && !marker.ext.empty();
+  const std::string ext = found ? marker.ext : kExtension;
+  const std::string relative = DataRelative(dataName, ext);
   const std::string dataPath = dir + relative;
-  if (!Exists(dataPath)) {
-    engine::Log::Error("Doesn't Exit:" + relative);
+
+  // The next save writes DataType/N.dat: when that is not the file loaded here, keep it.
+  auto keepUsualFile = [&] {
+    const std::string usual = dir + DataRelative(dataName, kExtension);
+    if (ext == kExtension || mode == OnUnreadable::LeaveInPlace) return;
+    if (Look(usual).state != Probe::State::Present) return;
+    std::string kept = KeepAside(usual);
+    if (!kept.empty())
+      engine::Log::Error("the marker of " + dataName + " names " + relative + "; kept " + usual +
+                         ", which the next save would overwrite, as " + kept);
+  };
+
+  StoredFile file = ReadStored(dataPath);
+  if (file.state == Probe::State::Inaccessible) return Inaccessible<T>(file.reason);
+  if (file.state == Probe::State::Absent) {
+    if (found) engine::Log::Error("Doesn't Exit:" + relative);
+    keepUsualFile();
+    if (marker.state == Marker::State::Unreadable) return Unreadable<T>(marker.reason, markerKept);
     return {};
   }
-  Save::FileBytes file = Save::ReadWholeFile(dataPath);
-  if (!file.bytes) return Unreadable<T>(dataName, dataPath, file.error, mode);
+  if (!file.bytes)
+    return Unreadable<T>(file.reason, SetAside(dataName, dataPath, file.reason, mode));
   Save::Nrbf::Parsed<T> parsed = Decode<T>(*file.bytes);
-  if (!parsed.value) return Unreadable<T>(dataName, dataPath, dataPath + ": " + parsed.error, mode);
+  if (!parsed.value) {
+    std::string reason = dataPath + ": " + parsed.error;
+    std::string kept = SetAside(dataName, dataPath, reason, mode);
+    keepUsualFile();
+    return Unreadable<T>(std::move(reason), std::move(kept));
+  }
+  keepUsualFile();
+  if (!found && mode == OnUnreadable::KeepAside)
+    engine::Log::Error("the marker of " + dataName + " is missing or unreadable; loaded " +
+                       relative + ", and the next save writes the marker again");
   LoadResult<T> out;
   out.status = LoadStatus::Loaded;
   out.value = std::move(parsed.value);
@@ -217,11 +333,11 @@ template LoadResult<HotFix::Enum::UserData> DataSaveMgr::Load<HotFix::Enum::User
     const std::string&, OnUnreadable);
 
 bool DataSaveMgr::Exit(const std::string& dataName) {
-  return Exists(MarkerPath(engine::PersistentData::Path(), dataName));
+  return Exists(MarkerPath(engine::PersistentData::Resolve(), dataName));
 }
 
 bool DataSaveMgr::Delete(const std::string& dataName) {
-  const std::string dir = engine::PersistentData::Path();
+  const std::string dir = engine::PersistentData::Resolve();
   const std::string ext = DataExt(dataName);
   bool ok = RemoveFile(MarkerPath(dir, dataName));
   if (!ext.empty()) ok = RemoveFile(dir + DataRelative(dataName, ext)) && ok;
@@ -229,7 +345,7 @@ bool DataSaveMgr::Delete(const std::string& dataName) {
 }
 
 bool DataSaveMgr::DeleteAllData() {
-  const std::string dir = engine::PersistentData::Path();
+  const std::string dir = engine::PersistentData::Resolve();
   bool ok = true;
   for (const char* folder : {kMarkerFolder, kDataFolder}) {
     std::error_code ec;

@@ -6,14 +6,22 @@
 // describes the layout). The stored shapes are a 32-bit integer and the three player records.
 //
 // Saves are crash-safe: each file is written beside its target, flushed and renamed into place,
-// so a file is always either the old bytes or the new ones. A stored file that cannot be read is
-// never overwritten by the next save and never read again: Load moves it aside as
-// "<file>.unreadable-<UTC time>", logs the path and the reason, and reports Unreadable so the
-// caller can go on with its defaults as for a missing value.
+// so a file is always either the old bytes or the new ones. A file that already holds exactly the
+// bytes a save would write is left as it is (not written, not flushed).
+//
+// Loads never lose a stored file. A data file whose marker is missing is still loaded, under the
+// extension every save writes ("dat"); the next save writes the marker again. A stored file that
+// is not loaded, and that the next save would overwrite, is moved aside first: a file that was
+// read and does not parse, a marker that does not parse, and DataType/N.dat when the marker
+// points elsewhere. It becomes "<file>.unreadable-<UTC time>", and the path and the reason are
+// logged; the caller gets Unreadable and can go on with its defaults as for a missing value. A
+// file or folder that cannot be read at all (no permission, an input/output error) is reported
+// Inaccessible and nothing is moved: the caller must not go on as if nothing were stored.
 //
 // Main thread only; every call blocks until its files are written or read. Failures to write are
-// logged (path and reason) and reported as false; nothing throws except EncryptString when the
-// cipher library itself fails.
+// logged (path and reason), counted (FailedSaves), told once to the player with a floating tip
+// (kSaveFailedTip), and reported as false; nothing throws except EncryptString when the cipher
+// library itself fails.
 #pragma once
 
 #include <cstdint>
@@ -30,13 +38,15 @@ enum class LoadStatus {
   Loaded,      // value holds the stored value
   Missing,     // nothing stored, or the marker's data file is gone ("Doesn't Exit:" logged)
   Unreadable,  // a stored file is broken; see reason and keptAsidePath
+  // A stored file, or a folder above it, cannot be read (see reason); nothing was moved.
+  Inaccessible,
 };
 
 template <class T>
 struct LoadResult {
   LoadStatus status = LoadStatus::Missing;
   std::optional<T> value;     // set exactly when status is Loaded
-  std::string reason;         // Unreadable: the file and what is wrong with it
+  std::string reason;         // Unreadable, Inaccessible: the file and what is wrong with it
   std::string keptAsidePath;  // Unreadable: where the file now is (empty if it was left in place)
 
   explicit operator bool() const { return value.has_value(); }
@@ -50,6 +60,9 @@ enum class OnUnreadable { KeepAside, LeaveInPlace };
 
 class DataSaveMgr : public Singleton<DataSaveMgr> {
  public:
+  // The floating tip shown at the first failed save of a run.
+  static constexpr const char* kSaveFailedTip = "存档失败,进度可能无法保存";
+
   // The extension held by N's marker; empty when there is no marker or it cannot be read.
   std::string DataExt(const std::string& dataName);
 
@@ -62,6 +75,17 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // reported Missing; the game reads it as ValueOr(0).
   template <class T>
   LoadResult<T> Load(const std::string& dataName, OnUnreadable mode = OnUnreadable::KeepAside);
+
+  // Saves that failed since the last ResetFailedSaves (the start of the run).
+  int FailedSaves() const { return failedSaves_; }
+  // Forgets the failures and lets the tip show again; the player state manager calls it when the
+  // run starts.
+  void ResetFailedSaves();
+
+  // Removes the temporary files that a process killed in the middle of a save left in
+  // D/Extensions and D/DataType. Only for the one process that holds the data folder's lock (no
+  // other can be writing). Returns what could not be removed, one reason a line.
+  std::string RemoveLeftoverTemporaries();
 
   // Whether N's marker file exists.
   bool Exit(const std::string& dataName);
@@ -85,4 +109,11 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
  private:
   friend class Singleton<DataSaveMgr>;
   DataSaveMgr() = default;
+
+  template <class T>
+  bool SaveValue(const std::string& name, const T& value);
+  void SaveFailed(const std::string& message);
+
+  int failedSaves_ = 0;
+  bool failureTipShown_ = false;
 };

@@ -3,11 +3,13 @@
 // the file ("components.LoginPage.children[1]").
 #include "ui/Package.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
 
 namespace ui {
@@ -20,6 +22,10 @@ const std::set<std::string> kChildTypes = {"component", "button", "text", "richt
 const std::set<std::string> kCommonFields = {"type",    "name",      "src",      "x",     "y",
                                              "width",   "height",    "scale",    "pivot", "alpha",
                                              "visible", "touchable", "relation", "pages"};
+
+std::string At(const std::string& base, const std::string& part) {
+  return base.empty() ? part : base + "." + part;
+}
 
 class Reader {
  public:
@@ -42,10 +48,41 @@ class Reader {
     if (!obj[key].is_string()) Fail(where, std::string("'") + key + "' must be a text");
     return obj[key].get<std::string>();
   }
-  float Number(const json& obj, const char* key, const std::string& where, float fallback) const {
+  // A number from min to max (a float converts only after that check).
+  float Number(const json& obj, const char* key, const std::string& where, float fallback,
+               double min = -kMaxDesignValue, double max = kMaxDesignValue) const {
     if (!obj.contains(key)) return fallback;
-    if (!obj[key].is_number()) Fail(where, std::string("'") + key + "' must be a number");
-    return obj[key].get<float>();
+    return InRange(obj[key], std::string("'") + key + "'", where, min, max);
+  }
+  // A whole number from min to max.
+  std::int64_t Integer(const json& obj, const char* key, const std::string& where,
+                       std::int64_t fallback, std::int64_t min, std::int64_t max) const {
+    if (!obj.contains(key)) return fallback;
+    return WholeInRange(obj[key], std::string("'") + key + "'", where, min, max);
+  }
+  std::int64_t WholeInRange(const json& v, const std::string& what, const std::string& where,
+                            std::int64_t min, std::int64_t max) const {
+    double d = InRange(v, what, where, static_cast<double>(min), static_cast<double>(max));
+    if (d != std::trunc(d)) Fail(where, what + " must be a whole number");
+    return static_cast<std::int64_t>(d);
+  }
+  // An array under key holding at most max entries.
+  const json& List(const json& obj, const char* key, const std::string& where,
+                   std::size_t max) const {
+    const json& v = obj[key];
+    if (!v.is_array()) Fail(At(where, key), "must be a list");
+    if (v.size() > max)
+      Fail(At(where, key), "has " + std::to_string(v.size()) + " entries; at most " +
+                               std::to_string(max) + " are allowed");
+    return v;
+  }
+  // An object under key holding at most max entries.
+  const json& Map(const json& obj, const char* key, std::size_t max) const {
+    const json& v = Object(obj[key], key);
+    if (v.size() > max)
+      Fail(key, "has " + std::to_string(v.size()) + " entries; at most " + std::to_string(max) +
+                    " are allowed");
+    return v;
   }
   std::optional<float> OptNumber(const json& obj, const char* key, const std::string& where) const {
     if (!obj.contains(key)) return std::nullopt;
@@ -61,8 +98,8 @@ class Reader {
     const json& v = obj[key];
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
       Fail(where, std::string("'") + key + "' must be a pair of numbers [a, b]");
-    a = v[0].get<float>();
-    b = v[1].get<float>();
+    a = InRange(v[0], std::string("'") + key + "'", where, -kMaxDesignValue, kMaxDesignValue);
+    b = InRange(v[1], std::string("'") + key + "'", where, -kMaxDesignValue, kMaxDesignValue);
   }
   void OneOf(const json& obj, const char* key, const std::string& where,
              std::initializer_list<const char*> allowed) const {
@@ -82,18 +119,35 @@ class Reader {
   }
 
  private:
+  // A number as the file gives it, without the ".0" the library adds to a whole float.
+  static std::string Text(const json& v) {
+    std::string text = v.dump();
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+      text.resize(text.size() - 2);
+    return text;
+  }
+  static std::string Text(double d) {
+    std::ostringstream out;
+    out << d;
+    return out.str();
+  }
+  float InRange(const json& v, const std::string& what, const std::string& where, double min,
+                double max) const {
+    if (!v.is_number()) Fail(where, what + " must be a number");
+    double d = v.get<double>();
+    if (!(d >= min && d <= max))
+      Fail(where, what + " is " + Text(v) + "; it must be from " + Text(min) + " to " + Text(max));
+    return static_cast<float>(d);
+  }
+
   std::string label_;
 };
-
-std::string At(const std::string& base, const std::string& part) {
-  return base.empty() ? part : base + "." + part;
-}
 
 void ReadProps(const Reader& r, const WidgetDef& def, const std::string& where) {
   const json& p = def.props;
   if (def.type == "text" || def.type == "richtext") {
     r.String(p, "text", where, "");
-    r.Number(p, "fontSize", where, 0);
+    r.Number(p, "fontSize", where, 0, 0, kMaxFontSize);
     r.ColorField(p, "color", where);
     r.Bool(p, "bold", where, false);
     r.OneOf(p, "align", where, {"left", "center", "right"});
@@ -115,7 +169,7 @@ void ReadProps(const Reader& r, const WidgetDef& def, const std::string& where) 
     r.OneOf(p, "layout", where, {"column", "row"});
     r.Number(p, "lineGap", where, 0);
     r.Number(p, "columnGap", where, 0);
-    r.Number(p, "items", where, 0);
+    r.Integer(p, "items", where, 0, 0, kMaxListItems);
   } else if (def.type == "button") {
     r.OneOf(p, "mode", where, {"common", "check"});
     r.Bool(p, "selected", where, false);
@@ -196,18 +250,20 @@ ComponentDef ReadComponent(const Reader& r, const std::string& name, const json&
   r.OneOf(j, "mode", where, {"common", "check"});
   def.buttonMode = r.String(j, "mode", where, "common");
   if (j.contains("controllers")) {
-    if (!j["controllers"].is_array()) r.Fail(At(where, "controllers"), "must be a list");
-    for (std::size_t i = 0; i < j["controllers"].size(); ++i) {
-      const json& c = j["controllers"][i];
+    const json& controllers = r.List(j, "controllers", where, kMaxControllers);
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+      const json& c = controllers[i];
       std::string cw = At(where, "controllers[" + std::to_string(i) + "]");
       r.Object(c, cw);
       ControllerDef ctrl;
       ctrl.name = r.String(c, "name", cw);
       if (!c.contains("pages")) r.Fail(cw, "'pages' is missing");
       const json& pages = c["pages"];
-      if (pages.is_number_integer() && pages.get<int>() > 0) {
-        for (int p = 0; p < pages.get<int>(); ++p) ctrl.pages.push_back(std::to_string(p));
+      if (pages.is_number()) {
+        auto count = r.WholeInRange(pages, "'pages'", cw, 1, static_cast<std::int64_t>(kMaxPages));
+        for (std::int64_t p = 0; p < count; ++p) ctrl.pages.push_back(std::to_string(p));
       } else if (pages.is_array() && !pages.empty()) {
+        r.List(c, "pages", cw, kMaxPages);
         for (const json& p : pages) {
           if (!p.is_string()) r.Fail(cw, "'pages' must be a count or a list of page names");
           ctrl.pages.push_back(p.get<std::string>());
@@ -215,17 +271,18 @@ ComponentDef ReadComponent(const Reader& r, const std::string& name, const json&
       } else {
         r.Fail(cw, "'pages' must be a count above 0 or a list of page names");
       }
-      ctrl.selected = static_cast<int>(r.Number(c, "selected", cw, 0));
-      if (ctrl.selected < 0 || ctrl.selected >= static_cast<int>(ctrl.pages.size()))
+      auto selected = r.Integer(c, "selected", cw, 0, 0, static_cast<std::int64_t>(kMaxPages));
+      if (selected >= static_cast<std::int64_t>(ctrl.pages.size()))
         r.Fail(cw, "'selected' is not one of its pages");
+      ctrl.selected = static_cast<int>(selected);
       def.controllers.push_back(std::move(ctrl));
     }
   }
   if (j.contains("children")) {
-    if (!j["children"].is_array()) r.Fail(At(where, "children"), "must be a list");
-    for (std::size_t i = 0; i < j["children"].size(); ++i)
+    const json& children = r.List(j, "children", where, kMaxChildren);
+    for (std::size_t i = 0; i < children.size(); ++i)
       def.children.push_back(
-          ReadChild(r, j["children"][i], At(where, "children[" + std::to_string(i) + "]"), def));
+          ReadChild(r, children[i], At(where, "children[" + std::to_string(i) + "]"), def));
   }
   return def;
 }
@@ -253,20 +310,51 @@ void CheckLocalReferences(const Reader& r, const PackageData& data) {
       }
     }
   }
-  // A component that contains itself (directly or through others) could never be built.
-  std::map<std::string, int> state;  // 1 = on the path, 2 = done
-  std::function<void(const std::string&)> visit = [&](const std::string& name) {
-    state[name] = 1;
-    for (const WidgetDef& c : data.components.at(name).children) {
-      if (c.type == "image" || c.src.empty() || c.src.rfind(kUrlScheme, 0) == 0) continue;
-      if (state[c.src] == 1)
-        r.Fail("components." + name, "contains itself through '" + c.src + "'");
-      if (state[c.src] == 0) visit(c.src);
-    }
-    state[name] = 2;
+  // A component that contains itself (directly or through others) could never be built, and one
+  // nested deeper than kMaxNesting would be refused when built. A depth-first walk with its own
+  // stack (a long chain of components must not exhaust the thread's) finds both.
+  enum class Seen { New, OnPath, Done };
+  std::map<std::string, Seen> seen;
+  std::map<std::string, int> below;  // the longest chain of components under each one
+  auto localRefs = [&](const std::string& name) {
+    std::vector<std::string> refs;
+    for (const WidgetDef& c : data.components.at(name).children)
+      if (c.type != "image" && !c.src.empty() && c.src.rfind(kUrlScheme, 0) != 0)
+        refs.push_back(c.src);
+    return refs;
   };
-  for (const auto& [name, comp] : data.components)
-    if (state[name] == 0) visit(name);
+  struct Frame {
+    std::string name;
+    std::vector<std::string> refs;
+    std::size_t next = 0;
+  };
+  for (const auto& [top, comp] : data.components) {
+    if (seen[top] != Seen::New) continue;
+    std::vector<Frame> path{{top, localRefs(top)}};
+    seen[top] = Seen::OnPath;
+    while (!path.empty()) {
+      Frame& frame = path.back();
+      if (frame.next < frame.refs.size()) {
+        std::string ref = frame.refs[frame.next++];
+        if (seen[ref] == Seen::OnPath)
+          r.Fail("components." + frame.name, "contains itself through '" + ref + "'");
+        if (seen[ref] == Seen::New) {
+          seen[ref] = Seen::OnPath;
+          path.push_back({ref, localRefs(ref)});
+        }
+        continue;
+      }
+      int depth = 0;
+      for (const std::string& ref : frame.refs) depth = std::max(depth, below[ref] + 1);
+      if (depth > kMaxNesting)
+        r.Fail("components." + frame.name, "contains components nested " + std::to_string(depth) +
+                                               " levels deep; at most " +
+                                               std::to_string(kMaxNesting) + " are allowed");
+      below[frame.name] = depth;
+      seen[frame.name] = Seen::Done;
+      path.pop_back();
+    }
+  }
 }
 
 }  // namespace
@@ -305,25 +393,32 @@ bool ParseUrl(const std::string& url, std::string& package, std::string& item) {
 
 PackageData ParsePackage(const std::filesystem::path& file, const std::string& label) {
   Reader r(label);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    r.Fail("", file.string() + " is a folder, not a package file");
   std::ifstream in(file, std::ios::binary);
-  if (!in) r.Fail("", "cannot read " + file.string());
+  if (!in || !std::filesystem::is_regular_file(file, ec))
+    r.Fail("", "cannot read " + file.string());
   std::stringstream text;
   text << in.rdbuf();
-  json j;
-  try {
-    j = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    r.Fail("", file.filename().string() + " is not valid JSON: " + e.what());
-  }
+  return ParsePackageText(text.str(), file, label);
+}
+
+PackageData ParsePackageText(std::string_view text, const std::filesystem::path& file,
+                             const std::string& label) {
+  Reader r(label);
+  engine::JsonParse parsed = engine::ParseJsonText(text);
+  if (!parsed.value) r.Fail("", file.filename().string() + " is not valid JSON: " + parsed.error);
+  const json& j = *parsed.value;
   r.Object(j, "");
   PackageData data;
   data.file = file;
   data.name = r.String(j, "name", "");
   if (j.contains("dependencies")) {
-    if (!j["dependencies"].is_array()) r.Fail("dependencies", "must be a list");
-    for (std::size_t i = 0; i < j["dependencies"].size(); ++i) {
+    const json& dependencies = r.List(j, "dependencies", "", kMaxDependencies);
+    for (std::size_t i = 0; i < dependencies.size(); ++i) {
       std::string where = "dependencies[" + std::to_string(i) + "]";
-      std::string dep = r.String(r.Object(j["dependencies"][i], where), "name", where);
+      std::string dep = r.String(r.Object(dependencies[i], where), "name", where);
       std::string why = engine::Resources::CheckPath(dep);
       if (!why.empty() || dep.find('/') != std::string::npos)
         r.Fail(where, "'" + dep + "' is not a package name");
@@ -331,7 +426,7 @@ PackageData ParsePackage(const std::filesystem::path& file, const std::string& l
     }
   }
   if (j.contains("pictures")) {
-    const json& pics = r.Object(j["pictures"], "pictures");
+    const json& pics = r.Map(j, "pictures", kMaxPictures);
     for (auto it = pics.begin(); it != pics.end(); ++it) {
       std::string where = "pictures." + it.key();
       r.Object(it.value(), where);
@@ -349,7 +444,7 @@ PackageData ParsePackage(const std::filesystem::path& file, const std::string& l
     }
   }
   if (j.contains("components")) {
-    const json& comps = r.Object(j["components"], "components");
+    const json& comps = r.Map(j, "components", kMaxComponents);
     for (auto it = comps.begin(); it != comps.end(); ++it)
       data.components[it.key()] = ReadComponent(r, it.key(), it.value(), "components." + it.key());
   }

@@ -6,16 +6,20 @@
 // cannot fail on its shape. Things are addressed as "ui://<Package>/<Item>".
 //
 // Failures raise PackageError with one message that names the resource path (or address) and
-// what is wrong: a missing package file, a file that does not parse, a field of the wrong kind, a
-// picture file that is missing, a component that is not in the package. Main thread only.
+// what is wrong: a missing package file or a folder in its place, a file that does not parse (with
+// the line and column), a field of the wrong kind or beyond its limit (below), a picture file that
+// is missing, a component that is not in the package. Main thread only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +37,22 @@ class PackageError : public std::runtime_error {
 
 inline constexpr const char* kPackageResourceDir = "UIPackage/";
 inline constexpr const char* kUrlScheme = "ui://";
+
+// Limits of a package file. A file beyond one is refused when it loads, with the place in the
+// file and the limit, so that no count or number in a package can make the loader or the widget
+// builder allocate without bound, loop for long or convert a float it cannot represent.
+inline constexpr std::size_t kMaxDependencies = 16;  // entries of "dependencies"
+inline constexpr std::size_t kMaxPictures = 1000;    // pictures of one package
+inline constexpr std::size_t kMaxComponents = 1000;  // components of one package
+inline constexpr std::size_t kMaxChildren = 1000;    // children of one component
+inline constexpr std::size_t kMaxControllers = 32;   // controllers of one component
+inline constexpr std::size_t kMaxPages = 100;        // pages of one controller
+inline constexpr std::int64_t kMaxListItems = 1000;  // items a list makes at start
+inline constexpr double kMaxDesignValue = 100000;    // |number| of any position, size or gap
+inline constexpr double kMaxFontSize = 1000;         // text size in design units
+// Components may contain components (through "src") this many levels below the top one; the
+// builder refuses deeper nesting across packages too, where the loader cannot see it.
+inline constexpr int kMaxNesting = 32;
 
 // One widget of a component: a child, described by its kind and its common and own fields.
 struct WidgetDef {
@@ -77,6 +97,9 @@ struct PackageData {
 
 // Parses and checks a package file; resourcePath is used in messages.
 PackageData ParsePackage(const std::filesystem::path& file, const std::string& resourcePath);
+// The same for the text of a package file at that path (pictures are looked for beside it).
+PackageData ParsePackageText(std::string_view text, const std::filesystem::path& file,
+                             const std::string& resourcePath);
 
 // "#RRGGBB" or "#RRGGBBAA"; none for any other text.
 std::optional<Color> ParseColor(const std::string& text);

@@ -45,8 +45,7 @@ std::vector<std::string> CheckPackages(const std::filesystem::path& assetsRoot) 
   }
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
-      files.push_back(entry.path());
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
 
   std::map<std::string, PackageData> packages;

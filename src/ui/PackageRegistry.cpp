@@ -11,9 +11,6 @@
 namespace ui {
 namespace {
 
-// Deeper nesting than this can only be a component that contains itself across packages.
-constexpr int kMaxNesting = 32;
-
 std::map<std::string, std::shared_ptr<const PackageData>>& Loaded() {
   static std::map<std::string, std::shared_ptr<const PackageData>> loaded;
   return loaded;
@@ -158,7 +155,9 @@ std::shared_ptr<Component> BuildItem(const PackageData& pkg, const std::string& 
   auto it = pkg.components.find(item);
   if (it == pkg.components.end())
     throw PackageError(url + ": the package '" + pkg.name + "' has no component '" + item + "'");
-  if (depth > kMaxNesting) throw PackageError(url + ": components nest too deep (a cycle?)");
+  if (depth > kMaxNesting)
+    throw PackageError(url + ": components nest deeper than " + std::to_string(kMaxNesting) +
+                       " levels (a component that contains itself across packages?)");
   const ComponentDef& def = it->second;
 
   std::shared_ptr<Component> c;

@@ -6,6 +6,8 @@
 
 #include "RunRollgame.h"
 
+namespace fs = std::filesystem;
+
 TEST(CommandLine, VersionAndHelp) {
   RunResult v = RunRollgame({"--version"});
   EXPECT_EQ(v.status, 0);
@@ -25,10 +27,21 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAMessage) {
       {{"play", "--headless", "--run-for", "soon"}, "--run-for"},
       {{"play", "--bogus"}, "--bogus"},
       {{"play", "--headless", "--assets", "/no/such/dir"}, "/no/such/dir"},
+      {{"play", "--headless", "--autoplay", "0"}, "--autoplay"},
+      {{"play", "--headless", "--autoplay", "-5"}, "--autoplay"},
+      {{"play", "--headless", "--autoplay", "many"}, "--autoplay"},
+      {{"play", "--headless", "--autoplay", "2.5"}, "--autoplay"},
+      {{"play", "--autoplay", "10"}, "--autoplay requires --headless"},
+      {{"play", "--headless", "--autoplay", "10", "--run-for", "5"},
+       "--run-for excludes --autoplay"},
+      {{"play", "--headless", "--seed", "-1"}, "--seed"},
+      {{"play", "--headless", "--seed", "one"}, "--seed"},
+      {{"play", "--headless", "--seed", "18446744073709551616"}, "--seed"},
   };
   for (const Case& c : cases) {
     RunResult r = RunRollgame(c.args);
     EXPECT_NE(r.status, 0) << c.args.back();
+    EXPECT_EQ(r.out.find("autoplay:"), std::string::npos) << "nothing ran: " << r.out;
     EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
   }
 }
@@ -58,4 +71,31 @@ TEST(CommandLine, ScreenshotOfTheLoginPageHeadless) {
   char magic[8] = {};
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST(CommandLine, ATraceFileThatCannotBeOpenedStopsTheRunBeforeItStarts) {
+  TempDir data;
+  fs::path game = data.Path() / "game";
+  RunResult r = RunRollgame({"play", "--headless", "--data-dir", game.string(), "--trace",
+                             (data.Path() / "no/such/folder/run.trace").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot open trace file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no/such/folder/run.trace"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(game)) << "the game did not start, so no player file was written";
+}
+
+TEST(CommandLine, ASeedWithoutAutoplaySeedsAnOrdinaryRun) {
+  TempDir data;
+  fs::path trace = data.Path() / "run.trace";
+  RunResult r = RunRollgame({"play", "--headless", "--data-dir", data.Str(), "--seed", "42",
+                             "--run-for", "3", "--trace", trace.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("autoplay:"), std::string::npos) << "no autoplay: " << r.out;
+  std::ifstream in(trace);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // The records saved by start-up at 0 s and by the shutdown after 3 s, and nothing else.
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines.front(), R"({"t":0.0,"ev":"save","record":"PlayerData"})");
+  EXPECT_EQ(lines.back(), R"({"t":3.0,"ev":"save","record":"UserData"})");
 }

@@ -3,6 +3,7 @@
 #include "DataSaveMgr.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -151,11 +152,13 @@ TEST_F(DataSaveMgrTest, RecordsRoundTripWithNegativeAndNonAsciiValues) {
   EXPECT_EQ(store.Load<UserData>("UserData").value, user);
 }
 
-TEST_F(DataSaveMgrTest, EmptyIdentityIsStoredAsNullAndLoadsEmpty) {
+TEST_F(DataSaveMgrTest, EmptyIdentityIsStoredAsAnEmptyStringRecordAndLoadsEmpty) {
   ASSERT_TRUE(store.Save("UserData", UserData{}));
   Bytes data = ReadFile(Data("UserData.dat"));
-  ASSERT_GE(data.size(), 2u);
-  EXPECT_EQ(data[data.size() - 2], 0x0A);
+  // BinaryObjectString, id 3, length 0, then MessageEnd: what other writers store for "".
+  const Bytes tail = Hex("06 03 00 00 00 00 0B");
+  ASSERT_GE(data.size(), tail.size());
+  EXPECT_EQ(Bytes(data.end() - static_cast<long>(tail.size()), data.end()), tail);
   LoadResult<UserData> loaded = store.Load<UserData>("UserData");
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded.value->ObjectId, "");
@@ -253,41 +256,59 @@ TEST_F(DataSaveMgrTest, MarkerThatLeavesTheFolderIsNotFollowed) {
     WriteFile(Data("PlayerData.dat"), kFreshPlayerData);
     engine::LogCapture log;
     LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData");
-    EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
-    EXPECT_FALSE(loaded.value);
-    EXPECT_NE(loaded.reason.find("not a plain file extension"), std::string::npos);
-    // The marker, and the data file the next save would overwrite, are both kept aside.
+    // The marker is kept aside; the data file where every save puts it is loaded instead.
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+    EXPECT_EQ(loaded.value, FirstRunPlayerData());
     EXPECT_FALSE(fs::exists(Marker("PlayerData.dat")));
-    EXPECT_FALSE(fs::exists(Data("PlayerData.dat")));
-    EXPECT_FALSE(log.Errors().empty());
+    EXPECT_EQ(ReadFile(Data("PlayerData.dat")), kFreshPlayerData);
+    EXPECT_TRUE(log.Contains("not a plain file extension"));
+    for (const auto& e : fs::directory_iterator(dir.Path() / "Extensions")) fs::remove(e.path());
   }
   WriteFile(Marker("PlayerData.dat"), Save::Nrbf::WriteStringStream("d/outside.dat"));
   EXPECT_EQ(store.DataExt("PlayerData"), "");
   EXPECT_EQ(ReadFile(dir.Path() / "outside.dat"), Save::EncodeRecord(outside));
 }
 
-TEST_F(DataSaveMgrTest, LeftoverTempFileIsIgnoredAndReplaced) {
+TEST_F(DataSaveMgrTest, LeftoverTempFilesAreIgnoredAndRemovedOnlyOnRequest) {
   ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
-  WriteFile(Data("PlayerData.dat.tmp"), Hex("DE AD"));
+  const std::vector<std::string> leftovers = {"PlayerData.dat.tmp", "PlayerData.dat.tmp.4242.7"};
+  for (const std::string& name : leftovers) WriteFile(Data(name), Hex("DE AD"));
+  WriteFile(Data("notes.txt"), Hex("01"));
   EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, FirstRunPlayerData());
   PlayerData next = FirstRunPlayerData();
   next.Turns = 3;
   ASSERT_TRUE(store.Save("PlayerData", next));
-  EXPECT_FALSE(fs::exists(Data("PlayerData.dat.tmp")));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, next);
+  for (const std::string& name : leftovers) EXPECT_TRUE(fs::exists(Data(name))) << name;
+
+  EXPECT_EQ(store.RemoveLeftoverTemporaries(), "");
+  EXPECT_EQ(FilesIn(dir.Path() / "DataType"),
+            (std::vector<std::string>{"PlayerData.dat", "notes.txt"}));
   EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, next);
 }
 
 TEST_F(DataSaveMgrTest, FailedCreateLeavesTheOldFile) {
-  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
-  // A folder where the temporary file must go makes its creation fail.
-  fs::create_directories(Data("PlayerData.dat.tmp"));
+  // A data folder so deep that its files' paths just fit the system's limit and the temporary
+  // file's longer name does not: creating it fails (ENAMETOOLONG), for any user.
+  const std::string tail = "/DataType/PlayerData.dat";
+  std::string deep = dir.Path().string();
+  while (deep.size() + tail.size() + 200 < PATH_MAX) deep += "/" + std::string(150, 'd');
+  deep += "/" + std::string(PATH_MAX - 2 - deep.size() - tail.size(), 'e');
+  ASSERT_LT(deep.size() + tail.size(), static_cast<std::size_t>(PATH_MAX));
+  std::error_code ec;
+  fs::create_directories(deep + "/DataType", ec);
+  fs::create_directories(deep + "/Extensions", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  WriteFile(deep + tail, kFreshPlayerData);
+  engine::PersistentData::SetOverride(deep);
   PlayerData next = FirstRunPlayerData();
   next.Coins = 50;
   engine::LogCapture log;
   EXPECT_FALSE(store.Save("PlayerData", next));
+  engine::PersistentData::SetOverride(dir.Path().string());
   EXPECT_TRUE(log.Contains("cannot save PlayerData"));
-  EXPECT_TRUE(log.Contains("PlayerData.dat.tmp"));
-  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), kFreshPlayerData);
+  EXPECT_TRUE(log.Contains("cannot create " + deep + tail + ".tmp."));
+  EXPECT_EQ(ReadFile(deep + tail), kFreshPlayerData);
 }
 
 // Holds the process's file size limit low, so that a write stops part-way as on a full disk.
@@ -323,7 +344,7 @@ TEST_F(DataSaveMgrTest, WriteCutShortLeavesTheOldFileAndNoTemp) {
   EXPECT_FALSE(saved);
   EXPECT_TRUE(log.Contains("cannot save PlayerData"));
   EXPECT_EQ(ReadFile(Data("PlayerData.dat")), kFreshPlayerData);
-  EXPECT_FALSE(fs::exists(Data("PlayerData.dat.tmp")));
+  EXPECT_EQ(FilesIn(dir.Path() / "DataType"), std::vector<std::string>{"PlayerData.dat"});
   EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, FirstRunPlayerData());
 }
 

@@ -1,13 +1,15 @@
 // `rollgame check [--assets DIR]`: validates the assets a designer ships and lists every problem
-// on standard output, one per line: table problems as "file: record <id>: <field>: <message>",
-// package and font problems naming their file. Exit status 1 on any problem, otherwise one
-// "ok: ..." line per checker.
+// of every file on standard output, one per line: table problems as "rollcell.json, record 1,
+// field Id: expected a number, found a string", package and font problems naming their file.
+// Warnings ("warning: ...") follow the problems. Exit status 1 on any problem (warnings alone do
+// not fail), otherwise one "ok: ..." line per checker.
 //
 // The command runs a list of checkers over the same resource root; a new kind of asset gets its
 // own entry in kCheckers below.
 #include <fmt/core.h>
 
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,18 +24,23 @@
 
 namespace {
 
-// Adds its problems and returns a one-line summary of what it checked.
-using AssetChecker = std::string (*)(const std::filesystem::path& assets,
-                                     std::vector<std::string>& problems);
+struct Findings {
+  std::vector<std::string> problems;
+  std::vector<std::string> warnings;
+};
 
-std::string CheckTables(const std::filesystem::path& assets, std::vector<std::string>& problems) {
+// Adds what it finds and returns a one-line summary of what it checked.
+using AssetChecker = std::string (*)(const std::filesystem::path& assets, Findings& findings);
+
+std::string CheckTables(const std::filesystem::path& assets, Findings& findings) {
   std::vector<Data::TableProblem> found;
   std::shared_ptr<const Data::Tables> tables = Data::LoadTablesFromDirectory(assets, found);
   if (tables) {
     std::vector<Data::TableProblem> broken = Data::CheckDesignRules(*tables);
     found.insert(found.end(), broken.begin(), broken.end());
   }
-  for (const Data::TableProblem& problem : found) problems.push_back(problem.ToString());
+  for (const Data::TableProblem& problem : found)
+    (problem.warning ? findings.warnings : findings.problems).push_back(problem.ToString());
   if (!tables) return "design tables did not load";
   return fmt::format(
       "design tables: {} maps, {} cell kinds, {} items, {} rewards, {} pools, {} lap "
@@ -45,17 +52,16 @@ std::string CheckTables(const std::filesystem::path& assets, std::vector<std::st
       tables->RollStartWords.DataList().size());
 }
 
-std::string CheckUiPackages(const std::filesystem::path& assets,
-                            std::vector<std::string>& problems) {
+std::string CheckUiPackages(const std::filesystem::path& assets, Findings& findings) {
   std::vector<std::string> found = ui::CheckPackages(assets);
-  problems.insert(problems.end(), found.begin(), found.end());
+  findings.problems.insert(findings.problems.end(), found.begin(), found.end());
   return "UI packages";
 }
 
-std::string CheckFont(const std::filesystem::path& assets, std::vector<std::string>& problems) {
+std::string CheckFont(const std::filesystem::path& assets, Findings& findings) {
   std::size_t texts = 0;
   std::vector<std::string> found = CheckFontCoverage(assets, ui::kFontFile, &texts);
-  problems.insert(problems.end(), found.begin(), found.end());
+  findings.problems.insert(findings.problems.end(), found.begin(), found.end());
   return fmt::format("font: every character of {} texts is in {}", texts, ui::kFontFile);
 }
 
@@ -64,12 +70,22 @@ constexpr std::array<AssetChecker, 3> kCheckers{{&CheckTables, &CheckUiPackages,
 int Check(const std::string& assetsOption) {
   std::filesystem::path assets =
       assetsOption.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(assetsOption);
-  std::vector<std::string> problems;
+  Findings findings;
   std::vector<std::string> summaries;
-  for (AssetChecker checker : kCheckers) summaries.push_back(checker(assets, problems));
-  for (const std::string& problem : problems) fmt::print("{}\n", problem);
-  if (!problems.empty()) {
-    fmt::print(stderr, "rollgame check: {} problem(s) in {}\n", problems.size(), assets.string());
+  for (AssetChecker checker : kCheckers) {
+    // A checker that fails on a file it was not made for reports that and lets the others run.
+    try {
+      summaries.push_back(checker(assets, findings));
+    } catch (const std::exception& e) {
+      findings.problems.push_back(
+          fmt::format("{}: the check stopped: {}", assets.string(), e.what()));
+    }
+  }
+  for (const std::string& problem : findings.problems) fmt::print("{}\n", problem);
+  for (const std::string& warning : findings.warnings) fmt::print("{}\n", warning);
+  if (!findings.problems.empty()) {
+    fmt::print(stderr, "rollgame check: {} problem(s) in {}\n", findings.problems.size(),
+               assets.string());
     return 1;
   }
   for (const std::string& summary : summaries)

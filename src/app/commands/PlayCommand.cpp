@@ -1,14 +1,31 @@
-// `rollgame play`: the game itself, in a window or headless on the virtual clock.
+// `rollgame play`: the game itself, in a window or headless on the virtual clock; with
+// --autoplay, headless, the game plays itself through its buttons (Autoplay.h).
+//
+// Order of a run: the trace file opens (a failure stops everything before the game starts), the
+// random generator is seeded, the game starts, runs (or autoplays), shuts down, and only then
+// is the trace closed, so the saves of the shutdown are in it.
 #include <fmt/core.h>
 
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
 #include <regex>
 
+#include "Autoplay.h"
 #include "Commands.h"
+#include "DataFolderLock.h"
+#include "DataSaveMgr.h"
 #include "GameSession.h"
+#include "OptionChecks.h"
+#include "engine/Log.h"
 #include "engine/PersistentData.h"
+#include "engine/Random.h"
+#include "engine/Trace.h"
 
 namespace {
 
@@ -22,6 +39,9 @@ struct PlayOptions {
   bool mute = false;
   std::string screenshot;
   ui::RendererKind renderer = ui::RendererKind::Automatic;
+  int autoplay = 0;  // 0: no autoplay
+  std::optional<std::uint64_t> seed;
+  std::string trace;
 };
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -33,19 +53,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-int Play(const PlayOptions& o) {
-  if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
-  SessionOptions session;
-  session.headless = o.headless;
-  session.assets = o.assets;
-  session.mute = o.mute;
-  session.display.fullscreen = o.fullscreen;
-  session.display.renderer = o.renderer;
-  if (!o.window.empty() &&
-      !ParseWindowSize(o.window, session.display.width, session.display.height)) {
-    fmt::print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
-    return 2;
-  }
+// Runs the game; its trace (if any) is open around this.
+int RunGame(const PlayOptions& o, const SessionOptions& session) {
   std::unique_ptr<GameSession> game;
   try {
     game = std::make_unique<GameSession>(session);
@@ -54,9 +63,21 @@ int Play(const PlayOptions& o) {
     return 1;
   }
   int status = 0;
+  std::optional<std::string> summary;
   try {
     game->Start();
-    game->RunFor(o.headless && o.runFor < 0 ? 0 : o.runFor);
+    if (o.autoplay > 0) {
+      Autoplay driver(*game, o.autoplay);
+      Autoplay::Result result = driver.Run();
+      summary = Autoplay::Summary(result.rolls, Autoplay::ReadCounters());
+      if (result.end == Autoplay::End::OutOfDice) fmt::print("autoplay: {}\n", result.message);
+      if (result.end == Autoplay::End::Stuck) {
+        fmt::print(stderr, "rollgame: autoplay stopped: {}\n", result.message);
+        status = 1;
+      }
+    } else {
+      game->RunFor(o.headless && o.runFor < 0 ? 0 : o.runFor);
+    }
     if (!o.screenshot.empty()) {
       std::string error;
       if (!game->SaveScreenshot(o.screenshot, error)) {
@@ -69,23 +90,71 @@ int Play(const PlayOptions& o) {
     status = 1;
   }
   game->Shutdown();
+  game.reset();
+  if (int failed = DataSaveMgr::Instance().FailedSaves(); failed > 0) {
+    fmt::print(stderr, "rollgame: {} save(s) of the player's progress failed (see above)\n",
+               failed);
+    if (status == 0) status = 1;
+  }
+  if (summary) fmt::print("{}\n", *summary);
+  return status;
+}
+
+int Play(const PlayOptions& o) {
+  SessionOptions session;
+  session.headless = o.headless;
+  session.assets = o.assets;
+  session.mute = o.mute;
+  session.display.fullscreen = o.fullscreen;
+  session.display.renderer = o.renderer;
+  if (!o.window.empty() &&
+      !ParseWindowSize(o.window, session.display.width, session.display.height)) {
+    fmt::print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
+    return 2;
+  }
+  if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
+  // A save past the file size limit must fail like a full disk, not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string error;
+  std::unique_ptr<DataFolderLock> lock =
+      DataFolderLock::Take(engine::PersistentData::Resolve(), error);
+  if (!lock) {
+    fmt::print(stderr, "rollgame: {}\n", error);
+    return 1;
+  }
+  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
+    engine::Log::Error(left);
+  if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
+    fmt::print(stderr, "rollgame: {}\n", error);
+    return 1;
+  }
+  if (o.seed) engine::Random::Seed(*o.seed);
+  int status = RunGame(o, session);
+  if (!engine::trace::Close(error)) {
+    fmt::print(stderr, "rollgame: {}\n", error);
+    status = 1;
+  }
   return status;
 }
 
 void Setup(CLI::App& app, CommandContext& context) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "play the game (the default)");
-  play->add_flag("--headless", options->headless,
-                 "run without a window, on a virtual clock (for tests and CI)");
+  CLI::Option* headless =
+      play->add_flag("--headless", options->headless,
+                     "run without a window, on a virtual clock (for tests and CI)");
   play->add_option("--data-dir", options->dataDir,
                    "folder of the player's files (default: ROLLGAME_DATA_DIR, then the per-user "
-                   "data folder)");
+                   "data folder)")
+      ->check(NonEmptyFolder());
   play->add_option("--assets", options->assets, "resource root (default: the built-in assets)")
       ->check(CLI::ExistingDirectory);
-  play->add_option("--run-for", options->runFor,
-                   "stop after so many seconds (headless: of game time, default 0; in the window: "
-                   "of real time, default until the window closes)")
-      ->check(CLI::NonNegativeNumber);
+  CLI::Option* runFor =
+      play->add_option(
+              "--run-for", options->runFor,
+              "stop after so many seconds (headless: of game time, default 0; in the window: "
+              "of real time, default until the window closes)")
+          ->check(RunForSeconds());
   play->add_option("--window", options->window, "window size WIDTHxHEIGHT (default 540x960)");
   play->add_flag("--fullscreen", options->fullscreen, "start in fullscreen (F11 toggles)");
   play->add_flag("--mute", options->mute, "start with all sound off (M toggles)");
@@ -99,6 +168,25 @@ void Setup(CLI::App& app, CommandContext& context) {
       ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case));
   play->add_option("--screenshot", options->screenshot,
                    "at the end, render the screen to this PNG file (works headless too)");
+  play->add_option("--autoplay", options->autoplay,
+                   "press the login button, then roll N times whenever the board is idle "
+                   "(stops early when the dice run out), shut down and print a summary line")
+      ->check(CLI::Range(1, INT_MAX))
+      ->needs(headless)
+      ->excludes(runFor);
+  play->add_option("--seed", options->seed,
+                   "seed the game's random numbers, so that a run can be repeated exactly")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            std::uint64_t value = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            return ec == std::errc() && end == text.data() + text.size()
+                       ? std::string()
+                       : "wants a whole number from 0 to 2^64 - 1, not '" + text + "'";
+          },
+          "SEED"));
+  play->add_option("--trace", options->trace,
+                   "write the run trace to FILE, one JSON object per line (see docs/trace.md)");
   play->callback([options, &context] { context.exitCode = Play(*options); });
 }
 

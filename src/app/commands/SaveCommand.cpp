@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "OptionChecks.h"
 #include "Save/SaveDump.h"
 #include "engine/PersistentData.h"
 
@@ -27,7 +28,8 @@ void Setup(CLI::App& app, CommandContext& context) {
   save->require_subcommand(1);
   CLI::App* dump = save->add_subcommand("dump", "Print every stored value as Field=value lines");
   auto options = std::make_shared<DumpOptions>();
-  dump->add_option("--data-dir", options->dataDir, "The data folder to read");
+  dump->add_option("--data-dir", options->dataDir, "The data folder to read")
+      ->check(NonEmptyFolder());
   dump->add_flag("--json", options->json, "Print one JSON object instead");
   dump->callback([options, &context] { context.exitCode = RunDump(*options); });
 }

@@ -4,7 +4,8 @@
 // (DataList, GetShared) after the tables are dropped.
 //
 // Building fails with TableDataError (naming the record and field) on the first element that is
-// not an object, breaks its record's schema, or repeats an id already read. Main thread only.
+// not an object, breaks its record's schema, or repeats an id already read. Faults() lists every
+// such fault of a file instead, for `rollgame check`. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Data/JsonFields.h"
 #include "Data/TableDataError.h"
 
 namespace Data {
@@ -62,27 +64,65 @@ class DataTable {
  protected:
   DataTable(const nlohmann::json& json, const char* file, Deserializer deserialize) : file_(file) {
     try {
-      if (!json.is_array())
-        throw TableDataError(std::string("expected an array of records, found ") +
-                             json.type_name());
+      if (!json.is_array()) throw NotAnArray(json);
       dataList_.reserve(json.size());
       dataMap_.reserve(json.size());
-      for (std::size_t i = 0; i < json.size(); ++i) Add(i, json[i], deserialize);
+      for (std::size_t i = 0; i < json.size(); ++i) {
+        RecordPtr record = Read(i, json[i], deserialize);
+        dataList_.push_back(record);
+        if (!dataMap_.emplace(record->Id, record).second) throw Duplicate(i, record->Id);
+      }
     } catch (TableDataError& error) {
       error.SetFileIfUnset(file_);
       throw;
     }
   }
 
+  // Every fault the constructor could meet in the file, in file order: each record is read on
+  // its own, and a repeated id is reported at each record after the first that has it.
+  static std::vector<TableDataError> Faults(const nlohmann::json& json, const char* file,
+                                            Deserializer deserialize) {
+    std::vector<TableDataError> faults;
+    auto keep = [&](TableDataError error) {
+      error.SetFileIfUnset(file);
+      faults.push_back(std::move(error));
+    };
+    if (!json.is_array()) {
+      keep(NotAnArray(json));
+      return faults;
+    }
+    std::unordered_map<std::int32_t, std::size_t> seen;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      try {
+        RecordPtr record = Read(i, json[i], deserialize);
+        if (!seen.emplace(record->Id, i).second) keep(Duplicate(i, record->Id));
+      } catch (TableDataError& error) {
+        keep(std::move(error));
+      }
+    }
+    return faults;
+  }
+
  private:
-  void Add(std::size_t index, const nlohmann::json& element, Deserializer deserialize) {
+  static TableDataError NotAnArray(const nlohmann::json& json) {
+    return TableDataError(std::string("expected an array of records, found ") +
+                          JsonFields::KindOf(json));
+  }
+
+  static TableDataError Duplicate(std::size_t index, std::int32_t id) {
+    TableDataError error("duplicate id " + std::to_string(id), "Id");
+    error.SetRecordIfUnset(index, id);
+    return error;
+  }
+
+  // Record index of the file, with its position (and id, when readable) on any error.
+  static RecordPtr Read(std::size_t index, const nlohmann::json& element,
+                        Deserializer deserialize) {
     try {
       if (!element.is_object())
-        throw TableDataError(std::string("expected an object, found ") + element.type_name());
-      RecordPtr record = deserialize(element);
-      dataList_.push_back(record);
-      auto [it, added] = dataMap_.emplace(record->Id, record);
-      if (!added) throw TableDataError("duplicate id " + std::to_string(record->Id), "Id");
+        throw TableDataError(std::string("expected an object, found ") +
+                             JsonFields::KindOf(element));
+      return deserialize(element);
     } catch (TableDataError& error) {
       error.SetRecordIfUnset(index, IdForMessage(element));
       throw;

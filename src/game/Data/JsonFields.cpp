@@ -15,7 +15,7 @@ const nlohmann::json& Require(const nlohmann::json& object, const char* key) {
 }
 
 [[noreturn]] void WrongKind(const char* key, const char* expected, const nlohmann::json& value) {
-  throw TableDataError(std::string("expected ") + expected + ", found " + value.type_name(), key);
+  throw TableDataError(std::string("expected ") + expected + ", found " + KindOf(value), key);
 }
 
 std::int32_t ToInt(const nlohmann::json& value, const std::string& field) {
@@ -40,6 +40,27 @@ std::int32_t ToInt(const nlohmann::json& value, const std::string& field) {
 }
 
 }  // namespace
+
+const char* KindOf(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    default:
+      return "binary data";
+  }
+}
 
 std::int32_t ReadInt(const nlohmann::json& object, const char* key) {
   const nlohmann::json& value = Require(object, key);
@@ -81,7 +102,7 @@ std::vector<std::int32_t> ReadIntList(const nlohmann::json& object, const char* 
   for (std::size_t i = 0; i < array.size(); ++i) {
     std::string field = std::string(key) + "[" + std::to_string(i) + "]";
     if (!array[i].is_number())
-      throw TableDataError(std::string("expected a number, found ") + array[i].type_name(), field);
+      throw TableDataError(std::string("expected a number, found ") + KindOf(array[i]), field);
     list.push_back(ToInt(array[i], field));
   }
   return list;

@@ -16,6 +16,9 @@
 
 namespace Data::JsonFields {
 
+// The JSON kind of a value as a message names it: "a number", "a string", "an array", "null".
+const char* KindOf(const nlohmann::json& value);
+
 // Numbers only; a fractional value is truncated toward zero, one outside the 32-bit range fails.
 std::int32_t ReadInt(const nlohmann::json& object, const char* key);
 // Numbers only; one beyond the float range fails.
@@ -40,7 +43,7 @@ std::vector<std::shared_ptr<const Record>> ReadRecordList(const nlohmann::json& 
   for (std::size_t i = 0; i < array.size(); ++i) {
     try {
       if (!array[i].is_object())
-        throw TableDataError(std::string("expected an object, found ") + array[i].type_name());
+        throw TableDataError(std::string("expected an object, found ") + KindOf(array[i]));
       list.push_back(deserialize(array[i]));
     } catch (TableDataError& error) {
       error.PrefixField(std::string(key) + "[" + std::to_string(i) + "]");

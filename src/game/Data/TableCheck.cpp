@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -121,6 +122,11 @@ class Checker {
   void Add(const char* file, std::optional<std::int32_t> id, std::string field,
            std::string message) {
     problems_.push_back(TableProblem{file, id, std::move(field), std::move(message)});
+  }
+  void Warn(const char* file, std::optional<std::int32_t> id, std::string field,
+            std::string message) {
+    Add(file, id, std::move(field), std::move(message));
+    problems_.back().warning = true;
   }
 
   // An icon id that some record shows must have an Icon row.
@@ -338,11 +344,15 @@ class Checker {
               std::to_string(kMinLapRecords) + " are needed");
     for (std::size_t i = 0; i < list.size(); ++i) {
       const RollTurnData& turn = *list[i];
-      // The player's lap position walks the ids 1, 2, 3, ... and wraps after the last record.
+      // The player's lap position walks the ids 1, 2, 3, ... and wraps once it passes the last
+      // record's id, while the lap-count target counts the records: the two agree only when the
+      // ids are 1 to n in file order. The game still plays otherwise, so this is a warning.
       if (turn.Id != static_cast<std::int32_t>(i + 1))
-        Add(file, turn.Id, "Id",
-            "lap records must be numbered 1, 2, 3, ... in file order; record #" +
-                std::to_string(i) + " should have id " + std::to_string(i + 1));
+        Warn(file, turn.Id, "Id",
+             "lap records should be numbered 1, 2, 3, ... in file order, this one should have id " +
+                 std::to_string(i + 1) +
+                 " (the lap wrap compares with the last record's id, the lap-count target counts "
+                 "the records)");
       if (!t_.RollMap.GetOrDefault(turn.MapId))
         Add(file, turn.Id, "MapId", "map " + std::to_string(turn.MapId) + " does not exist");
       NeedReward(file, turn.Id, "TurnsRewardId", turn.TurnsRewardId);
@@ -432,35 +442,105 @@ class CurrentResources {
   engine::Resources* previous_;
 };
 
+template <class T>
+struct TableType {
+  using type = T;
+};
+
+// Calls f(TableType<X>{}) for the nine table classes in build order.
+template <class F>
+void ForEachTable(F&& f) {
+  f(TableType<RollMap>{});
+  f(TableType<RollCell>{});
+  f(TableType<RollItem>{});
+  f(TableType<RollReward>{});
+  f(TableType<RollRomdomReward>{});
+  f(TableType<RollTurn>{});
+  f(TableType<Audio>{});
+  f(TableType<Icon>{});
+  f(TableType<RollStartWords>{});
+}
+
+template <class Table>
+const auto& TableOf(const Tables& tables) {
+  if constexpr (std::is_same_v<Table, RollMap>) return tables.RollMap;
+  if constexpr (std::is_same_v<Table, RollCell>) return tables.RollCell;
+  if constexpr (std::is_same_v<Table, RollItem>) return tables.RollItem;
+  if constexpr (std::is_same_v<Table, RollReward>) return tables.RollReward;
+  if constexpr (std::is_same_v<Table, RollRomdomReward>) return tables.RollRomdomReward;
+  if constexpr (std::is_same_v<Table, RollTurn>) return tables.RollTurn;
+  if constexpr (std::is_same_v<Table, Audio>) return tables.Audio;
+  if constexpr (std::is_same_v<Table, Icon>) return tables.Icon;
+  if constexpr (std::is_same_v<Table, RollStartWords>) return tables.RollStartWords;
+}
+
+// Where the record with that id sits in its file, when it is there.
+std::optional<std::size_t> PositionOf(const Tables& tables, const std::string& file,
+                                      std::int32_t id) {
+  std::optional<std::size_t> position;
+  ForEachTable([&](auto table) {
+    using Table = typename decltype(table)::type;
+    if (file != Table::kFileName) return;
+    const auto& list = TableOf<Table>(tables).DataList();
+    for (std::size_t i = 0; i < list.size() && !position; ++i)
+      if (list[i]->Id == id) position = i;
+  });
+  return position;
+}
+
+TableProblem FromError(const TableDataError& error) {
+  TableProblem problem{error.File(), error.RecordId(), error.Field(), error.Message()};
+  problem.recordIndex = error.RecordIndex();
+  return problem;
+}
+
 }  // namespace
 
 std::string TableProblem::ToString() const {
-  return file + ": record " + (recordId ? std::to_string(*recordId) : std::string("-")) + ": " +
-         (field.empty() ? std::string("-") : field) + ": " + message;
+  std::string where = TableDataError::Location(file, recordIndex, recordId, field);
+  return (warning ? "warning: " : "") + where + (where.empty() ? "" : ": ") + message;
 }
 
 std::vector<TableProblem> CheckDesignRules(const Tables& tables) {
-  return Checker(tables).Run();
+  std::vector<TableProblem> problems = Checker(tables).Run();
+  for (TableProblem& problem : problems)
+    if (problem.recordId) problem.recordIndex = PositionOf(tables, problem.file, *problem.recordId);
+  return problems;
 }
 
 std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::path& dir,
                                                       std::vector<TableProblem>& problems) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
-    problems.push_back(TableProblem{dir.string(), std::nullopt, "", "not a directory"});
+    problems.push_back(TableProblem{"", std::nullopt, "", dir.string() + ": not a directory"});
     return nullptr;
   }
   engine::Resources resources(dir);
   CurrentResources current(resources);
+  bool eachLoads = true;
+  ForEachTable([&](auto table) {
+    using Table = typename decltype(table)::type;
+    std::vector<TableDataError> faults;
+    try {
+      faults = Table::Faults(Mgr::DataMgr::LoadJson(Table::kFileName));
+    } catch (const TableDataError& error) {
+      faults.push_back(error);
+    }
+    eachLoads = eachLoads && faults.empty();
+    for (std::size_t i = 0; i < faults.size() && i < kMaxFaultsPerTable; ++i)
+      problems.push_back(FromError(faults[i]));
+    if (faults.size() > kMaxFaultsPerTable)
+      problems.push_back(TableProblem{
+          Table::kFileName, std::nullopt, "",
+          std::to_string(faults.size() - kMaxFaultsPerTable) + " more faults like these"});
+  });
+  if (!eachLoads) return nullptr;
   try {
     return Mgr::DataMgr::GetCfgTables();
   } catch (const TableDataError& error) {
-    std::string message = error.Message();
-    if (error.RecordIndex() && !error.RecordId())
-      message = "record #" + std::to_string(*error.RecordIndex()) + ": " + message;
-    problems.push_back(TableProblem{error.File(), error.RecordId(), error.Field(), message});
+    problems.push_back(FromError(error));
   } catch (const std::exception& error) {
-    problems.push_back(TableProblem{dir.string(), std::nullopt, "", error.what()});
+    problems.push_back(TableProblem{"", std::nullopt, "", dir.string() + ": " + error.what()});
   }
   return nullptr;
 }

@@ -4,11 +4,13 @@
 // icons, maps, reward pools, rewards, items), weighted rolls that always find a point, the sound
 // rows the game plays and the icons it shows.
 //
-// Each broken rule is one TableProblem naming the table file, the record and the field. Nothing
-// here throws for bad data. Main thread only (loading switches the current resource root while it
+// Each broken rule is one TableProblem naming the table file, the record and the field; a rule
+// whose breach the game survives (lap ids out of order) gives a warning. Nothing here throws for
+// bad data. Main thread only (loading switches the current resource root while it
 // runs).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,19 +23,28 @@
 namespace Data {
 
 struct TableProblem {
-  std::string file;                      // table file name, e.g. "rollmap"
+  std::string file;                      // table file name, e.g. "rollmap"; empty for the folder
   std::optional<std::int32_t> recordId;  // none when the problem is about the whole table
   std::string field;                     // e.g. "Cells[3].Parameter2"
   std::string message;
+  std::optional<std::size_t> recordIndex;  // the record's position in the file, from 0
+  bool warning = false;                    // worth a look, but the game plays with it
 
-  // "file: record <id>: <field>: <message>", with "-" for a missing id or field.
+  // "rollmap.json, record 4 (Id 3), field Cells[3].Parameter2: <message>" with the parts that
+  // are known ("Id 21" alone for a record that is not in the file); "warning: " in front of a
+  // warning.
   std::string ToString() const;
 };
+
+// A file with more faults than this lists the first ones and then how many more there are.
+inline constexpr std::size_t kMaxFaultsPerTable = 20;
 
 std::vector<TableProblem> CheckDesignRules(const Tables& tables);
 
 // Builds the tables from "CfgDataJson/<file>" under dir through the game's own loader (DataMgr).
-// A build failure becomes one problem naming the file, record and field; the result is then null.
+// Each of the nine files is read and checked on its own first, so every broken file is reported
+// (every broken record of it, up to kMaxFaultsPerTable), each problem naming the file, record and
+// field; the result is then null.
 std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::path& dir,
                                                       std::vector<TableProblem>& problems);
 

@@ -33,16 +33,25 @@ void TableDataError::PrefixField(const std::string& prefix) {
   Compose();
 }
 
-void TableDataError::Compose() {
-  what_.clear();
-  if (!file_.empty()) what_ += file_ + ": ";
-  if (recordIndex_) {
-    what_ += "record #" + std::to_string(*recordIndex_);
-    if (recordId_) what_ += " (Id " + std::to_string(*recordId_) + ")";
-    what_ += ": ";
+std::string TableDataError::Location(const std::string& file,
+                                     std::optional<std::size_t> recordIndex,
+                                     std::optional<std::int32_t> recordId,
+                                     const std::string& field) {
+  std::string where = file.empty() ? std::string() : file + ".json";
+  auto part = [&where](const std::string& text) { where += (where.empty() ? "" : ", ") + text; };
+  if (recordIndex) {
+    part("record " + std::to_string(*recordIndex + 1));
+    if (recordId) where += " (Id " + std::to_string(*recordId) + ")";
+  } else if (recordId) {
+    part("Id " + std::to_string(*recordId));
   }
-  if (!field_.empty()) what_ += field_ + ": ";
-  what_ += message_;
+  if (!field.empty()) part("field " + field);
+  return where;
+}
+
+void TableDataError::Compose() {
+  what_ = Location(file_, recordIndex_, recordId_, field_);
+  what_ += (what_.empty() ? "" : ": ") + message_;
 }
 
 }  // namespace Data

@@ -3,9 +3,10 @@
 // resource cannot be read. A failed table abandons the whole load of the tables.
 //
 // The error carries where it happened: the table's file name, the record's position in the file
-// and its id when known, and the field path ("Cells[3].Weight"). Each layer that knows a part of
-// the location adds it while the error passes out, so what() always reads like
-// "rollmap: record #2 (Id 3): Cells[3].Weight: expected a number, found string".
+// (kept from 0, written from 1) and its id when known, and the field path ("Cells[3].Weight").
+// Each layer that knows a part of the location adds it while the error passes out, so what()
+// reads the way a designer looks for the fault, for example
+// "rollmap.json, record 3 (Id 3), field Cells[3].Weight: expected a number, found a string".
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,10 @@ class TableDataError : public std::exception {
   void SetRecordIfUnset(std::size_t index, std::optional<std::int32_t> id);
   // "Cells[3]" + "Weight" gives "Cells[3].Weight".
   void PrefixField(const std::string& prefix);
+
+  // "<file>.json, record <n> (Id <id>), field <field>" with the parts that are known.
+  static std::string Location(const std::string& file, std::optional<std::size_t> recordIndex,
+                              std::optional<std::int32_t> recordId, const std::string& field);
 
  private:
   void Compose();

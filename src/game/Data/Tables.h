@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,68 +27,98 @@
 
 namespace Data {
 
-// The nine tables: one class per JSON file, all of the DataTable shape.
+// The nine tables: one class per JSON file, all of the DataTable shape. Faults(json) lists every
+// fault of the file that the constructor would stop at the first of.
 class RollMap final : public DataTable<RollMapData> {
  public:
   static constexpr const char* kFileName = "rollmap";
-  explicit RollMap(const nlohmann::json& json)
-      : DataTable(json, kFileName, &RollMapData::DeserializeRollMapData) {}
+  static constexpr Deserializer kDeserialize = &RollMapData::DeserializeRollMapData;
+  explicit RollMap(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class RollCell final : public DataTable<RollCellData> {
  public:
   static constexpr const char* kFileName = "rollcell";
-  explicit RollCell(const nlohmann::json& json)
-      : DataTable(json, kFileName, &RollCellData::DeserializeRollCellData) {}
+  static constexpr Deserializer kDeserialize = &RollCellData::DeserializeRollCellData;
+  explicit RollCell(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class RollItem final : public DataTable<RollItemData> {
  public:
   static constexpr const char* kFileName = "rollitem";
-  explicit RollItem(const nlohmann::json& json)
-      : DataTable(json, kFileName, &RollItemData::DeserializeRollItemData) {}
+  static constexpr Deserializer kDeserialize = &RollItemData::DeserializeRollItemData;
+  explicit RollItem(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class RollReward final : public DataTable<RollRewardData> {
  public:
   static constexpr const char* kFileName = "rollreward";
-  explicit RollReward(const nlohmann::json& json)
-      : DataTable(json, kFileName, &RollRewardData::DeserializeRollRewardData) {}
+  static constexpr Deserializer kDeserialize = &RollRewardData::DeserializeRollRewardData;
+  explicit RollReward(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class RollRomdomReward final : public DataTable<RollRomdomRewardData> {
  public:
   static constexpr const char* kFileName = "rollromdomreward";
+  static constexpr Deserializer kDeserialize =
+      &RollRomdomRewardData::DeserializeRollRomdomRewardData;
   explicit RollRomdomReward(const nlohmann::json& json)
-      : DataTable(json, kFileName, &RollRomdomRewardData::DeserializeRollRomdomRewardData) {}
+      : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class RollTurn final : public DataTable<RollTurnData> {
  public:
   static constexpr const char* kFileName = "rollturn";
-  explicit RollTurn(const nlohmann::json& json)
-      : DataTable(json, kFileName, &RollTurnData::DeserializeRollTurnData) {}
+  static constexpr Deserializer kDeserialize = &RollTurnData::DeserializeRollTurnData;
+  explicit RollTurn(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class Audio final : public DataTable<AudioData> {
  public:
   static constexpr const char* kFileName = "audio";
-  explicit Audio(const nlohmann::json& json)
-      : DataTable(json, kFileName, &AudioData::DeserializeAudioData) {}
+  static constexpr Deserializer kDeserialize = &AudioData::DeserializeAudioData;
+  explicit Audio(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class Icon final : public DataTable<IconData> {
  public:
   static constexpr const char* kFileName = "icon";
-  explicit Icon(const nlohmann::json& json)
-      : DataTable(json, kFileName, &IconData::DeserializeIconData) {}
+  static constexpr Deserializer kDeserialize = &IconData::DeserializeIconData;
+  explicit Icon(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class RollStartWords final : public DataTable<RollStartWordsData> {
  public:
   static constexpr const char* kFileName = "rollstartwords";
-  explicit RollStartWords(const nlohmann::json& json)
-      : DataTable(json, kFileName, &RollStartWordsData::DeserializeRollStartWordsData) {}
+  static constexpr Deserializer kDeserialize = &RollStartWordsData::DeserializeRollStartWordsData;
+  explicit RollStartWords(const nlohmann::json& json) : DataTable(json, kFileName, kDeserialize) {}
+  static std::vector<TableDataError> Faults(const nlohmann::json& json) {
+    return DataTable::Faults(json, kFileName, kDeserialize);
+  }
 };
 
 class Tables {

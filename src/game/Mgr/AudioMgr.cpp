@@ -9,6 +9,7 @@
 #include "audio/OneShot.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Trace.h"
 
 namespace Mgr {
 
@@ -39,6 +40,7 @@ const Data::AudioData* AudioMgr::FindRow(int audioId) {
 }
 
 AudioSourceHandle AudioMgr::PlayerEAXAudio(int audioId, bool isCanPitch) {
+  if (engine::trace::On()) engine::trace::Emit("sound", {{"id", audioId}});
   const Data::AudioData* row = FindRow(audioId);
   if (!row || row->AudioType != kEffectType) return nullptr;
   return PlayAudio(row, row->IsLoop, 1, GroupID::EAX, nullptr, AudioState::Play, isCanPitch);
@@ -122,9 +124,11 @@ void AudioMgr::DoAudioState(const AudioSourceHandle& asdata, AudioState option) 
       asdata->curstate = AudioState::Play;
       break;
     case AudioState::Stop:
-      if (music)
+      if (music) {
+        // A fade-in still running would finish after this and mark the channel playing again.
+        StopAllRoutines();
         StartFade(asdata, AudioState::Stop, AudioCrossType::FadeOut);
-      else
+      } else
         source->Stop();
       break;
     default:

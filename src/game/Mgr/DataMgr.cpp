@@ -3,7 +3,9 @@
 
 #include <functional>
 #include <type_traits>
+#include <utility>
 
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
 
 namespace Mgr {
@@ -37,11 +39,9 @@ nlohmann::json DataMgr::LoadJson(const std::string& file) {
   engine::Resources& resources = engine::Resources::Current();
   std::shared_ptr<const engine::TextAsset> text = resources.LoadText(path);
   if (!text) Fail(file, "cannot load resource " + path + ": " + resources.LastError());
-  try {
-    return nlohmann::json::parse(text->text);
-  } catch (const nlohmann::json::parse_error& error) {
-    Fail(file, "resource " + path + " is not valid JSON: " + error.what());
-  }
+  engine::JsonParse parsed = engine::ParseJsonText(text->text);
+  if (!parsed.value) Fail(file, "resource " + path + " is not valid JSON: " + parsed.error);
+  return std::move(*parsed.value);
 }
 
 Data::ByteBuf DataMgr::LoadByteBuf(const std::string& file) {

@@ -31,7 +31,9 @@ class DataMgr : public Singleton<DataMgr> {
   // A new container built with the loader kind that Data::Tables takes (the JSON loader).
   static std::shared_ptr<const Data::Tables> GetCfgTables();
   // The parsed JSON of resource "CfgDataJson/" + file from the current resource root. A missing
-  // resource or text that is not JSON throws Data::TableDataError naming the resource path.
+  // resource, or text that is not JSON (a syntax error, a number beyond the double range, nesting
+  // deeper than engine::kMaxJsonDepth), throws Data::TableDataError naming the resource path and
+  // the line and column.
   static nlohmann::json LoadJson(const std::string& file);
   // The bytes of resource "ExcelData_json/" + file (the file rollmap.bytes for "rollmap": the
   // resource layer adds the extension); a missing one throws Data::TableDataError naming the

@@ -3,6 +3,7 @@
 
 #include "HotFix/Enum/GameConst.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "ui/Package.h"
 #include "ui/Root.h"
 #include "ui/Timer.h"
@@ -40,6 +41,7 @@ void TipsMgr::ShowTips(const std::string& desc) {
   }
   HotFix::UI::CommonComp::UI_CcTips2 tip(item);
   if (tip.m_title) tip.m_title->SetText(desc);
+  if (engine::trace::On()) engine::trace::Emit("tip", {{"text", desc}});
 
   std::weak_ptr<ui::Widget> weakItem = item;
   std::weak_ptr<ui::List> weakList = list;

@@ -10,10 +10,16 @@
 
 namespace Save {
 
-// Writes `bytes` to path + ".tmp", flushes it to the disk, renames it over `path` and flushes the
-// folder, so that `path` holds either its old bytes or the new ones, never a part. On failure the
-// temporary file is removed and `path` is untouched. Returns the empty text on success.
+// Writes `bytes` to a new temporary file beside `path`, flushes it to the disk, renames it over
+// `path` and flushes the folder, so that `path` holds either its old bytes or the new ones, never
+// a part. The temporary file has a name no other writer uses ("<path>.tmp.<pid>.<n>") and is
+// created exclusively, never through a link that may lie in the way. On failure the temporary
+// file is removed and `path` is untouched. Returns the empty text on success.
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Whether `name` (a file name without folder) is a temporary file that WriteFileAtomically leaves
+// behind when the process dies before the rename ("<file>.tmp", "<file>.tmp.<pid>.<n>").
+bool IsTemporaryName(const std::string& name);
 
 // Save files are a few hundred bytes; anything this large is not one, and is refused before it is
 // read into memory.
@@ -22,6 +28,9 @@ constexpr std::uintmax_t kMaxStoredFileSize = 1 << 20;
 struct FileBytes {
   std::optional<std::vector<std::uint8_t>> bytes;
   std::string error;  // set exactly when bytes is empty
+  // Why the read failed: ENOENT or ENOTDIR when nothing is there, another errno when the file or
+  // a folder above it cannot be read, 0 when it was read and is too large to be a save file.
+  int errorNumber = 0;
 };
 FileBytes ReadWholeFile(const std::string& path);
 

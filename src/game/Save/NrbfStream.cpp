@@ -11,7 +11,8 @@
 //   record   header | BinaryLibrary(2, the game's assembly name)
 //            | ClassWithMembersAndTypes(1, type name, member names, kinds, primitive types, 2)
 //            | member values in declared order (a Boolean byte, an Int32, or a string as
-//              BinaryObjectString with ids 3, 4, ... in order of appearance, ObjectNull for none)
+//              BinaryObjectString with ids 3, 4, ... in order of appearance, an empty text
+//              included as other writers store it; ObjectNull only for a Null member)
 //            | MessageEnd
 //
 // The header is SerializedStreamHeader(root id 1, header id -1, version 1.0).
@@ -404,7 +405,7 @@ void WriteClassRecord(ByteWriter& w, std::string_view typeName, std::span<const 
   for (const Member& m : members) {
     if (primitive(m)) {
       WritePrimitive(w, m.value);
-    } else if (m.value.kind == Value::Kind::String && !m.value.text.empty()) {
+    } else if (m.value.kind == Value::Kind::String) {
       w.U8(BinaryObjectString);
       w.Int32(nextId++);
       w.LengthPrefixedString(m.value.text);

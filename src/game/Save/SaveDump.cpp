@@ -54,7 +54,8 @@ class Listing {
 
   Dump Finish() {
     if (json_)
-      dump_.text = object_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+      dump_.text =
+          object_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     return std::move(dump_);
   }
 
@@ -76,6 +77,7 @@ class Listing {
         object_[name] = nullptr;
         return false;
       case LoadStatus::Unreadable:
+      case LoadStatus::Inaccessible:
         if (!json_) dump_.text += "(unreadable)\n";
         object_[name] = {{"error", loaded.reason}};
         Fail("cannot read the stored " + name + ": " + loaded.reason);
@@ -99,7 +101,9 @@ Dump DumpStore(bool json) {
   const std::string dir = engine::PersistentData::Resolve();
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
-    listing.Fail("there is no data folder at " + dir);
+    listing.Fail(ec && ec != std::errc::no_such_file_or_directory
+                     ? "cannot look at the data folder " + dir + ": " + ec.message()
+                     : "there is no data folder at " + dir);
     return listing.Finish();
   }
   listing.Record<PlayerData>("PlayerData");

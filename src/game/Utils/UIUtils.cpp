@@ -4,20 +4,18 @@
 #include "ui/ImageCodec.h"
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 
 #include "GameEntry.h"
 #include "Mgr/DataMgr.h"
+#include "Utils/PictureCache.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 
 namespace {
 
 // Decodes the downloaded bytes to learn that they are a picture and how big it is, and keeps them
-// in a file of the temporary folder, where the renderer reads pictures from.
-std::optional<ui::Picture> KeepPicture(const std::string& url,
-                                       const std::vector<unsigned char>& bytes,
+// in the picture cache, where the renderer reads pictures from.
+std::optional<ui::Picture> KeepPicture(const std::vector<unsigned char>& bytes,
                                        std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   std::string reason = rw ? "" : SDL_GetError();
@@ -30,17 +28,9 @@ std::optional<ui::Picture> KeepPicture(const std::string& url,
   picture.width = static_cast<float>(surface->w);
   picture.height = static_cast<float>(surface->h);
   SDL_FreeSurface(surface);
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "rollgame-pictures";
-  std::filesystem::create_directories(folder, ec);
-  picture.file = folder / (std::to_string(std::hash<std::string>{}(url)) + ".img");
-  std::ofstream out(picture.file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) {
-    error = "cannot keep the picture in " + picture.file.string();
-    return std::nullopt;
-  }
+  std::optional<std::filesystem::path> file = PictureCache::Keep(bytes, error);
+  if (!file) return std::nullopt;
+  picture.file = std::move(*file);
   return picture;
 }
 
@@ -66,7 +56,7 @@ engine::Task<void> UIUtils::LoadImage(std::string imageUrl, std::weak_ptr<ui::Im
   engine::WebResponse response = co_await engine::WebRequest::Get(imageUrl);
   std::string error = response.error;
   std::optional<ui::Picture> picture;
-  if (response.ok) picture = KeepPicture(imageUrl, response.body, error);
+  if (response.ok) picture = KeepPicture(response.body, error);
   if (!picture) {
     engine::Log::Error("Failed to load image. Error: " + error);
     co_return;

@@ -81,9 +81,9 @@ TEST_P(CheckBrokenCopy, ReportsFileRecordAndField) {
   for (const auto& p : problems)
     matched = matched || (p.file == c.file && p.recordId == c.recordId && p.field == c.field &&
                           p.message.find(c.message) != std::string::npos);
-  std::string want = std::string(c.file) + ": record " +
-                     (c.recordId ? std::to_string(*c.recordId) : "-") + ": " + c.field + ": ..." +
-                     c.message + "...";
+  std::string want = std::string(c.file) + ".json, Id " +
+                     (c.recordId ? std::to_string(*c.recordId) : "-") + ", field " + c.field +
+                     ": ..." + c.message + "...";
   EXPECT_TRUE(matched) << "expected " << want << "\ngot:\n" << Describe(problems);
 }
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCopy{"MissingFile", [](const auto& a) { a.Remove("rollturn"); }, "rollturn",
                    std::nullopt, "", "CfgDataJson/rollturn"},
         BrokenCopy{"StringId", EditFile("rollcell", [](json& j) { j[0]["Id"] = "1"; }), "rollcell",
-                   std::nullopt, "Id", "record #0: expected a number"},
+                   std::nullopt, "Id", "expected a number, found a string"},
         BrokenCopy{"DuplicateId", EditFile("rollitem", [](json& j) { j[3]["Id"] = j[2]["Id"]; }),
                    "rollitem", 3, "Id", "duplicate id 3"},
         BrokenCopy{"NotJson", [](const auto& a) { a.WriteText("icon", "[{"); }, "icon",
@@ -308,7 +308,7 @@ TEST(TableCheck, MissingDirectoryIsOneProblem) {
   std::vector<Data::TableProblem> problems;
   EXPECT_EQ(Data::LoadTablesFromDirectory("/nonexistent/rollgame-assets", problems), nullptr);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].ToString(), "/nonexistent/rollgame-assets: record -: -: not a directory");
+  EXPECT_EQ(problems[0].ToString(), "/nonexistent/rollgame-assets: not a directory");
 }
 
 TEST(TableCheck, LoadingLeavesTheCurrentResourceRootAlone) {
@@ -320,7 +320,55 @@ TEST(TableCheck, LoadingLeavesTheCurrentResourceRootAlone) {
   EXPECT_EQ(engine::Resources::CurrentOrNull(), before);
 }
 
-TEST(TableCheck, ProblemTextNamesFileRecordAndField) {
-  Data::TableProblem p{"rollmap", 3, "Cells[4].Weight", "too heavy"};
-  EXPECT_EQ(p.ToString(), "rollmap: record 3: Cells[4].Weight: too heavy");
+TEST(TableCheck, ProblemTextNamesFileRecordAndFieldAsADesignerLooksForThem) {
+  struct Case {
+    Data::TableProblem problem;
+    std::string expected;
+  } cases[] = {
+      {{"rollmap", 3, "Cells[4].Weight", "too heavy", 2},
+       "rollmap.json, record 3 (Id 3), field Cells[4].Weight: too heavy"},
+      {{"rollcell", std::nullopt, "Id", "expected a number, found a string", 0},
+       "rollcell.json, record 1, field Id: expected a number, found a string"},
+      {{"rollmap", 21, "Id", "map 21 is missing"},
+       "rollmap.json, Id 21, field Id: map 21 is missing"},
+      {{"rollturn", std::nullopt, "", "has 3 lap records"}, "rollturn.json: has 3 lap records"},
+      {{"rollturn", 7, "Id", "out of order", 1, true},
+       "warning: rollturn.json, record 2 (Id 7), field Id: out of order"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.problem.ToString(), c.expected);
+}
+
+TEST(TableCheck, ProblemsOfRecordsInTheFileSayWhereTheRecordIs) {
+  tabletest::TempAssets assets;
+  assets.CopyShippedTables();
+  EditMap(3, [](json& m) { m["FaceList"][4] = 2; })(assets);
+  std::vector<Data::TableProblem> problems;
+  auto tables = Data::LoadTablesFromDirectory(assets.Root(), problems);
+  ASSERT_NE(tables, nullptr) << Describe(problems);
+  auto found = Data::CheckDesignRules(*tables);
+  ASSERT_EQ(found.size(), 1u) << Describe(found);
+  std::size_t position = 0;
+  while (tables->RollMap.DataList()[position]->Id != 3) ++position;
+  EXPECT_EQ(found[0].recordIndex, position);
+  EXPECT_EQ(found[0].ToString(),
+            "rollmap.json, record " + std::to_string(position + 1) +
+                " (Id 3), field FaceList[4]: facing 2 is neither 0 (left) nor 1 (right)");
+}
+
+TEST(TableCheck, LapIdsOutOfOrderAreAWarningThatSaysWhy) {
+  tabletest::TempAssets assets;
+  assets.CopyShippedTables();
+  EditFile("rollturn", [](json& j) { std::swap(j[0]["Id"], j[1]["Id"]); })(assets);
+  std::vector<Data::TableProblem> problems;
+  auto tables = Data::LoadTablesFromDirectory(assets.Root(), problems);
+  ASSERT_NE(tables, nullptr) << Describe(problems);
+  auto found = Data::CheckDesignRules(*tables);
+  ASSERT_EQ(found.size(), 2u) << Describe(found);
+  for (const auto& p : found) {
+    EXPECT_TRUE(p.warning) << p.ToString();
+    EXPECT_NE(p.message.find("the lap wrap compares with the last record's id"), std::string::npos)
+        << p.ToString();
+  }
+  EXPECT_EQ(found[0].ToString().rfind("warning: rollturn.json, record 1 (Id 2), field Id: ", 0), 0u)
+      << found[0].ToString();
 }

@@ -116,7 +116,7 @@ TEST(Tables, DuplicateIdFailsNamingBothRecordAndId) {
   EXPECT_EQ(e.RecordIndex(), 1u);
   EXPECT_EQ(e.RecordId(), 3);
   EXPECT_EQ(e.Field(), "Id");
-  EXPECT_STREQ(e.what(), "rollreward: record #1 (Id 3): Id: duplicate id 3");
+  EXPECT_STREQ(e.what(), "rollreward.json, record 2 (Id 3), field Id: duplicate id 3");
 }
 
 TEST(Tables, StringIdFailsTheWholeLoadAndStopsLoading) {
@@ -139,15 +139,18 @@ TEST(Tables, NestedFieldErrorNamesRecordAndPath) {
        {"FaceList", {0}}}};
   Data::TableDataError e = BuildError(loader);
   EXPECT_STREQ(e.what(),
-               "rollmap: record #1 (Id 7): Cells[0].Parameter1: expected a string, found number");
+               "rollmap.json, record 2 (Id 7), field Cells[0].Parameter1: expected a string, found "
+               "a number");
 }
 
 TEST(Tables, TopLevelMustBeAnArrayOfObjects) {
   FakeLoader notArray;
   notArray.files["icon"] = json{{"Id", 1}};
-  EXPECT_STREQ(BuildError(notArray).what(), "icon: expected an array of records, found object");
+  EXPECT_STREQ(BuildError(notArray).what(),
+               "icon.json: expected an array of records, found an object");
 
   FakeLoader notObject;
   notObject.files["audio"] = json::array({json::array()});
-  EXPECT_STREQ(BuildError(notObject).what(), "audio: record #0: expected an object, found array");
+  EXPECT_STREQ(BuildError(notObject).what(),
+               "audio.json, record 1: expected an object, found an array");
 }

@@ -56,6 +56,25 @@ TEST_F(AudioFadeTest, StoppedMusicFadesOutThenStopsWithItsVolumeBack) {
   EXPECT_FLOAT_EQ(VolumeOf(music), 1.0f);
 }
 
+TEST_F(AudioFadeTest, StoppingDuringAFadeInCancelsItAndTheMusicEndsStopped) {
+  for (int stepsIn : {0, 1, 4, 11}) {
+    SCOPED_TRACE("stopped after " + std::to_string(stepsIn) + " steps of the fade-in");
+    auto music = mgr->PlayerBgAudio(kMusic);
+    loop.Advance(stepsIn * kStep);
+    const float reached = VolumeOf(music);
+    mgr->DoAudioState(music, AudioState::Stop);
+    loop.Advance(kStep);
+    EXPECT_LT(VolumeOf(music), reached) << "the volume falls from where the fade-in was";
+    loop.Advance(3);  // long past the end of both fades
+    EXPECT_FALSE(Playing(music));
+    EXPECT_EQ(music->curstate, AudioState::Stop);
+    mgr->PlayerBgAudio(kMusic);
+    loop.Advance(kSteps * kStep + 0.05);
+    EXPECT_TRUE(Playing(music)) << "the next start plays again";
+    EXPECT_FLOAT_EQ(VolumeOf(music), 1.0f);
+  }
+}
+
 TEST_F(AudioFadeTest, PlayingTheSameMusicAgainRestartsItWithAFreshFadeIn) {
   auto music = PlayFadedIn();
   loop.Advance(0.5);

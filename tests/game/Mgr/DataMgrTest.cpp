@@ -110,7 +110,7 @@ TEST_F(DataMgrTest, SchemaErrorReachesTheCallerAndKeepsNoTables) {
     Mgr::DataMgr::Instance().CfgTables();
     FAIL() << "expected a schema failure";
   } catch (const Data::TableDataError& e) {
-    EXPECT_STREQ(e.what(), "rollturn: record #0 (Id 1): OneRewardId: missing key");
+    EXPECT_STREQ(e.what(), "rollturn.json, record 1 (Id 1), field OneRewardId: missing key");
   }
   EXPECT_FALSE(Mgr::DataMgr::Instance().HasCfgTables());
 }

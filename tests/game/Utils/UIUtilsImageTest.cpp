@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "LoopbackHttpServer.h"
+#include "Support/TempDir.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
 
@@ -35,6 +36,8 @@ void RunUntilDone(engine::Loop& loop, const engine::Task<void>& task) {
 }  // namespace
 
 TEST(LoadImage, DownloadedPictureBecomesTheLoadersTexture) {
+  TempDir cache("rollgame-cache");
+  setenv("XDG_CACHE_HOME", cache.Str().c_str(), 1);
   engine::Loop loop(engine::ClockMode::Wall);
   LoopbackHttpServer server;
   server.Set("/avatar.png", {200, PngOf(48, 32), "image/png"});
@@ -45,6 +48,8 @@ TEST(LoadImage, DownloadedPictureBecomesTheLoadersTexture) {
   EXPECT_EQ(loader->Content()->width, 48);
   EXPECT_EQ(loader->Content()->height, 32);
   EXPECT_TRUE(std::filesystem::exists(loader->Content()->file));
+  EXPECT_EQ(loader->Content()->file.parent_path(), cache.Path() / "rollgame");
+  unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(LoadImage, FailuresAreLoggedAndTheLoaderKeepsWhatItShowed) {

@@ -12,11 +12,15 @@ namespace HotFix::UI {
 
 void HomePageMgr::OnInit() {
   Singleton::OnInit();
+  DataSaveMgr::Instance().ResetFailedSaves();
   LoadData();
 }
 
 void HomePageMgr::OnUnInit() {
-  SaveAll();
+  // Records that could not be loaded were never the player's: saving them would overwrite what
+  // is stored.
+  if (loaded_) SaveAll();
+  loaded_ = false;
   Singleton::OnUnInit();
 }
 
@@ -27,17 +31,36 @@ void HomePageMgr::SaveAll() {
   store.Save(kUserData, userData_);
 }
 
+namespace {
+template <class T>
+void RequireReadable(const LoadResult<T>& loaded, const char* name, std::string& problems) {
+  if (loaded.status != LoadStatus::Inaccessible) return;
+  problems += (problems.empty() ? "" : "; ") + std::string("the stored ") + name +
+              " cannot be read: " + loaded.reason;
+}
+}  // namespace
+
 void HomePageMgr::LoadData() {
+  loaded_ = false;
   DataSaveMgr& store = DataSaveMgr::Instance();
-  playerData_ = store.Load<Enum::PlayerData>(kPlayerData).ValueOr({});
-  playerItemData_ = store.Load<Enum::PlayerItemData>(kPlayerItemData).ValueOr({});
-  userData_ = store.Load<Enum::UserData>(kUserData).ValueOr({});
+  LoadResult<Enum::PlayerData> player = store.Load<Enum::PlayerData>(kPlayerData);
+  LoadResult<Enum::PlayerItemData> items = store.Load<Enum::PlayerItemData>(kPlayerItemData);
+  LoadResult<Enum::UserData> user = store.Load<Enum::UserData>(kUserData);
+  std::string problems;
+  RequireReadable(player, kPlayerData, problems);
+  RequireReadable(items, kPlayerItemData, problems);
+  RequireReadable(user, kUserData, problems);
+  if (!problems.empty()) throw StoredStateUnreadable(problems + "; nothing was moved or written");
+  playerData_ = player.ValueOr({});
+  playerItemData_ = items.ValueOr({});
+  userData_ = user.ValueOr({});
 
   if (playerData_.MapId == 0) playerData_.MapId = 1;
   if (playerData_.CurTurnRewardId == 0) playerData_.CurTurnRewardId = 1;
   if (playerData_.ShowTalkLevel == 0) playerData_.ShowTalkLevel = 1;
   if (userData_.ObjectId.empty()) userData_.ObjectId = NewObjectId();
 
+  loaded_ = true;
   SaveAll();
 }
 

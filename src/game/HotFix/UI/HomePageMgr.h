@@ -3,10 +3,14 @@
 //
 // Init loads the records (a missing or unreadable one starts from a new record), fills the
 // first-run values, gives the player an identity if there is none, and saves all three at once.
-// UnInit saves them again. Every other part of the game changes the records in place through
-// the accessors below. Main thread only.
+// UnInit saves them again. When a stored file or folder cannot be read at all (no permission, an
+// input/output error), Init throws StoredStateUnreadable naming it and its reason, and neither
+// Init nor UnInit writes anything: the start stops rather than reset what the player has. Every
+// other part of the game changes the records in place through the accessors below. Main thread
+// only.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,11 @@ class RollTurnData;
 
 namespace HotFix::UI {
 
+class StoredStateUnreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class HomePageMgr : public Singleton<HomePageMgr> {
  public:
   static constexpr const char* kPlayerData = "PlayerData";
@@ -34,6 +43,7 @@ class HomePageMgr : public Singleton<HomePageMgr> {
   Enum::UserData& userData() { return userData_; }
   int& adWatchCount() { return adWatchCount_; }
 
+  // Throws StoredStateUnreadable (see above).
   void LoadData();
   // The lap record of CurTurnRewardId; with isOneTurnOver, first wraps the lap table (back to
   // record 1, one more run through it, PlayerData saved) when the id went past the last record.
@@ -60,6 +70,7 @@ class HomePageMgr : public Singleton<HomePageMgr> {
   Enum::PlayerItemData playerItemData_;
   Enum::UserData userData_;
   int adWatchCount_ = 0;
+  bool loaded_ = false;  // the records are the player's (loaded or first-run), so saves may go
 };
 
 }  // namespace HotFix::UI

@@ -1,0 +1,204 @@
+// Broken asset files through the real binary: `rollgame check` reports every broken table and
+// package of one run, each naming its file and place, and `rollgame play` refuses a broken package
+// with a message naming it -- neither aborts, overflows its stack, nor runs out of memory.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RunRollgame.h"
+#include "engine/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Puts text right after the first occurrence of anchor in the file.
+void InsertAfter(const fs::path& p, const std::string& anchor, const std::string& text) {
+  std::string s = Slurp(p);
+  std::size_t at = s.find(anchor);
+  ASSERT_NE(at, std::string::npos) << anchor << " not in " << p;
+  s.insert(at + anchor.size(), text);
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+}
+
+// A copy of the shipped assets to break.
+class BrokenAssets {
+ public:
+  BrokenAssets() {
+    fs::copy(engine::Resources::DefaultRoot(), Root(), fs::copy_options::recursive);
+  }
+  fs::path Root() const { return dir_.Path() / "assets"; }
+  fs::path Table(const std::string& name) const {
+    return Root() / "CfgDataJson" / (name + ".json");
+  }
+  fs::path Package(const std::string& name) const {
+    return Root() / "UIPackage" / (name + ".json");
+  }
+  // Adds a member to the top object of a package file (after its name).
+  void AddToPackage(const std::string& name, const std::string& member) const {
+    InsertAfter(Package(name), "\"name\": \"" + name + "\"", ", " + member);
+  }
+  RunResult Check() const { return RunRollgame({"check", "--assets", Root().string()}); }
+  RunResult Play() const {
+    return RunRollgame({"play", "--headless", "--assets", Root().string(), "--data-dir",
+                        (dir_.Path() / "data").string(), "--run-for", "1"});
+  }
+
+ private:
+  TempDir dir_;
+};
+
+std::string Nested(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// "components": {"C0": {children: [C1]}, "C1": ..., } -- each component holding the next.
+std::string ComponentChain(int n) {
+  std::string comps;
+  for (int i = 0; i < n; ++i) {
+    comps += (i ? ", " : "") + std::string("\"C") + std::to_string(i) + "\": {";
+    if (i + 1 < n)
+      comps += R"("children": [{"type": "component", "src": "C)" + std::to_string(i + 1) + "\"}]";
+    comps += "}";
+  }
+  return comps;
+}
+
+// The page-count controller and the oversized list, inside the login page's first component.
+const char* kHugePages = R"("controllers": [{"name": "huge", "pages": 2000000000}], )";
+
+struct Row {
+  std::string what;
+  std::function<void(const BrokenAssets&)> breakIt;
+  std::vector<std::string> expected;  // each in one line of the check's output
+};
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = {
+      {"1e999 in a table",
+       [](const BrokenAssets& a) { InsertAfter(a.Table("rollitem"), "\"Id\": 1", "e999"); },
+       {"rollitem.json: resource CfgDataJson/rollitem is not valid JSON: line ",
+        "number overflow parsing '1e999'"}},
+      {"1e999 in a package",
+       [](const BrokenAssets& a) { a.AddToPackage("Common", "\"n\": 1e999"); },
+       {"UIPackage/Common: Common.json is not valid JSON: line ",
+        "number overflow parsing '1e999'"}},
+      {"100,000 nested arrays in a table",
+       [](const BrokenAssets& a) { InsertAfter(a.Table("icon"), "[", Nested(100000) + ","); },
+       {"icon.json: resource CfgDataJson/icon is not valid JSON: line 1, column ",
+        "nest deeper than 64 levels"}},
+      {"100,000 nested arrays in a package",
+       [](const BrokenAssets& a) { a.AddToPackage("Common", "\"n\": " + Nested(100000)); },
+       {"UIPackage/Common: Common.json is not valid JSON: line ", "nest deeper than 64 levels"}},
+      {"60,000 nested components",
+       [](const BrokenAssets& a) {
+         InsertAfter(a.Package("LoginPage"), "\"components\": {", ComponentChain(60000) + ", ");
+       },
+       {"UIPackage/LoginPage: components: has 60003 entries; at most 1000 are allowed"}},
+      {"two billion controller pages",
+       [](const BrokenAssets& a) {
+         InsertAfter(a.Package("LoginPage"), "\"LoginPage\": {", kHugePages);
+       },
+       {"UIPackage/LoginPage: components.LoginPage.controllers[0]: 'pages' is 2000000000; it "
+        "must be from 1 to 100"}},
+      {"a hundred million list items",
+       [](const BrokenAssets& a) {
+         InsertAfter(a.Package("LoginPage"), "\"children\": [",
+                     R"({"type": "list", "items": 100000000}, )");
+       },
+       {"UIPackage/LoginPage: components.",
+        ".children[0]: 'items' is 100000000; it must be from 0 "
+        "to 1000"}},
+      {"1e20 for a size",
+       [](const BrokenAssets& a) {
+         InsertAfter(a.Package("LoginPage"), "\"children\": [",
+                     R"({"type": "graph", "width": 1e20}, )");
+       },
+       {"UIPackage/LoginPage: components.",
+        ".children[0]: 'width' is 1e+20; it must be from "
+        "-100000 to 100000"}},
+      {"1e20 for an index",
+       [](const BrokenAssets& a) { InsertAfter(a.Table("rollturn"), "\"MapId\": ", "1e20"); },
+       {"rollturn.json, record 1 (Id 1), field MapId: value 1e+202 is outside the 32-bit range"}},
+  };
+  return rows;
+}
+
+}  // namespace
+
+TEST(MalformedAssets, CheckNamesTheFileAndPlaceOfEachFault) {
+  for (const Row& row : Rows()) {
+    BrokenAssets assets;
+    row.breakIt(assets);
+    RunResult r = assets.Check();
+    EXPECT_EQ(r.status, 1) << row.what << "\n" << r.out << r.err;
+    for (const std::string& part : row.expected)
+      EXPECT_NE(r.out.find(part), std::string::npos)
+          << row.what << ": expected '" << part << "' in:\n"
+          << r.out.substr(0, 2000);
+  }
+}
+
+TEST(MalformedAssets, CheckReportsEveryBrokenTableAndPackageInOneRun) {
+  BrokenAssets assets;
+  InsertAfter(assets.Table("rollitem"), "\"Id\": 1", "e999");
+  InsertAfter(assets.Table("rollcell"), "\"Id\": ", "\"1\", \"x\": ");
+  assets.AddToPackage("Common", "\"n\": 1e999");
+  InsertAfter(assets.Package("LoginPage"), "\"LoginPage\": {", kHugePages);
+  RunResult r = assets.Check();
+  EXPECT_EQ(r.status, 1) << r.err;
+  for (const char* part :
+       {"rollitem.json: resource CfgDataJson/rollitem is not valid JSON",
+        "rollcell.json, record 1, field Id: expected a number, found a string",
+        "UIPackage/Common: Common.json is not valid JSON", "UIPackage/LoginPage: components."})
+    EXPECT_NE(r.out.find(part), std::string::npos) << "expected '" << part << "' in:\n" << r.out;
+}
+
+TEST(MalformedAssets, APackageFileThatIsAFolderIsNamed) {
+  BrokenAssets assets;
+  fs::remove(assets.Package("Common"));
+  fs::create_directory(assets.Package("Common"));
+  RunResult r = assets.Check();
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("UIPackage/Common: " + assets.Package("Common").string() + " is a folder"),
+            std::string::npos)
+      << r.out << r.err;
+}
+
+TEST(MalformedAssets, LapIdsOutOfOrderWarnButDoNotFailTheCheck) {
+  BrokenAssets assets;
+  std::string turns = Slurp(assets.Table("rollturn"));
+  std::size_t first = turns.find("\"Id\": 1,");
+  ASSERT_NE(first, std::string::npos) << turns.substr(0, 200);
+  turns.replace(first, 8, "\"Id\": 99,");
+  std::ofstream(assets.Table("rollturn"), std::ios::binary | std::ios::trunc) << turns;
+  RunResult r = assets.Check();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("warning: rollturn.json, record 1 (Id 99), field Id: "), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("ok: design tables"), std::string::npos) << r.out;
+}
+
+TEST(MalformedAssets, PlayRefusesABrokenPackageNamingIt) {
+  for (const Row& row : Rows()) {
+    bool aPackage = row.expected[0].rfind("UIPackage/", 0) == 0;
+    if (!aPackage) continue;
+    BrokenAssets assets;
+    row.breakIt(assets);
+    RunResult r = assets.Play();
+    EXPECT_NE(r.status, 0) << row.what;
+    EXPECT_NE(r.status, -1) << row.what << ": the game did not exit normally\n" << r.err;
+    std::string file = row.expected[0].substr(0, row.expected[0].find(':'));
+    EXPECT_NE(r.err.find(file), std::string::npos)
+        << row.what << ": expected '" << file << "' in:\n"
+        << r.err.substr(0, 2000);
+  }
+}

@@ -1,0 +1,89 @@
+// Child processes with their own user or limits (see RunRollgameAs.h).
+#include "RunRollgameAs.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <poll.h>
+
+#include <cerrno>
+
+namespace {
+// Reads both pipes to their ends (pipes, not files: a file size limit must not stop the output).
+void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* texts[2] = {&out, &err};
+  int open = 2;
+  char buffer[4096];
+  while (open > 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+}  // namespace
+
+uid_t UnprivilegedUser() {
+  if (::geteuid() != 0) return ::geteuid();
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody ? nobody->pw_uid : 65534;
+}
+
+RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>& args) {
+  TempDir io;
+  int outPipe[2], errPipe[2];
+  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (setup.fileSizeLimit) {
+      rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit),
+                   static_cast<rlim_t>(*setup.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (setup.user && *setup.user != geteuid()) {
+      const passwd* pw = getpwuid(*setup.user);
+      gid_t group = pw ? pw->pw_gid : *setup.user;
+      // The settings file and caches of the game go to a home of the user's own.
+      setenv("HOME", io.Str().c_str(), 1);
+      if (chown(io.Str().c_str(), *setup.user, group) != 0) _exit(126);
+      if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*setup.user) != 0) _exit(126);
+    }
+    std::vector<char*> argv;
+    std::string binary = ROLLGAME_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  RunResult r;
+  Drain(outPipe[0], errPipe[0], r.out, r.err);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  return r;
+}

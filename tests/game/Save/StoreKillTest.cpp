@@ -1,0 +1,109 @@
+// The game killed in the middle of a save: for every system call that a save of the three
+// records makes, a child process is killed (SIGKILL) just before that call, and the next start
+// must find each record whole, with its old values or its new ones, and the same identity.
+// The kill comes through the file layer's call observer, so each point is hit exactly.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "DataSaveMgr.h"
+#include "HotFix/UI/HomePageMgr.h"
+#include "Save/SaveTestSupport.h"
+#include "engine/Log.h"
+#include "engine/PersistentData.h"
+
+namespace fs = std::filesystem;
+using HotFix::Enum::PlayerData;
+using HotFix::Enum::PlayerItemData;
+using HotFix::Enum::UserData;
+using HotFix::UI::HomePageMgr;
+
+namespace {
+
+int g_callsLeft = 0;
+
+void KillAtCall(std::string_view, const std::string&) {
+  if (--g_callsLeft == 0) ::raise(SIGKILL);
+}
+
+PlayerData Progress(int coins, int cell) {
+  PlayerData p;
+  p.PlayedGame = true;
+  p.Coins = coins;
+  p.MapId = 2;
+  p.Turns = 31;
+  p.CurTurnRewardId = 3;
+  p.turnCfgMultiple = 1;
+  p.CurStandCellIndex = cell;
+  p.ShowTalkLevel = 4;
+  p.noShowDirectionsView = true;
+  return p;
+}
+
+const PlayerData kOldProgress = Progress(1234, 7), kNewProgress = Progress(1190, 12);
+const PlayerItemData kOldItems{40, 5, 2, 1, 3, 4}, kNewItems{39, 0, 2, 1, 3, 4};
+const UserData kIdentity{"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"};
+
+void SaveAll(const PlayerData& p, const PlayerItemData& i) {
+  DataSaveMgr& store = DataSaveMgr::Instance();
+  store.Save(HomePageMgr::kPlayerData, p);
+  store.Save(HomePageMgr::kPlayerItemData, i);
+  store.Save(HomePageMgr::kUserData, kIdentity);
+}
+
+TEST(StoreKill, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewValues) {
+  savetest::TempDataDir dir;
+  TempDir snapshot("rollgame-kill-old");
+  SaveAll(kOldProgress, kOldItems);
+  fs::copy(dir.Path(), snapshot.Path(), fs::copy_options::recursive);
+
+  int points = 0, sawNew = 0, sawOld = 0;
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("killed before system call " + std::to_string(point));
+    fs::remove_all(dir.Path());
+    fs::copy(snapshot.Path(), dir.Path(), fs::copy_options::recursive);
+    pid_t pid = fork();
+    if (pid == 0) {
+      g_callsLeft = point;
+      engine::PersistentData::SetCallObserver(&KillAtCall);
+      SaveAll(kNewProgress, kNewItems);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+    engine::LogCapture log;
+    DataSaveMgr& store = DataSaveMgr::Instance();
+    LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
+    LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
+    LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
+    ASSERT_EQ(progress.status, LoadStatus::Loaded) << progress.reason;
+    ASSERT_EQ(items.status, LoadStatus::Loaded) << items.reason;
+    ASSERT_EQ(user.status, LoadStatus::Loaded) << user.reason;
+    EXPECT_TRUE(*progress.value == kOldProgress || *progress.value == kNewProgress)
+        << "coins " << progress.value->Coins << ", cell " << progress.value->CurStandCellIndex;
+    EXPECT_TRUE(*items.value == kOldItems || *items.value == kNewItems)
+        << "dice " << items.value->ShaiziCount;
+    EXPECT_EQ(*user.value, kIdentity);
+    EXPECT_TRUE(log.Lines().empty()) << "nothing looked broken: " << log.Lines()[0].text;
+    sawOld += *progress.value == kOldProgress;
+    sawNew += *items.value == kNewItems;
+    if (!killed) {
+      EXPECT_EQ(*progress.value, kNewProgress) << "a save left to finish stores the new values";
+      EXPECT_EQ(*items.value, kNewItems);
+      break;
+    }
+    ++points;
+  }
+  // The kills fell before, between and after the records' replacements.
+  EXPECT_GT(points, 8);
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The save store when things go wrong around it: a marker lost or broken, two writers on one
+// folder, links planted where temporary files go, folders made on a fresh install, and records
+// that did not change since the last save.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataSaveMgr.h"
+#include "Save/FreshInstallBytes.h"
+#include "Save/NrbfStream.h"
+#include "Save/RecordCodec.h"
+#include "Save/SaveTestSupport.h"
+#include "engine/Log.h"
+#include "engine/PersistentData.h"
+
+namespace fs = std::filesystem;
+using HotFix::Enum::PlayerData;
+using savetest::Bytes;
+using savetest::ReadFile;
+using savetest::WriteFile;
+
+namespace {
+
+PlayerData Progress(int coins) {
+  PlayerData p;
+  p.PlayedGame = true;
+  p.Coins = coins;
+  p.MapId = 3;
+  p.Turns = 17;
+  p.CurTurnRewardId = 4;
+  p.CurStandCellIndex = 9;
+  p.ShowTalkLevel = 2;
+  return p;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool AnyStartsWith(const std::vector<std::string>& names, const std::string& prefix) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+}
+
+// The system calls the file layer announces, as "call path" lines, while the object lives.
+class CallLog {
+ public:
+  CallLog() {
+    Calls().clear();
+    engine::PersistentData::SetCallObserver(&Record);
+  }
+  ~CallLog() { engine::PersistentData::SetCallObserver(nullptr); }
+  static std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+  }
+
+ private:
+  static void Record(std::string_view call, const std::string& path) {
+    Calls().push_back(std::string(call) + " " + path);
+  }
+};
+
+class StoreReliabilityTest : public ::testing::Test {
+ protected:
+  fs::path Data(const std::string& file) const { return dir.Path() / "DataType" / file; }
+  fs::path Marker(const std::string& file) const { return dir.Path() / "Extensions" / file; }
+
+  savetest::TempDataDir dir;
+  DataSaveMgr& store = DataSaveMgr::Instance();
+};
+
+TEST_F(StoreReliabilityTest, StoredDataIsLoadedWhateverHappenedToItsMarker) {
+  const Bytes stored = Save::EncodeRecord(Progress(1234));
+  struct Case {
+    const char* what;
+    void (*breakMarker)(const fs::path& dataDir);
+  } cases[] = {
+      {"marker deleted", [](const fs::path& d) { fs::remove(d / "Extensions/PlayerData.dat"); }},
+      {"Extensions folder gone", [](const fs::path& d) { fs::remove_all(d / "Extensions"); }},
+      {"marker holds no stream",
+       [](const fs::path& d) { WriteFile(d / "Extensions/PlayerData.dat", savetest::Hex("00")); }},
+      {"marker holds an empty extension",
+       [](const fs::path& d) {
+         WriteFile(d / "Extensions/PlayerData.dat", Save::Nrbf::WriteStringStream(""));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.Path() / "Extensions");
+    ASSERT_TRUE(store.Save("PlayerData", Progress(1234)));
+    c.breakMarker(dir.Path());
+    engine::LogCapture log;
+    LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData");
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.reason;
+    EXPECT_EQ(loaded.value, Progress(1234));
+    EXPECT_EQ(ReadFile(Data("PlayerData.dat")), stored) << "the data file is left as it was";
+    EXPECT_TRUE(log.Contains("the marker of PlayerData is missing or unreadable"));
+    ASSERT_TRUE(store.Save("PlayerData", *loaded.value));
+    EXPECT_EQ(ReadFile(Marker("PlayerData.dat")), savetest::kMarker) << "the marker is back";
+    EXPECT_EQ(ReadFile(Data("PlayerData.dat")), stored);
+  }
+}
+
+TEST_F(StoreReliabilityTest, AFileTheMarkerDoesNotNameIsKeptAsideBeforeTheSaveCouldOverwriteIt) {
+  const Bytes other = Save::EncodeRecord(Progress(777));
+  WriteFile(Data("PlayerData.dat"), other);
+  WriteFile(Data("PlayerData.bin"), Save::EncodeRecord(Progress(5)));
+  WriteFile(Marker("PlayerData.dat"), Save::Nrbf::WriteStringStream("bin"));
+  engine::LogCapture log;
+  LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData");
+  ASSERT_EQ(loaded.status, LoadStatus::Loaded);
+  EXPECT_EQ(loaded.value->Coins, 5) << "the file the marker names is the one loaded";
+  ASSERT_TRUE(store.Save("PlayerData", *loaded.value));
+  std::vector<std::string> names = NamesIn(dir.Path() / "DataType");
+  ASSERT_TRUE(AnyStartsWith(names, "PlayerData.dat.unreadable-"))
+      << ::testing::PrintToString(names);
+  for (const std::string& n : names) {
+    if (n.rfind("PlayerData.dat.unreadable-", 0) == 0) {
+      EXPECT_EQ(ReadFile(Data(n)), other);
+    }
+  }
+  EXPECT_TRUE(log.Contains("which the next save would overwrite"));
+}
+
+TEST_F(StoreReliabilityTest, TwoWritersOnOneFolderNeverFailAndLeaveAWholeRecord) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(0)));
+  constexpr int kWriters = 2, kSaves = 150;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      int failures = 0;
+      for (int i = 1; i <= kSaves; ++i)
+        failures += !DataSaveMgr::Instance().Save("PlayerData", Progress(w * 1000 + i));
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed in a writer";
+  }
+  LoadResult<PlayerData> loaded = store.Load<PlayerData>("PlayerData");
+  ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.reason;
+  EXPECT_TRUE(loaded.value->Coins == kSaves || loaded.value->Coins == 1000 + kSaves)
+      << "got " << loaded.value->Coins << ", the last save of either writer expected";
+}
+
+TEST_F(StoreReliabilityTest, LinksWhereTemporaryFilesGoAreNeverFollowed) {
+  const fs::path outside = dir.Path() / "outside.txt";
+  const Bytes precious = savetest::Text("not a save file");
+  WriteFile(outside, precious);
+  fs::create_directories(dir.Path() / "DataType");
+  fs::create_directories(dir.Path() / "Extensions");
+  // The old fixed name, and the names this process would try first.
+  std::vector<std::string> planted = {"PlayerData.dat.tmp"};
+  for (int n = 1; n <= 64; ++n)
+    planted.push_back("PlayerData.dat.tmp." + std::to_string(getpid()) + "." + std::to_string(n));
+  for (const std::string& name : planted) {
+    fs::create_symlink(outside, Data(name));
+    fs::create_symlink(outside, Marker(name));
+  }
+  ASSERT_TRUE(store.Save("PlayerData", Progress(42)));
+  ASSERT_TRUE(store.Save("PlayerData", Progress(43)));
+  EXPECT_EQ(ReadFile(outside), precious);
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, Progress(43));
+  EXPECT_TRUE(fs::is_symlink(Data(planted[0]))) << "the link itself is left alone";
+}
+
+TEST_F(StoreReliabilityTest, EveryFolderMadeIsFlushedIntoItsParent) {
+  const std::string root = dir.Path().string();
+  engine::PersistentData::SetOverride(root + "/new/data");
+  {
+    CallLog log;
+    ASSERT_TRUE(store.Save("PlayerData", Progress(1)));
+    const std::vector<std::string>& calls = CallLog::Calls();
+    for (const std::string& folder : {root + "/new", root + "/new/data",
+                                      root + "/new/data/Extensions", root + "/new/data/DataType"}) {
+      SCOPED_TRACE(folder);
+      auto made = std::find(calls.begin(), calls.end(), "mkdir " + folder);
+      ASSERT_NE(made, calls.end());
+      const std::string parent = fs::path(folder).parent_path().string();
+      auto flushed = std::find(made, calls.end(), "fsync " + parent);
+      EXPECT_NE(flushed, calls.end()) << "no fsync of " << parent << " after making " << folder;
+      EXPECT_TRUE(std::find(made + 1, flushed, "mkdir " + folder) == flushed);
+    }
+  }
+  engine::PersistentData::SetOverride(root);
+}
+
+TEST_F(StoreReliabilityTest, AnUnchangedRecordIsNotWrittenAgainAndAChangedOneIs) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(10)));
+  struct stat before {};
+  ASSERT_EQ(::stat(Data("PlayerData.dat").c_str(), &before), 0);
+  {
+    CallLog log;
+    ASSERT_TRUE(store.Save("PlayerData", Progress(10)));
+    EXPECT_TRUE(CallLog::Calls().empty())
+        << "no file made, written, flushed or moved; got " << CallLog::Calls().size() << " calls, "
+        << "the first " << CallLog::Calls().front();
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(Data("PlayerData.dat").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a replacement";
+
+  {
+    CallLog log;
+    ASSERT_TRUE(store.Save("PlayerData", Progress(11)));
+    const auto& calls = CallLog::Calls();
+    const std::string rename = "rename " + Data("PlayerData.dat").string() + ".tmp.";
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [&](const std::string& c) { return c.rfind(rename, 0) == 0; }));
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.rfind("fdatasync ", 0) == 0; }));
+    EXPECT_FALSE(std::any_of(calls.begin(), calls.end(), [&](const std::string& c) {
+      return c.find(Marker("PlayerData.dat").string()) != std::string::npos;
+    })) << "the marker did not change either";
+  }
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, Progress(11));
+}
+
+TEST_F(StoreReliabilityTest, FailedSavesAreCountedUntilReset) {
+  store.ResetFailedSaves();
+  WriteFile(dir.Path() / "DataType", savetest::Text("a file where the folder should be"));
+  engine::LogCapture log;
+  EXPECT_FALSE(store.Save("PlayerData", Progress(1)));
+  EXPECT_FALSE(store.Save("PlayerItemData", HotFix::Enum::PlayerItemData{}));
+  EXPECT_EQ(store.FailedSaves(), 2);
+  EXPECT_TRUE(log.Contains("a file of that name is in the way")) << log.Errors()[0];
+  store.ResetFailedSaves();
+  EXPECT_EQ(store.FailedSaves(), 0);
+}
+
+}  // namespace
