@@ -1,10 +1,12 @@
 // One run of the game: the loop, the resource root, the scene with the root behaviour and the ad
 // bridge (with the desktop ad service behind it), the Esc and M keys, and the shutdown sequence
 // at the end. `rollgame play` and the whole-game tests drive it the same way.
+// One session after another may run in one process: the destructor resets every process-wide
+// object (SessionReset.h), so the next session starts as the first did.
 //
 //   GameSession session(options);       // loop, resources, scene; nothing started yet
 //   session.Start();                    // first frame: the root behaviour's start-up
-//   session.RunFor(seconds);            // virtual clock: jumps; window: real time
+//   session.RunFor(seconds);            // virtual clock: as options.virtualStep; window: real time
 //   session.Shutdown();                 // application quit, root behaviour destroyed: saves
 #pragma once
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "SessionReset.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -24,6 +27,9 @@ struct SessionOptions {
   std::filesystem::path assets;  // empty: the built-in resource root
   ui::DisplayOptions display;    // the window (display.headless follows headless)
   bool mute = false;             // start muted whatever the settings file says
+  // Headless: how the virtual clock moves (from event to event, or 60 frames a second while
+  // anything moves); both run the same events in the same order.
+  engine::VirtualStep virtualStep = engine::VirtualStep::Events;
 };
 
 class GameSession {
@@ -44,15 +50,13 @@ class GameSession {
   // Renders the current screen to a PNG file; false with a reason on failure.
   bool SaveScreenshot(const std::string& path, std::string& error);
 
-  engine::Loop& Loop() { return *loop_; }
-  engine::Scene& Scene() { return *scene_; }
+  engine::Loop& Loop() { return *objects_.loop; }
+  engine::Scene& Scene() { return *objects_.scene; }
+  ui::Display& Display() { return *objects_.display; }
   GameEntry* Entry() const { return entry_; }
 
  private:
-  std::unique_ptr<engine::Loop> loop_;
-  std::unique_ptr<engine::Resources> resources_;
-  std::unique_ptr<ui::Display> display_;
-  std::unique_ptr<engine::Scene> scene_;
+  SessionObjects objects_;
   GameEntry* entry_ = nullptr;
   bool mute_ = false;
   bool shutDown_ = false;

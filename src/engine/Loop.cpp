@@ -1,8 +1,10 @@
-// The main loop's frame order and its two clocks; see Loop.h for the frame in pseudo-code.
+// The main loop's frame order, its discrete-event clock and its two ways of moving the virtual
+// clock; see Loop.h for the frame in pseudo-code.
 #include "engine/Loop.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,11 +25,11 @@ std::int64_t WallMicros() {
 }
 }  // namespace
 
-Loop::Loop(ClockMode mode) : mode_(mode), serial_(NextSerial()) {
+Loop::Loop(ClockMode mode, VirtualStep step) : mode_(mode), step_(step), serial_(NextSerial()) {
   g_main = this;
   nextFrame_.reserve(64);
   nextFrameSwap_.reserve(64);
-  if (mode_ == ClockMode::Wall) wallOrigin_ = lastWallMicros_ = WallMicros();
+  if (mode_ == ClockMode::Wall) lastWallMicros_ = WallMicros();
 }
 
 Loop::~Loop() {
@@ -51,59 +53,117 @@ Loop::Queue& Loop::QueueFor(WaitPhase phase, TimeKind kind) {
   return queues_[phase == WaitPhase::Routines ? 0 : 1][kind == TimeKind::Game ? 0 : 1];
 }
 
-void Loop::MoveClocks(std::int64_t realMicros, std::int64_t gameMicrosUnscaled) {
-  deltaRealMicros_ = realMicros;
-  realMicros_ += realMicros;
-  deltaGameMicros_ =
-      paused_ ? 0 : static_cast<std::int64_t>(gameMicrosUnscaled * double(timeScale_));
-  gameMicros_ += deltaGameMicros_;
+std::int64_t Loop::GameAfter(std::int64_t realMicros) const {
+  if (!GameMoves()) return gameMicros_;
+  return gameMicros_ + static_cast<std::int64_t>(realMicros * double(timeScale_));
 }
 
 void Loop::Step() {
-  if (mode_ == ClockMode::Wall) {
-    std::int64_t now = WallMicros();
-    // Real time follows the wall clock exactly (a long idle wait must not make real timers late);
-    // game time moves at most one long frame, so a stall does not warp the game.
-    std::int64_t dt = now - lastWallMicros_;
-    lastWallMicros_ = now;
-    MoveClocks(dt, std::min(dt, kMaxWallFrameMicros));
+  if (mode_ != ClockMode::Wall) {
+    Frame(realMicros_, gameMicros_);
+    return;
   }
+  std::int64_t now = WallMicros();
+  // Real time follows the wall clock exactly (a long idle wait must not make real timers late);
+  // game time moves at most one long frame, so a stall does not warp the game.
+  std::int64_t dt = now - lastWallMicros_;
+  lastWallMicros_ = now;
+  Frame(realMicros_ + dt, GameAfter(std::min(dt, kMaxWallFrameMicros)));
+}
+
+void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
+  frameReal_ = realMicros_;
+  frameGame_ = gameMicros_;
+  deltaRealMicros_ = endReal - realMicros_;
+  deltaGameMicros_ = endGame - gameMicros_;
   ++frameCount_;
+  frameDidWork_ = HasFrameWork();
   RunHooks(HookPhase::Input);
   RunHooks(HookPhase::Start);
 
-  // Frame-stepped routines: NextFrame waits of the previous frame, then due routine waits.
+  if (!nextFrame_.empty()) frameDidWork_ = true;
   std::swap(nextFrame_, nextFrameSwap_);
   for (auto& e : nextFrameSwap_) Resume(e, false);
   nextFrameSwap_.clear();
-  RunDue(WaitPhase::Routines);
-  RunDue(WaitPhase::Timers);
+  RunEvents(endReal, endGame);
+  realMicros_ = std::max(realMicros_, endReal);
+  gameMicros_ = std::max(gameMicros_, endGame);
 
   RunHooks(HookPhase::Tweens);
   RunHooks(HookPhase::Layout);
   RunHooks(HookPhase::Render);
 }
 
-void Loop::RunDue(WaitPhase phase) {
-  // Waits begun while this phase runs wait for the next frame, even when due at once.
-  std::uint64_t limit = seq_;
-  RunDueIn(QueueFor(phase, TimeKind::Game), TimeKind::Game, limit);
-  RunDueIn(QueueFor(phase, TimeKind::Real), TimeKind::Real, limit);
+bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
+  bool found = false;
+  // Where a game time falls on the real clock within this frame.
+  auto realAtGame = [&](std::int64_t game) {
+    if (endGame <= frameGame_ || game <= frameGame_) return frameReal_;
+    double part = double(game - frameGame_) / double(endGame - frameGame_);
+    return frameReal_ + static_cast<std::int64_t>(std::llround(part * (endReal - frameReal_)));
+  };
+  auto consider = [&](const Due& d) {
+    if (!found || d.realAt < best.realAt || (d.realAt == best.realAt && d.order < best.order)) {
+      best = d;
+      found = true;
+    }
+  };
+  for (int p = 0; p < 2; ++p)
+    for (int k = 0; k < 2; ++k) {
+      Queue& q = queues_[p][k];
+      if (q.empty()) continue;
+      const auto& [key, entry] = *q.begin();
+      TimeKind kind = k == 0 ? TimeKind::Game : TimeKind::Real;
+      if (key.first > (kind == TimeKind::Game ? endGame : endReal)) continue;
+      Due d;
+      d.queue = &q;
+      d.kind = kind;
+      d.micros = key.first;
+      d.order = key.second;
+      d.realAt = kind == TimeKind::Game ? realAtGame(key.first) : std::max(key.first, frameReal_);
+      consider(d);
+    }
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    Due d;
+    if (!sources_[i].second->next || !sources_[i].second->next(d.micros, d.order)) continue;
+    if (d.micros > endGame) continue;
+    d.source = i;
+    d.kind = TimeKind::Game;
+    d.realAt = realAtGame(d.micros);
+    consider(d);
+  }
+  return found;
 }
 
-void Loop::RunDueIn(Queue& queue, TimeKind kind, std::uint64_t seqLimit) {
-  std::int64_t now = NowMicros(kind);
-  for (auto it = queue.begin(); it != queue.end();) {
-    if (it->first.first > now) break;
-    if (it->first.second > seqLimit) {
-      ++it;
+void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
+  Due due;
+  while (EarliestDue(endReal, endGame, due)) {
+    frameDidWork_ = true;
+    // The clocks read the event's due time; they never run back.
+    realMicros_ = std::max(realMicros_, due.realAt);
+    if (due.kind == TimeKind::Game) {
+      gameMicros_ = std::max(gameMicros_, due.micros);
+    } else if (endReal > frameReal_) {
+      double part = double(due.realAt - frameReal_) / double(endReal - frameReal_);
+      gameMicros_ = std::max(gameMicros_,
+                             frameGame_ + static_cast<std::int64_t>(part * (endGame - frameGame_)));
+    }
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+      std::shared_ptr<EventSource> source = sources_[i].second;
+      if (source->sync) source->sync();
+    }
+    if (!due.queue) {
+      if (due.source < sources_.size()) {
+        std::shared_ptr<EventSource> source = sources_[due.source].second;
+        if (source->run) source->run();
+      }
       continue;
     }
+    auto it = due.queue->begin();
     Entry entry = std::move(it->second);
-    queue.erase(it);
+    due.queue->erase(it);
     if (entry.id) timers_.erase(entry.id);
     Resume(entry, false);
-    it = queue.begin();
   }
 }
 
@@ -124,8 +184,8 @@ void Loop::RunHooks(HookPhase phase) {
   for (std::size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase) continue;
     HookId id = hooks_[i].id;
-    auto fn = hooks_[i].fn;
-    fn();
+    std::shared_ptr<std::function<void()>> fn = hooks_[i].fn;
+    (*fn)();
     if (i >= hooks_.size() || hooks_[i].id != id) {
       auto it =
           std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
@@ -139,17 +199,29 @@ void Loop::Advance(double seconds) {
     Log::Error("Loop::Advance is for the virtual clock only");
     return;
   }
-  std::int64_t remaining = static_cast<std::int64_t>(seconds * 1e6 + 0.5);
-  while (remaining > 0 && !quitRequested_) {
-    std::int64_t step = kVirtualFrameMicros;
-    if (!HasFrameWork()) {
-      std::int64_t toNext = MicrosToNextDue();
-      step = toNext < 0 ? remaining : std::max<std::int64_t>(toNext, 1);
+  const std::int64_t target = realMicros_ + static_cast<std::int64_t>(seconds * 1e6 + 0.5);
+  bool lastWasEmpty = false;
+  while (realMicros_ < target && !quitRequested_) {
+    std::int64_t endReal = target, endGame = -1;
+    if (HasFrameWork()) {
+      // The next point of the frame grid.
+      endReal = std::min(target, (realMicros_ / kVirtualFrameMicros + 1) * kVirtualFrameMicros);
+    } else {
+      std::int64_t atReal = 0, atGame = 0;
+      if (NextEvent(atReal, atGame) && atReal < target) {
+        endReal = atReal;
+        endGame = atGame;
+      }
     }
-    step = std::min(step, remaining);
-    MoveClocks(step, step);
-    remaining -= step;
-    Step();
+    // Only a frame that runs what is due right now may be empty, and never twice in a row.
+    if (endReal <= realMicros_) {
+      if (lastWasEmpty) endReal = realMicros_ + 1, endGame = -1;
+      lastWasEmpty = true;
+    } else {
+      lastWasEmpty = false;
+    }
+    if (endGame < 0) endGame = GameAfter(endReal - realMicros_);
+    Frame(endReal, endGame);
   }
 }
 
@@ -168,39 +240,77 @@ bool Loop::HasFrameWork() const {
   if (!nextFrame_.empty()) return true;
   for (const auto& [id, busy] : activities_)
     if (busy()) return true;
+  if (mode_ == ClockMode::Virtual && step_ == VirtualStep::Events) return false;
+  for (const auto& [id, source] : sources_)
+    if (source->moving && source->moving()) return true;
   return false;
 }
 
-std::int64_t Loop::MicrosToNextDue() const {
-  std::int64_t best = -1;
+bool Loop::NextEvent(std::int64_t& atReal, std::int64_t& atGame) const {
+  bool found = false;
+  std::uint64_t bestOrder = 0;
+  auto consider = [&](TimeKind kind, std::int64_t due, std::uint64_t order) {
+    std::int64_t r, g;
+    if (kind == TimeKind::Real) {
+      r = std::max(due, realMicros_);
+      g = GameAfter(r - realMicros_);
+    } else {
+      // Game time stands still while paused: its events never come due on their own.
+      if (!GameMoves() && due > gameMicros_) return;
+      g = std::max(due, gameMicros_);
+      r = realMicros_ +
+          static_cast<std::int64_t>(std::ceil((g - gameMicros_) / double(timeScale_)));
+      if (!GameMoves()) r = realMicros_;
+    }
+    if (!found || r < atReal || (r == atReal && order < bestOrder)) {
+      atReal = r;
+      atGame = g;
+      bestOrder = order;
+      found = true;
+    }
+  };
   for (int p = 0; p < 2; ++p)
     for (int k = 0; k < 2; ++k) {
       const Queue& q = queues_[p][k];
       if (q.empty()) continue;
-      std::int64_t now = k == 0 ? gameMicros_ : realMicros_;
-      std::int64_t wait = std::max<std::int64_t>(0, q.begin()->first.first - now);
-      // Game time stands still while paused: its waits never come due on their own.
-      if (k == 0 && (paused_ || timeScale_ <= 0)) continue;
-      if (k == 0) wait = static_cast<std::int64_t>(wait / double(timeScale_));
-      if (best < 0 || wait < best) best = wait;
+      consider(k == 0 ? TimeKind::Game : TimeKind::Real, q.begin()->first.first,
+               q.begin()->first.second);
     }
-  return best;
+  for (const auto& [id, source] : sources_) {
+    std::int64_t due = 0;
+    std::uint64_t order = 0;
+    if (source->next && source->next(due, order)) consider(TimeKind::Game, due, order);
+  }
+  return found;
+}
+
+std::int64_t Loop::MicrosToNextDue() const {
+  std::int64_t atReal = 0, atGame = 0;
+  if (!NextEvent(atReal, atGame)) return -1;
+  return std::max<std::int64_t>(0, atReal - realMicros_);
 }
 
 Loop::HookId Loop::AddHook(HookPhase phase, std::function<void()> hook) {
   HookId id = ++nextHook_;
-  hooks_.push_back({id, phase, std::move(hook)});
+  hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
   return id;
 }
 
 void Loop::RemoveHook(HookId id) {
   std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
   std::erase_if(activities_, [id](const auto& a) { return a.first == id; });
+  std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }
 
 Loop::HookId Loop::AddActivity(std::function<bool()> busy) {
   HookId id = ++nextHook_;
   activities_.emplace_back(id, std::move(busy));
+  return id;
+}
+
+Loop::HookId Loop::AddEventSource(EventSource source) {
+  HookId id = ++nextHook_;
+  sources_.emplace_back(id, std::make_shared<EventSource>(std::move(source)));
   return id;
 }
 

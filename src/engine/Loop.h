@@ -1,38 +1,63 @@
-// The main loop: one frame at a time, on one thread, with a game clock and a real clock.
+// The main loop: one frame at a time, on one thread, with a game clock and a real clock, run as a
+// discrete-event clock: waits, timers and the ends of tweens are events with a due time, and a
+// frame runs every event due by its end in the order of the due times, each with the clocks
+// reading its own due time. Frames only decide when input is read and the screen drawn, so a
+// chain of waits never drifts to frame boundaries.
 //
-// One frame (Step) does, in this order:
+// One frame from the clocks' readings (R0, G0) to its end (R1, G1) does, in this order:
 //
-//   input hooks                       window events, pointer input
-//   start hooks                       behaviours created since the last frame are told they started
-//   frame-stepped routines            NextFrame / WaitSeconds / WaitRealSeconds waits that are due
-//   timers and task continuations     Delay waits, one-shot callback timers, posted continuations
-//   tween hooks                       position, scale and alpha tweens
+//   input hooks                 window events, pointer input            clocks at (R0, G0)
+//   start hooks                 behaviours created since the last frame are told they started
+//   next-frame routines         NextFrame waits begun before this frame
+//   events, earliest first      due WaitSeconds / WaitRealSeconds / Delay waits, one-shot
+//                               timers, posted continuations and released Completions, and
+//                               event sources (tween ends); each runs with the clocks moved to
+//                               its due time, after the event sources were brought to that time;
+//                               equal times run in the order they were begun; an event begun now
+//                               and due by R1 / G1 runs in this frame too
+//   clocks at (R1, G1)
+//   tween hooks                 every tween evaluated at G1
 //   layout hooks
 //   render hooks
 //
 // Clocks. Game time is scaled by TimeScale() and stands still while paused; real time never does.
-// With ClockMode::Wall both follow the wall clock; with ClockMode::Virtual nothing moves until a
-// test or the simulator calls Advance or RunFor, which jumps straight to the next due wait when no
-// frame work is pending. The same game code runs under both: nothing outside this file reads the
+// With ClockMode::Wall both follow the wall clock (a frame ends at the wall clock's time). With
+// ClockMode::Virtual nothing moves until a test or the simulator calls Advance or RunFor, which
+// runs frames in one of two ways (VirtualStep):
+//
+//   Frames   while anything moves (an activity, a NextFrame wait, a moving event source such as a
+//            running tween) frames end on the 16.667 ms grid of real time; with nothing moving
+//            the clock jumps straight to the next event
+//   Events   nothing is drawn between events: the clock jumps from event to event (the next due
+//            wait, timer or tween end), and only activities and NextFrame waits make it step on
+//            the frame grid; a roll of the dice then costs a few frames instead of hundreds
+//
+// Both ways run the same events in the same order at the same times; what happens at frame
+// boundaries (input, start hooks, NextFrame routines, tween values between events) may fall up to
+// one frame apart. The same game code runs under every mode: nothing outside this file reads the
 // wall clock or sleeps.
 //
 // Cancellation. Every coroutine wait is registered here together with the routine host that was
 // current when it began. Cancelling a host (a behaviour being destroyed) or destroying the loop
 // resumes those waits with TaskCancelled, so every coroutine frame unwinds and nothing leaks.
 //
-// Everything here is main thread only. An idle frame allocates nothing.
+// Everything here is main thread only. An idle frame (nothing due, nothing moving) allocates
+// nothing.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 namespace engine {
 
 enum class ClockMode { Virtual, Wall };
+// How Advance moves the virtual clock (see above).
+enum class VirtualStep { Frames, Events };
 enum class TimeKind { Game, Real };
 enum class HookPhase { Input, Start, Tweens, Layout, Render };
 
@@ -53,7 +78,7 @@ class Loop {
   // time always follows the wall clock.
   static constexpr std::int64_t kMaxWallFrameMicros = 250'000;
 
-  explicit Loop(ClockMode mode = ClockMode::Virtual);
+  explicit Loop(ClockMode mode = ClockMode::Virtual, VirtualStep step = VirtualStep::Frames);
   ~Loop();
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
@@ -63,13 +88,16 @@ class Loop {
   static Loop* MainOrNull();
 
   ClockMode Mode() const { return mode_; }
+  VirtualStep Stepping() const { return step_; }
+  // Chooses how the virtual clock moves from the next Advance on.
+  void SetStepping(VirtualStep step) { step_ = step; }
   // A number no other loop of this process had: a new loop may reuse an old one's address, so
   // layers that attach to "the current loop" compare this instead.
   std::uint64_t Serial() const { return serial_; }
 
   // --- frames -----------------------------------------------------------------------------
   void Step();                   // one frame; virtual clock: advances by nothing
-  void Advance(double seconds);  // virtual clock only: moves time on, frame by frame
+  void Advance(double seconds);  // virtual clock only: moves time on, as Stepping() says
   void RunFor(double seconds) { Advance(seconds); }
   // Wall clock: frames until RequestQuit; between frames with nothing moving, the idle wait is
   // asked to block for at most the time to the next due wait (or until input arrives).
@@ -78,6 +106,10 @@ class Loop {
   bool QuitRequested() const { return quitRequested_; }
   void SetIdleWait(std::function<void(double maxSeconds)> wait) { idleWait_ = std::move(wait); }
   std::uint64_t FrameCount() const { return frameCount_; }
+  // True when the frame under way (or the last one) may have changed what is on screen: it began
+  // with frame work (HasFrameWork), resumed a NextFrame routine or ran an event. A display skips
+  // drawing a frame that did not, unless its own input or window asked for it.
+  bool FrameDidWork() const { return frameDidWork_; }
 
   // --- clocks -----------------------------------------------------------------------------
   double GameTime() const { return gameMicros_ / 1e6; }
@@ -95,14 +127,35 @@ class Loop {
   // --- hooks of the layers above ------------------------------------------------------------
   HookId AddHook(HookPhase phase, std::function<void()> hook);
   void RemoveHook(HookId id);
-  // A predicate that says "something moves": the virtual clock then steps frame by frame.
+  // A predicate that says "something moves and needs every frame": the virtual clock then steps
+  // frame by frame, whichever way it moves.
   HookId AddActivity(std::function<bool()> busy);
+
+  // A layer whose work comes due at game times it knows in advance (the ends of tweens) and that
+  // moves on screen in between. RemoveHook removes it.
+  struct EventSource {
+    // True while it moves on screen: the wall clock and the frame-stepped virtual clock then step
+    // frames; the event-jumping clock does not.
+    std::function<bool()> moving;
+    // The earliest game time (micros) at which it has something to run, and the number of the
+    // order it was begun in (NextOrder) to place it among events due at the same time; false
+    // when nothing is due ever.
+    std::function<bool(std::int64_t& dueGameMicros, std::uint64_t& order)> next;
+    // Runs what next() named, with the game clock at that time.
+    std::function<void()> run;
+    // Brings it to the current clocks before any event runs (tweens evaluated at that time).
+    std::function<void()> sync;
+  };
+  HookId AddEventSource(EventSource source);
+  // A number that orders things begun now after everything begun before (waits, timers, tweens).
+  std::uint64_t NextOrder() { return ++seq_; }
 
   // --- one-shot callback timers -------------------------------------------------------------
   TimerId AddTimer(TimeKind kind, double delaySeconds, std::function<void()> callback);
   bool CancelTimer(TimerId id);
   bool TimerPending(TimerId id) const;
-  // Runs callback in the timers phase of this frame (if not yet reached) or the next one.
+  // Runs callback as an event due now: later in this frame when the frame's events are being run,
+  // else in the next frame.
   void Post(std::function<void()> callback) { AddTimer(TimeKind::Real, 0, std::move(callback)); }
 
   // --- coroutine waits (used by the awaitables of Task.h) -------------------------------------
@@ -127,6 +180,9 @@ class Loop {
   bool CancelsNow() const;
 
   std::size_t PendingWaits() const;
+  // True when the next frame must come one frame later, not at the next event: an activity is
+  // busy, a NextFrame wait is pending, or (wall clock and frame-stepped virtual clock) an event
+  // source moves.
   bool HasFrameWork() const;
 
  private:
@@ -139,24 +195,43 @@ class Loop {
   };
   using Queue = std::multimap<std::pair<std::int64_t, std::uint64_t>, Entry>;
 
+  // The earliest event due by the end of the frame: a queue's first entry or a source.
+  struct Due {
+    std::int64_t realAt = 0;  // where it falls on the real clock (orders the two clocks' events)
+    std::uint64_t order = 0;
+    Queue* queue = nullptr;  // null: the event source `source`
+    std::size_t source = 0;
+    TimeKind kind = TimeKind::Real;
+    std::int64_t micros = 0;  // its due time on its own clock
+  };
+
   Queue& QueueFor(WaitPhase phase, TimeKind kind);
-  void RunDue(WaitPhase phase);
-  void RunDueIn(Queue& queue, TimeKind kind, std::uint64_t seqLimit);
+  // One frame that ends with the clocks at (endReal, endGame).
+  void Frame(std::int64_t endReal, std::int64_t endGame);
+  void RunEvents(std::int64_t endReal, std::int64_t endGame);
+  // The earliest event due by (endReal, endGame) within the frame from (frameReal_, frameGame_).
+  bool EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& due);
+  // The next event from now on: its due time on both clocks. False when there is none.
+  bool NextEvent(std::int64_t& atReal, std::int64_t& atGame) const;
   void Resume(Entry& entry, bool cancelled);
   void RunHooks(HookPhase phase);
-  void MoveClocks(std::int64_t realMicros, std::int64_t gameMicrosUnscaled);
-  std::int64_t MicrosToNextDue() const;  // -1: nothing due at all
+  std::int64_t MicrosToNextDue() const;  // real micros from now; -1: nothing due at all
+  std::int64_t GameAfter(std::int64_t realMicros) const;  // game time after so much real time
+  bool GameMoves() const { return !paused_ && timeScale_ > 0; }
   void CancelEverything();
 
   ClockMode mode_;
+  VirtualStep step_;
   std::uint64_t serial_;
+  std::int64_t frameReal_ = 0, frameGame_ = 0;  // the clocks when the current frame began
   std::int64_t gameMicros_ = 0, realMicros_ = 0, deltaGameMicros_ = 0, deltaRealMicros_ = 0;
-  std::int64_t wallOrigin_ = 0, lastWallMicros_ = 0;
+  std::int64_t lastWallMicros_ = 0;
   float timeScale_ = 1.0f;
   bool paused_ = false;
   bool quitRequested_ = false;
   bool ending_ = false;
   std::uint64_t frameCount_ = 0;
+  bool frameDidWork_ = false;
 
   Queue queues_[2][2];
   std::vector<Entry> nextFrame_, nextFrameSwap_;
@@ -173,10 +248,12 @@ class Loop {
   struct Hook {
     HookId id;
     HookPhase phase;
-    std::function<void()> fn;
+    // Shared, so that a hook running while hooks are added or removed stays alive without a copy.
+    std::shared_ptr<std::function<void()>> fn;
   };
   std::vector<Hook> hooks_;
   std::vector<std::pair<HookId, std::function<bool()>>> activities_;
+  std::vector<std::pair<HookId, std::shared_ptr<EventSource>>> sources_;
   std::function<void(double)> idleWait_;
 };
 

@@ -24,4 +24,8 @@ void Seed(std::uint64_t seed) {
   Generator().seed(seed);
 }
 
+void Reset() {
+  Generator().seed(std::random_device{}());
+}
+
 }  // namespace engine::Random

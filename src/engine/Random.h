@@ -12,5 +12,7 @@ int Range(int minInclusive, int maxExclusive);
 // A uniform float in [0, 1).
 float Value();
 void Seed(std::uint64_t seed);
+// Seeds afresh from the system's entropy, as a new process starts (the reset between sessions).
+void Reset();
 
 }  // namespace engine::Random

@@ -62,18 +62,24 @@ void SceneObject::RunDestroy() {
 
 Scene::Scene() {
   g_scene = this;
-  if (Loop* loop = Loop::MainOrNull())
+  if (Loop* loop = Loop::MainOrNull()) {
     startHook_ = loop->AddHook(HookPhase::Start, [this] {
       Sweep();
       StartPending();
     });
+    // Behaviours waiting for their start are told at the next frame, not at the next event.
+    startActivity_ = loop->AddActivity([this] { return !toStart_.empty(); });
+  }
 }
 
 Scene::~Scene() {
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->RunDestroy();
   objects_.clear();
   if (startHook_)
-    if (Loop* loop = Loop::MainOrNull()) loop->RemoveHook(startHook_);
+    if (Loop* loop = Loop::MainOrNull()) {
+      loop->RemoveHook(startHook_);
+      loop->RemoveHook(startActivity_);
+    }
   if (g_scene == this) g_scene = nullptr;
 }
 

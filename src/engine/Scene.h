@@ -7,7 +7,9 @@
 //   OnDestroyed       when its object is destroyed (Scene::Destroy, a scene load, or the scene's
 //                     end); its routines are cancelled first
 // Destroyed objects are swept from the scene at the start of the next frame, so destroying an
-// object while the scene is being walked is safe. Main thread only.
+// object while the scene is being walked is safe. A behaviour waiting for OnStarted is frame work
+// of the loop: the next frame comes one frame later, also on the event-jumping clock. Main thread
+// only.
 #pragma once
 
 #include <functional>
@@ -136,7 +138,7 @@ class Scene {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> toStart_;
-  Loop::HookId startHook_ = 0;
+  Loop::HookId startHook_ = 0, startActivity_ = 0;
   bool quitting_ = false;
 };
 

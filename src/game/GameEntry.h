@@ -25,8 +25,10 @@ class GameEntry : public engine::Behaviour {
   static constexpr const char* kClickSound = "Sound/UI_click";
   static constexpr const char* kTooltipWindow = "ui://Common/CcTips";
 
-  // The running root behaviour; set at start-up and never cleared.
+  // The running root behaviour; set at start-up and not cleared when it is destroyed, only when
+  // the process is reset for a next session (ForgetIntance).
   static GameEntry* Intance() { return s_intance; }
+  static void ForgetIntance() { s_intance = nullptr; }
 
   void InitUiMgrs();
   void UnInitUiMgrs();

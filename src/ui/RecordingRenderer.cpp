@@ -4,29 +4,47 @@
 namespace ui {
 
 void RecordingRenderer::BeginFrame(Color) {
-  calls_.clear();
+  used_ = 0;
+}
+
+void RecordingRenderer::EndFrame() {
+  calls_.resize(used_);
+  ++frames_;
+}
+
+DrawCall& RecordingRenderer::Record(DrawCall::Kind kind, const Rect& rect, float alpha, Color color,
+                                    bool flipX) {
+  if (used_ == calls_.size()) calls_.emplace_back();
+  DrawCall& c = calls_[used_++];
+  c.kind = kind;
+  c.rect = rect;
+  c.alpha = alpha;
+  c.color = color;
+  c.flipX = flipX;
+  c.detail.clear();
+  return c;
 }
 
 void RecordingRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool,
                                     float alpha) {
-  calls_.push_back({DrawCall::Kind::Picture, dest, picture.file.string(), alpha, {}, flipX});
+  Record(DrawCall::Kind::Picture, dest, alpha, {}, flipX).detail.assign(picture.file.native());
 }
 
 void RecordingRenderer::DrawText(const std::string& utf8, const TextStyle& style, float x, float y,
                                  float scale, float alpha) {
-  calls_.push_back({DrawCall::Kind::Text, {x, y, scale, 0}, utf8, alpha, style.color, false});
+  Record(DrawCall::Kind::Text, {x, y, scale, 0}, alpha, style.color, false).detail.assign(utf8);
 }
 
 void RecordingRenderer::FillShape(Shape, const Rect& dest, Color color, float alpha) {
-  calls_.push_back({DrawCall::Kind::Shape, dest, {}, alpha, color, false});
+  Record(DrawCall::Kind::Shape, dest, alpha, color, false);
 }
 
 void RecordingRenderer::PushClip(const Rect& clip) {
-  calls_.push_back({DrawCall::Kind::PushClip, clip, {}, 1, {}, false});
+  Record(DrawCall::Kind::PushClip, clip, 1, {}, false);
 }
 
 void RecordingRenderer::PopClip() {
-  calls_.push_back({DrawCall::Kind::PopClip, {}, {}, 1, {}, false});
+  Record(DrawCall::Kind::PopClip, {}, 1, {}, false);
 }
 
 const DrawCall* RecordingRenderer::FindText(const std::string& text) const {

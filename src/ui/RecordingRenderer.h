@@ -1,5 +1,6 @@
 // The headless twin of the drawing back end: it keeps every draw call of the last frame, so a
-// test can check what would be on screen (which pictures, which texts, where, how faded).
+// test can check what would be on screen (which pictures, which texts, where, how faded). A frame
+// like the last one reuses its records, so drawing the same screen again allocates nothing.
 // Main thread only.
 #pragma once
 
@@ -30,7 +31,7 @@ class RecordingRenderer : public Renderer {
   void FillShape(Shape shape, const Rect& dest, Color color, float alpha) override;
   void PushClip(const Rect& clip) override;
   void PopClip() override;
-  void EndFrame() override { ++frames_; }
+  void EndFrame() override;
 
   const std::vector<DrawCall>& Calls() const { return calls_; }
   int Frames() const { return frames_; }
@@ -40,7 +41,10 @@ class RecordingRenderer : public Renderer {
   const DrawCall* FindPicture(const std::string& fileSuffix) const;
 
  private:
+  DrawCall& Record(DrawCall::Kind kind, const Rect& rect, float alpha, Color color, bool flipX);
+
   std::vector<DrawCall> calls_;
+  std::size_t used_ = 0;  // records of the frame being drawn
   int frames_ = 0;
 };
 

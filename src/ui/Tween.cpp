@@ -19,16 +19,74 @@ struct Manager {
   std::uint64_t loopSerial = 0;  // the loop the hooks are on (0: none)
   // Hooks of an earlier loop or an earlier reset see another generation and do nothing.
   std::uint64_t generation = 0;
+  std::int64_t evaluatedAt = -1;  // the game time every tween was last brought to
 
   void Ensure() {
     engine::Loop* main = engine::Loop::MainOrNull();
     if (!main || main->Serial() == loopSerial) return;
     loopSerial = main->Serial();
+    evaluatedAt = -1;
     std::uint64_t gen = generation;
-    main->AddHook(engine::HookPhase::Tweens, [this, gen, main] {
+    main->AddHook(engine::HookPhase::Tweens, [this, gen] {
       if (gen == generation) Tweens::StepAll();
     });
-    main->AddActivity([this, gen] { return gen == generation && !running.empty(); });
+    engine::Loop::EventSource source;
+    source.moving = [this, gen] { return gen == generation && !running.empty(); };
+    source.next = [this, gen](std::int64_t& due, std::uint64_t& order) {
+      return gen == generation && NextEnd(due, order) != nullptr;
+    };
+    source.run = [this, gen] {
+      if (gen == generation) CompleteNext();
+    };
+    source.sync = [this, gen] {
+      if (gen == generation) EvaluateAll(false);
+    };
+    main->AddEventSource(std::move(source));
+  }
+
+  // The running tween that ends first (the earliest order among equal ends), or null.
+  TweenPtr NextEnd(std::int64_t& due, std::uint64_t& order) const {
+    const TweenPtr* first = nullptr;
+    for (const TweenPtr& t : running) {
+      std::int64_t end = 0;
+      if (!t->Running() || !t->EndMicros(end)) continue;
+      if (!first || end < due || (end == due && t->Order() < order)) {
+        first = &t;
+        due = end;
+        order = t->Order();
+      }
+    }
+    return first ? *first : nullptr;
+  }
+
+  void CompleteNext() {
+    engine::Loop* loop = engine::Loop::MainOrNull();
+    std::int64_t due = 0;
+    std::uint64_t order = 0;
+    // Held: its completion callback may drop every other reference.
+    TweenPtr first = NextEnd(due, order);
+    if (!loop || !first) return;
+    first->Update(std::max(due, loop->NowMicros(engine::TimeKind::Game)));
+    Sweep();
+  }
+
+  // Brings every tween to the loop's game time; tweens started meanwhile wait for the next pass.
+  void EvaluateAll(bool mayComplete) {
+    engine::Loop* loop = engine::Loop::MainOrNull();
+    if (!loop) return;
+    std::int64_t now = loop->NowMicros(engine::TimeKind::Game);
+    if (!mayComplete && now == evaluatedAt) return;
+    evaluatedAt = now;
+    std::size_t n = running.size();
+    for (std::size_t i = 0; i < n && i < running.size(); ++i) {
+      TweenPtr t = running[i];
+      t->Update(now, mayComplete);
+    }
+    Sweep();
+  }
+
+  void Sweep() {
+    std::erase_if(running, [](const TweenPtr& t) { return !t->Running(); });
   }
 };
 
@@ -85,7 +143,11 @@ Tween::Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<
       now_(from_),
       duration_(duration),
       apply_(std::move(apply)) {
-  if (engine::Loop* loop = engine::Loop::MainOrNull()) start_ = loop->GameTime();
+  if (engine::Loop* loop = engine::Loop::MainOrNull()) {
+    startMicros_ = loop->NowMicros(engine::TimeKind::Game);
+    order_ = loop->NextOrder();
+  }
+  if (auto widget = target_.lock()) targetShown_ = widget->OnRoot();
 }
 
 Tween::~Tween() = default;
@@ -135,17 +197,38 @@ void Tween::Kill(bool complete) {
   }
 }
 
-void Tween::Update(double now) {
+bool Tween::EndMicros(std::int64_t& end) const {
+  if (repeat_ < 0) return false;
+  end = startMicros_ + std::llround((delay_ + duration_ * (repeat_ + 1)) * 1e6);
+  return true;
+}
+
+void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   if (!Running()) return;
-  if (hasTarget_ && target_.expired()) {
+  if (!TargetStillShown()) {
     Finish(TweenState::Killed);
     return;
   }
-  elapsed_ = now - start_;
-  if (elapsed_ < delay_) return;
-  double t = elapsed_ - delay_;
-  ApplyAt(t);
-  if (repeat_ >= 0 && t >= duration_ * (repeat_ + 1)) Finish(TweenState::Completed);
+  double elapsed = (nowMicros - startMicros_) / 1e6;
+  if (elapsed < delay_) return;
+  std::int64_t end = 0;
+  if (EndMicros(end) && nowMicros >= end) {
+    ApplyAt(duration_ * (repeat_ + 1));
+    if (mayComplete) Finish(TweenState::Completed);
+    return;
+  }
+  ApplyAt(elapsed - delay_);
+}
+
+bool Tween::TargetStillShown() {
+  if (!hasTarget_) return true;
+  std::shared_ptr<Widget> widget = target_.lock();
+  if (!widget) return false;
+  if (widget->OnRoot()) {
+    targetShown_ = true;
+    return true;
+  }
+  return !targetShown_;
 }
 
 void Tween::ApplyAt(double t) {
@@ -241,17 +324,7 @@ std::size_t RunningCount() {
 }
 
 void StepAll() {
-  Manager& m = TheManager();
-  engine::Loop* loop = engine::Loop::MainOrNull();
-  if (!loop) return;
-  double now = loop->GameTime();
-  // Tweens started by a callback in this pass are first updated in the next frame.
-  std::size_t n = m.running.size();
-  for (std::size_t i = 0; i < n && i < m.running.size(); ++i) {
-    TweenPtr t = m.running[i];
-    t->Update(now);
-  }
-  std::erase_if(m.running, [](const TweenPtr& t) { return !t->Running(); });
+  TheManager().EvaluateAll(true);
 }
 
 void Reset() {
@@ -260,6 +333,7 @@ void Reset() {
   m.running.clear();
   for (auto& t : running) t->Kill(false);
   m.loopSerial = 0;
+  m.evaluatedAt = -1;
   ++m.generation;
 }
 

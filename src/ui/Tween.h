@@ -1,14 +1,25 @@
 // Tweens: a widget's position, scale or alpha (or any float) moved to a value over a duration,
 // with an easing, repeats, reversal at each end (yoyo) and completion callbacks.
 //
-// Tweens are updated in the loop's tween phase (engine::HookPhase::Tweens) to the game time
-// elapsed since they were made (so a tween of 0.3 s is at its end 0.3 s later), and count as loop
-// activity while any runs, so the virtual clock steps frame by frame instead of jumping over them.
+// Tweens are evaluated at the game time elapsed since they were made (so a tween of 0.3 s is at its
+// end 0.3 s later): in the loop's tween phase (engine::HookPhase::Tweens) at the end of every
+// frame, and before every event the loop runs, so an event sees every tween at its own time. The
+// tweens are one event source of the loop: each tween's end is an event, so a tween completes at
+// exactly its end time, in order with the waits and timers due around it, and its completion
+// callbacks run then. While any tween runs, the wall clock and the frame-stepped virtual clock
+// step frame by frame; the event-jumping virtual clock jumps from tween end to tween end.
 // A tween starts from the widget's value at the moment it is made.
 //
-// Life of a tween: Running -> Completed (all cycles done, OnComplete called) or Killed (Kill, or
-// its widget is gone; OnComplete not called). Done() is fired in both cases, so a coroutine can
-// `co_await tween->Done()`. Repeat -1 runs forever. Main thread only; needs engine::Loop::Main().
+// A tween belongs to its widget and the window the widget is shown in: once the widget has been
+// on the UI root, the tween stops (Killed) when it is no longer there: its window was hidden or
+// closed, or the widget was taken off the root. A tween started on a widget that is not shown yet
+// (a view's elements, made before its window is shown) runs and is held to this from the first
+// update that finds the widget on the root.
+//
+// Life of a tween: Running -> Completed (all cycles done, OnComplete called) or Killed (Kill, its
+// widget is gone, or its widget left the UI root; OnComplete not called). Done() is fired in both
+// cases, so a coroutine can `co_await tween->Done()`. Repeat -1 runs forever. Main thread only;
+// needs engine::Loop::Main().
 #pragma once
 
 #include <cstdint>
@@ -52,17 +63,29 @@ class Tween {
   // Fired when the tween completes or is killed.
   engine::Completion& Done();
   const Widget* Target() const { return target_.lock().get(); }
-  // Used by the tween phase: brings the tween to game time `now` (seconds).
-  void Update(double now);
+  // The game time (micros) at which the last cycle ends; false for a tween without end.
+  bool EndMicros(std::int64_t& end) const;
+  // Orders tweens ending at the same time among themselves and the loop's waits.
+  std::uint64_t Order() const { return order_; }
+  // Used by the tween phase and the loop's events: brings the tween to game time `nowMicros`.
+  // With mayComplete false a tween at its end shows its end value but stays running (its end is
+  // an event of its own).
+  void Update(std::int64_t nowMicros, bool mayComplete = true);
 
  private:
   void ApplyAt(double elapsed);
   void Finish(TweenState state);
 
+  // False when the tween must stop now: its widget is gone, or it was shown and is not any more.
+  bool TargetStillShown();
+
   std::weak_ptr<Widget> target_;
   bool hasTarget_;
+  bool targetShown_ = false;  // the widget was seen on the UI root
   std::vector<float> from_, to_, now_;
-  double duration_, start_ = 0, elapsed_ = 0, delay_ = 0;
+  double duration_, delay_ = 0;
+  std::int64_t startMicros_ = 0;
+  std::uint64_t order_ = 0;
   Apply apply_;
   Ease ease_ = kDefaultEase;
   int repeat_ = 0;

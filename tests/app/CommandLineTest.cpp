@@ -94,8 +94,9 @@ TEST(CommandLine, ASeedWithoutAutoplaySeedsAnOrdinaryRun) {
   std::ifstream in(trace);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  // The records saved by start-up at 0 s and by the shutdown after 3 s, and nothing else.
-  ASSERT_EQ(lines.size(), 6u);
+  // The first-run records written by start-up at 0 s, and nothing else: the shutdown after 3 s
+  // finds them unchanged and writes none of them again.
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines.front(), R"({"t":0.0,"ev":"save","record":"PlayerData"})");
-  EXPECT_EQ(lines.back(), R"({"t":3.0,"ev":"save","record":"UserData"})");
+  EXPECT_EQ(lines.back(), R"({"t":0.0,"ev":"save","record":"UserData"})");
 }

@@ -38,6 +38,19 @@ TEST(Random, SameSeedSameSequence) {
   EXPECT_EQ(a, draw());
 }
 
+TEST(Random, ResetLeavesTheSeededSequence) {
+  auto draw = [] {
+    std::vector<int> v;
+    for (int i = 0; i < 20; ++i) v.push_back(engine::Random::Range(0, 1'000'000));
+    return v;
+  };
+  engine::Random::Seed(42);
+  auto seeded = draw();
+  engine::Random::Seed(42);
+  engine::Random::Reset();
+  EXPECT_NE(draw(), seeded) << "after a reset the generator no longer follows the old seed";
+}
+
 TEST(TypeName, DottedAndShort) {
   EXPECT_EQ(engine::DottedTypeName<Mgr::UIMgr>(), "Mgr.UIMgr");
   EXPECT_EQ(engine::ShortTypeName<Mgr::UIMgr>(), "UIMgr");

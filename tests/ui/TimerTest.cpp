@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "ui/Window.h"
 
 namespace ui::test {
 namespace {
@@ -41,6 +42,36 @@ TEST_F(TimerTest, TimersFollowGameTimeAndStandStillWhilePaused) {
   loop_.SetPaused(false);
   loop_.Advance(1.01);
   EXPECT_EQ(fired, 1);
+}
+
+TEST_F(TimerTest, AWidgetsTimerDoesNotFireOnceItsWindowIsHidden) {
+  auto window = std::make_shared<Window>();
+  auto content = std::make_shared<Component>();
+  content->SetSize(kDesignWidth, kDesignHeight);
+  window->SetContent(content);
+  window->Show();
+  int fired = 0;
+  Timers::CallLater(content, 1.0, [&] { ++fired; });
+  window->Hide();
+  loop_.Advance(2);
+  EXPECT_EQ(fired, 0);
+
+  window->Show();
+  Timers::CallLater(content, 1.0, [&] { ++fired; });
+  loop_.Advance(2);
+  EXPECT_EQ(fired, 1) << "while the window shows, its timer fires";
+}
+
+TEST_F(TimerTest, AWidgetsTimerFiresWhileTheWidgetLivesOffTheRootAndNotAfterItIsGone) {
+  auto widget = std::make_shared<Widget>();
+  int fired = 0;
+  Timers::CallLater(widget, 1.0, [&] { ++fired; });
+  loop_.Advance(1.5);
+  EXPECT_EQ(fired, 1) << "a widget never shown keeps its timer";
+  Timers::CallLater(widget, 1.0, [&] { ++fired; });
+  widget.reset();
+  loop_.Advance(1.5);
+  EXPECT_EQ(fired, 1) << "the timer of a widget that is gone does not fire";
 }
 
 }  // namespace

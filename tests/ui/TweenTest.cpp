@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/Task.h"
+#include "ui/Window.h"
 
 namespace ui::test {
 namespace {
@@ -166,6 +167,60 @@ TEST_F(TweenTest, ATweenStartedByACompletionChainsOn) {
   TweenMoveX(widget_, 10, 0.2)->OnComplete([this] { TweenMoveX(widget_, -10, 0.2); });
   loop_.Advance(0.5);
   EXPECT_FLOAT_EQ(widget_->X(), -10);
+}
+
+// A window as the game shows its pages: a full-size content with one child to animate.
+struct ShownPage {
+  std::shared_ptr<Window> window = std::make_shared<Window>();
+  std::shared_ptr<Component> content = std::make_shared<Component>();
+  std::shared_ptr<Widget> button = std::make_shared<Widget>();
+  ShownPage() {
+    content->SetSize(kDesignWidth, kDesignHeight);
+    button->SetSize(100, 40);
+    content->AddChild(button);
+    window->SetContent(content);
+  }
+};
+
+TEST_F(TweenTest, AnEndlessTweenStopsWhenItsWindowIsHidden) {
+  ShownPage page;
+  bool completed = false;
+  // As a view does: the bob starts while its elements are made, before the window shows.
+  auto bob = TweenMoveY(page.button, 50, 0.6);
+  bob->SetRepeat(-1, true).OnComplete([&] { completed = true; });
+  page.window->Show();
+  loop_.Advance(2);
+  ASSERT_TRUE(bob->Running()) << "the bob runs while its window shows";
+  page.window->Hide();
+  loop_.Advance(0.1);
+  EXPECT_EQ(bob->State(), TweenState::Killed);
+  EXPECT_TRUE(bob->Done().Fired());
+  EXPECT_FALSE(completed) << "a stopped tween does not complete";
+  EXPECT_EQ(Tweens::RunningCount(), 0u);
+  std::uint64_t before = loop_.FrameCount();
+  loop_.Advance(10);
+  EXPECT_LT(loop_.FrameCount() - before, 5u) << "nothing moves: the clock no longer steps frames";
+}
+
+TEST_F(TweenTest, ATweenStopsWhenItsWidgetIsTakenOffTheRoot) {
+  ShownPage page;
+  page.window->Show();
+  auto t = TweenMoveX(page.button, 300, 5.0);
+  loop_.Advance(1);
+  ASSERT_TRUE(t->Running());
+  float x = page.button->X();
+  page.content->RemoveChild(*page.button);
+  loop_.Advance(1);
+  EXPECT_EQ(t->State(), TweenState::Killed);
+  EXPECT_FLOAT_EQ(page.button->X(), x) << "the widget stays where the tween left it";
+}
+
+TEST_F(TweenTest, ATweenOfAWidgetThatWasNeverShownRunsToItsEnd) {
+  ShownPage page;
+  auto t = TweenFade(page.button, 0, 1.0);
+  loop_.Advance(1.1);
+  EXPECT_EQ(t->State(), TweenState::Completed);
+  EXPECT_FLOAT_EQ(page.button->Alpha(), 0);
 }
 
 }  // namespace

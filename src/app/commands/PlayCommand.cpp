@@ -39,6 +39,7 @@ struct PlayOptions {
   bool mute = false;
   std::string screenshot;
   ui::RendererKind renderer = ui::RendererKind::Automatic;
+  bool frameStepped = false;
   int autoplay = 0;  // 0: no autoplay
   std::optional<std::uint64_t> seed;
   std::string trace;
@@ -107,6 +108,7 @@ int Play(const PlayOptions& o) {
   session.mute = o.mute;
   session.display.fullscreen = o.fullscreen;
   session.display.renderer = o.renderer;
+  if (o.frameStepped) session.virtualStep = engine::VirtualStep::Frames;
   if (!o.window.empty() &&
       !ParseWindowSize(o.window, session.display.width, session.display.height)) {
     fmt::print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
@@ -116,18 +118,19 @@ int Play(const PlayOptions& o) {
   // A save past the file size limit must fail like a full disk, not kill the game.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
-  std::unique_ptr<DataFolderLock> lock =
-      DataFolderLock::Take(engine::PersistentData::Resolve(), error);
-  if (!lock) {
-    fmt::print(stderr, "rollgame: {}\n", error);
-    return 1;
-  }
-  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
-    engine::Log::Error(left);
   if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
     fmt::print(stderr, "rollgame: {}\n", error);
     return 1;
   }
+  std::unique_ptr<DataFolderLock> lock =
+      DataFolderLock::Take(engine::PersistentData::Resolve(), error);
+  if (!lock) {
+    fmt::print(stderr, "rollgame: {}\n", error);
+    engine::trace::Close(error);
+    return 1;
+  }
+  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
+    engine::Log::Error(left);
   if (o.seed) engine::Random::Seed(*o.seed);
   int status = RunGame(o, session);
   if (!engine::trace::Close(error)) {
@@ -166,6 +169,9 @@ void Setup(CLI::App& app, CommandContext& context) {
                    "how the window draws: software, accelerated, or auto (default: software where "
                    "OpenGL has no GPU behind it)")
       ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case));
+  play->add_flag("--frame-stepped", options->frameStepped,
+                 "headless: step the virtual clock 60 frames a second while anything moves, "
+                 "instead of jumping from event to event");
   play->add_option("--screenshot", options->screenshot,
                    "at the end, render the screen to this PNG file (works headless too)");
   play->add_option("--autoplay", options->autoplay,

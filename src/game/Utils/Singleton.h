@@ -3,9 +3,12 @@
 //
 // A manager derives as `class UIMgr : public Singleton<UIMgr>` and reaches itself through
 // UIMgr::Instance(). Making a second instance of the same type throws SingletonError, whose text is
-// the dotted type name followed by "can not be created again!!!". Main thread only.
+// the dotted type name followed by "can not be created again!!!". ResetInstance destroys the
+// instance, so the next Instance() makes a fresh one (a new session in the same process, see
+// app/SessionReset.h). Main thread only.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,8 +23,13 @@ template <class T>
 class Singleton {
  public:
   static T& Instance() {
-    static T instance;
-    return instance;
+    if (!s_instance) s_instance.reset(new T());
+    return *s_instance;
+  }
+  // Destroys the instance (without UnInit); the next Instance() makes a new one.
+  static void ResetInstance() {
+    s_instance.reset();
+    s_created = false;
   }
 
   void Init() {
@@ -54,4 +62,5 @@ class Singleton {
  private:
   bool m_Init = false;
   static inline bool s_created = false;
+  static inline std::unique_ptr<T> s_instance;
 };

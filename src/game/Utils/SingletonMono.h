@@ -4,8 +4,9 @@
 //
 // Creation step (OnCreated): a second behaviour of the type destroys its own object; the first
 // becomes the instance and runs Init(). Destruction step: the instance is forgotten unless the
-// application is quitting. A subclass may replace either step. Main thread only; the lock only
-// guards against a second creation while the first is under way.
+// application is quitting. A subclass may replace either step. ResetInstance forgets the instance
+// and clears the quitting flag, for a new session in the same process (app/SessionReset.h). Main
+// thread only; the lock only guards against a second creation while the first is under way.
 #pragma once
 
 #include <mutex>
@@ -33,6 +34,11 @@ class SingletonMono : public engine::Behaviour {
     return _instance;
   }
   static bool IsQuitting() { return _isQuitting; }
+  // Called once the scene that held the instance is gone.
+  static void ResetInstance() {
+    _instance = nullptr;
+    _isQuitting = false;
+  }
 
   virtual void Init() {}
 

@@ -116,8 +116,11 @@ SdlDisplay::~SdlDisplay() {
 
 void SdlDisplay::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  while (SDL_PollEvent(&event)) {
+    // Input, an exposed or resized window: the frame is drawn, whatever the loop did.
+    redraw_ = true;
     Apply(TranslateEvent(event, PixelsPerPoint(), pixelWidth_, pixelHeight_));
+  }
 }
 
 void SdlDisplay::Apply(const InputEvent& event) {
@@ -183,6 +186,11 @@ float SdlDisplay::PixelsPerPoint() const {
 void SdlDisplay::DrawFrame() {
   // Once the game is quitting the window closes after this step: a frame now would never be seen.
   if (loop_->QuitRequested()) return;
+  // On the wall clock the screen changes only through the loop's work or the window's events; a
+  // frame with neither shows what the last one showed. The virtual clock (tests) draws every one.
+  bool changed = redraw_ || loop_->FrameDidWork();
+  if (loop_->Mode() == engine::ClockMode::Wall && !changed) return;
+  redraw_ = false;
   if (!isMinimised_) {
     renderer_->BeginSurvey();
     DrawRoot(*renderer_);

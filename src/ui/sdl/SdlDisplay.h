@@ -6,10 +6,12 @@
 //
 //   input hook    every queued SDL event: pointer input to the UI root, keys to the key handler,
 //                 F11 / Alt+Enter fullscreen, resize -> the root's screen size, close -> quit
-//   render hook   unless minimised or quitting: the UI root surveyed (the new SVG rasters it
-//                 needs are made side by side), then drawn through SdlRenderer and presented
-//                 (vsync); a frame shorter than the screen's refresh interval waits out the rest,
-//                 so a driver without vsync does not spin
+//   render hook   unless minimised or quitting, and on the wall clock only when the frame may
+//                 have changed the screen (SDL events arrived: input, expose, resize; or the loop
+//                 did work: something moves, an event or a routine ran): the UI root surveyed
+//                 (the new SVG rasters it needs are made side by side), then drawn through
+//                 SdlRenderer and presented (vsync); a frame shorter than the screen's refresh
+//                 interval waits out the rest, so a driver without vsync does not spin
 //   idle wait     between frames with nothing moving: SDL_WaitEventTimeout for at most the time
 //                 to the loop's next due wait (and never longer than the longest frame the loop
 //                 will account for), so an idle game uses next to no CPU
@@ -77,6 +79,7 @@ class SdlDisplay : public Display {
   engine::Loop::HookId inputHook_ = 0, renderHook_ = 0;
   bool videoStarted_ = false;
   bool isMinimised_ = false;
+  bool redraw_ = true;  // the window asked for a frame (first frame, events since the last one)
   int pixelWidth_ = 0, pixelHeight_ = 0;
   std::uint64_t frameInterval_ = 0, lastFrameEnd_ = 0;  // in performance-counter ticks
 };

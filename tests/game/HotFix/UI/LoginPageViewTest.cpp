@@ -94,7 +94,7 @@ TEST_F(LoginPageViewTest, AClickOpensTheHomePageAndClosesTheLoginPage) {
   EXPECT_TRUE(home->Wnd->IsShowing());
   ui::RecordingRenderer r;
   root().Render(r);
-  EXPECT_NE(r.FindText("游戏主页"), nullptr);
+  EXPECT_NE(r.FindText("投掷"), nullptr) << "the board screen with its roll button is drawn";
   EXPECT_EQ(r.FindText("开始游戏"), nullptr) << "the login page is no longer drawn";
 }
 

@@ -1,0 +1,123 @@
+// Whole game sessions in this process, headless: start, press the login button, run, shut down,
+// and then the same again, as a seeded player running many games in one process does.
+#include "GameSession.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "GameEntry.h"
+#include "HotFix/UI/HomePageView.h"
+#include "HotFix/UI/LoginPageView.h"
+#include "Mgr/AudioMgr.h"
+#include "Mgr/UIMgr.h"
+#include "Support/TempDir.h"
+#include "engine/PersistentData.h"
+#include "ui/Root.h"
+#include "ui/Tween.h"
+
+namespace {
+
+// What one session showed at its milestones, to compare one session with the next.
+struct SessionRecord {
+  bool started = false;
+  bool audioManager = false;
+  std::vector<std::string> rootAtStart, rootAfterLogin;
+  std::vector<std::string> viewsAtStart, viewsAfterLogin;
+  bool loginOpenAtStart = false, homeOpenAfterLogin = false, loginOpenAfterLogin = true;
+  bool loginButtonStillBobs = true;
+
+  bool operator==(const SessionRecord&) const = default;
+};
+
+std::vector<std::string> RootChildren() {
+  std::vector<std::string> names;
+  for (const auto& child : ui::Root::Instance().Children()) names.push_back(child->Name());
+  return names;
+}
+
+std::vector<std::string> OpenViews() {
+  std::vector<std::string> names;
+  for (BaseUIView* view : Mgr::UIMgr::Instance().ActiveViews())
+    if (view->UIViewOpenStatus == UIViewOpenStatus::Open) names.push_back(view->WindowName);
+  return names;
+}
+
+class GameSessionTest : public ::testing::Test {
+ protected:
+  GameSessionTest() {
+    engine::PersistentData::SetOverride((dir.Path() / "data").string());
+    ::setenv("ROLLGAME_CONFIG_DIR", (dir.Path() / "config").c_str(), 1);
+  }
+  ~GameSessionTest() override {
+    ::unsetenv("ROLLGAME_CONFIG_DIR");
+    engine::PersistentData::ClearOverride();
+  }
+
+  static SessionRecord RunOneSession() {
+    SessionRecord r;
+    SessionOptions options;
+    options.headless = true;
+    GameSession session(options);
+    session.Start();
+    r.started = session.Entry()->Started();
+    r.audioManager = Mgr::AudioMgr::Instance() != nullptr;
+    r.rootAtStart = RootChildren();
+    r.viewsAtStart = OpenViews();
+    auto* login = Mgr::UIMgr::Instance().GetActive<HotFix::UI::LoginPageView>();
+    r.loginOpenAtStart = Mgr::UIMgr::Instance().CheckOpen<HotFix::UI::LoginPageView>();
+    if (!login || !login->m_UiComp || !login->m_UiComp->m_loginBtn) return r;
+    std::shared_ptr<ui::Button> button = login->m_UiComp->m_loginBtn;
+    ui::Root::Instance().Tap(*button);
+    session.RunFor(5);
+    r.rootAfterLogin = RootChildren();
+    r.viewsAfterLogin = OpenViews();
+    r.homeOpenAfterLogin = Mgr::UIMgr::Instance().CheckOpen<HotFix::UI::HomePageView>();
+    r.loginOpenAfterLogin = Mgr::UIMgr::Instance().CheckOpen<HotFix::UI::LoginPageView>();
+    r.loginButtonStillBobs = ui::Tweens::IsTweening(*button);
+    session.Shutdown();
+    return r;
+  }
+
+  TempDir dir{"rollgame-session"};
+};
+
+TEST_F(GameSessionTest, ASecondSessionInTheSameProcessRunsExactlyLikeTheFirst) {
+  SessionRecord first = RunOneSession();
+  ASSERT_TRUE(first.started);
+  EXPECT_TRUE(first.audioManager);
+  EXPECT_TRUE(first.loginOpenAtStart);
+  EXPECT_TRUE(first.homeOpenAfterLogin);
+  EXPECT_FALSE(first.loginOpenAfterLogin);
+  EXPECT_FALSE(first.loginButtonStillBobs) << "the bob ends when the login page closes";
+
+  SessionRecord second = RunOneSession();
+  EXPECT_TRUE(second.started) << "the second start-up got through";
+  EXPECT_TRUE(second.audioManager) << "the audio manager is made again";
+  EXPECT_EQ(second.rootAtStart, first.rootAtStart) << "no stale widgets on the UI root";
+  EXPECT_EQ(second.viewsAtStart, first.viewsAtStart);
+  EXPECT_EQ(second.rootAfterLogin, first.rootAfterLogin);
+  EXPECT_EQ(second.viewsAfterLogin, first.viewsAfterLogin);
+  EXPECT_TRUE(second == first);
+}
+
+TEST_F(GameSessionTest, ASessionLeavesNoProcessWideObjectBehind) {
+  {
+    SessionOptions options;
+    GameSession session(options);
+    session.Start();
+    session.RunFor(1);
+  }
+  EXPECT_EQ(engine::Loop::MainOrNull(), nullptr);
+  EXPECT_EQ(engine::Scene::CurrentOrNull(), nullptr);
+  EXPECT_EQ(engine::Resources::CurrentOrNull(), nullptr);
+  EXPECT_EQ(ui::Root::Instance().NumChildren(), 0);
+  EXPECT_EQ(ui::Tweens::RunningCount(), 0u);
+  EXPECT_EQ(GameEntry::Intance(), nullptr);
+  EXPECT_FALSE(Mgr::AudioMgr::IsQuitting());
+  EXPECT_FALSE(Mgr::UIMgr::Instance().IsInit()) << "a fresh view manager";
+}
+
+}  // namespace
