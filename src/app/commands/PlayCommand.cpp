@@ -91,12 +91,13 @@ int RunGame(const PlayOptions& o, const SessionOptions& session) {
     status = 1;
   }
   game->Shutdown();
-  game.reset();
+  // Counted before the session goes: tearing it down resets the save store with the rest.
   if (int failed = DataSaveMgr::Instance().FailedSaves(); failed > 0) {
     fmt::print(stderr, "rollgame: {} save(s) of the player's progress failed (see above)\n",
                failed);
     if (status == 0) status = 1;
   }
+  game.reset();
   if (summary) fmt::print("{}\n", *summary);
   return status;
 }
