@@ -1,6 +1,12 @@
-// The save store's costs: one record saved through DataSaveMgr against the same two files written
-// the same crash-safe way with bare system calls (goal: at most 1.2 times the bare cost), and one
-// exchange code enciphered (goal: under 20 us).
+// The save store's costs against the same files written the same durable way with bare system
+// calls (temporary file, fdatasync, rename, fsync of the folder; goal: at most 1.2 times the bare
+// cost): a changed record (the data file; its marker is unchanged and left alone) and a name saved
+// for the first time (both files, in both folders). Then an unchanged record (read and compared,
+// no write at all), and one exchange code enciphered (goal: under 20 us).
+//
+// The store and the baseline run interleaved, round after round (store/1, bare/1, store/2, ...),
+// so that a disk that slows down or speeds up during the run weighs on both alike; compare the
+// rounds pair by pair.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,7 +49,7 @@ HotFix::Enum::PlayerData Sample() {
   return {true, 2350, 3, 41, 3, 1, 12, 1, false};
 }
 
-void BM_SaveRecord(benchmark::State& state) {
+void SaveRecordThroughTheStore(benchmark::State& state) {
   BenchDir dir;
   HotFix::Enum::PlayerData p = Sample();
   for (auto _ : state) {
@@ -51,32 +57,84 @@ void BM_SaveRecord(benchmark::State& state) {
     if (!DataSaveMgr::Instance().Save("PlayerData", p)) state.SkipWithError("save failed");
   }
 }
-BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMicrosecond);
 
 void WriteReplace(const std::string& folder, const std::string& file,
                   const std::vector<std::uint8_t>& bytes, benchmark::State& state) {
   const std::string path = folder + "/" + file, temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-      ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
+      ::fdatasync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
     state.SkipWithError("write failed");
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ::fsync(dfd);
   ::close(dfd);
 }
 
-// The same two files and bytes as BM_SaveRecord, with nothing but the system calls.
-void BM_SaveSameBytesWithSystemCalls(benchmark::State& state) {
+// What the store writes for a changed record, with nothing but the system calls: the data file
+// (its marker already holds the same bytes, so the store leaves it).
+void SaveSameBytesWithSystemCalls(benchmark::State& state) {
   BenchDir dir;
-  const std::vector<std::uint8_t> bytes = Save::EncodeRecord(Sample());
-  const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream("dat");
-  const std::string data = dir.Path() + "/DataType", ext = dir.Path() + "/Extensions";
+  const std::string data = dir.Path() + "/DataType";
+  HotFix::Enum::PlayerData p = Sample();
   for (auto _ : state) {
-    WriteReplace(data, "PlayerData.dat", bytes, state);
-    WriteReplace(ext, "PlayerData.dat", marker, state);
+    ++p.Turns;
+    WriteReplace(data, "PlayerData.dat", Save::EncodeRecord(p), state);
   }
 }
-BENCHMARK(BM_SaveSameBytesWithSystemCalls)->Unit(benchmark::kMicrosecond);
+
+// A name saved for the first time: both files, in both folders.
+void SaveNewNameThroughTheStore(benchmark::State& state) {
+  BenchDir dir;
+  const HotFix::Enum::PlayerData p = Sample();
+  int n = 0;
+  for (auto _ : state)
+    if (!DataSaveMgr::Instance().Save("PlayerData" + std::to_string(++n), p))
+      state.SkipWithError("save failed");
+}
+
+void SaveNewNameWithSystemCalls(benchmark::State& state) {
+  BenchDir dir;
+  const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream("dat");
+  const std::string data = dir.Path() + "/DataType", ext = dir.Path() + "/Extensions";
+  const HotFix::Enum::PlayerData p = Sample();
+  int n = 0;
+  for (auto _ : state) {
+    const std::string file = "PlayerData" + std::to_string(++n) + ".dat";
+    WriteReplace(data, file, Save::EncodeRecord(p), state);
+    WriteReplace(ext, file, marker, state);
+  }
+}
+
+constexpr int kRounds = 5;
+const bool kRegistered = [] {
+  for (int round = 1; round <= kRounds; ++round) {
+    benchmark::RegisterBenchmark(("BM_SaveRecord/round" + std::to_string(round)).c_str(),
+                                 SaveRecordThroughTheStore)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        ("BM_SaveSameBytesWithSystemCalls/round" + std::to_string(round)).c_str(),
+        SaveSameBytesWithSystemCalls)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_SaveNewName/round" + std::to_string(round)).c_str(),
+                                 SaveNewNameThroughTheStore)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        ("BM_SaveNewNameWithSystemCalls/round" + std::to_string(round)).c_str(),
+        SaveNewNameWithSystemCalls)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
+
+// A record equal to what is stored: read and compared, nothing written or flushed.
+void BM_SaveUnchangedRecord(benchmark::State& state) {
+  BenchDir dir;
+  const HotFix::Enum::PlayerData p = Sample();
+  DataSaveMgr::Instance().Save("PlayerData", p);
+  for (auto _ : state)
+    if (!DataSaveMgr::Instance().Save("PlayerData", p)) state.SkipWithError("save failed");
+}
+BENCHMARK(BM_SaveUnchangedRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeExchangeCode(benchmark::State& state) {
   const std::string text = "RollGame_0f8fad5b-d9cb-469f-a165-70867728950e_2350_1766457600";

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "GameEntry.h"
+#include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/PopupEscape.h"
 #include "Mgr/AudioMgr.h"
+#include "Mgr/UIMgr.h"
 #include "ShowAdsDesktop.h"
 #include "TovaskAdMgr.h"
 #include "audio/Clip.h"
@@ -29,6 +31,10 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
     if (key == "M")
       if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->ToggleMute();
     if (key == "Escape") HotFix::UI::CloseTopPopup();
+    // Space and Enter press the board's roll button, as a click on it would.
+    if (key == "Space" || key == "Return" || key == "Keypad Enter")
+      if (auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>())
+        board->PressRollButton();
   });
   objects_.display->SetMinimisedHandler([](bool minimised) {
     if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->OnMinimised(minimised);

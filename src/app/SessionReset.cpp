@@ -3,27 +3,29 @@
 // before it did:
 //
 //   1  scene              application quit, every object destroyed: the root behaviour saves the
-//                         player and takes the managers down; the audio manager's pools go
-//   2  phone classes      the desktop ad service's class unregistered (GameSession registers it)
-//   3  audio output       one-shot sounds stopped, their volume back to 1, the sound device
+//                         player and takes the managers down; the audio manager's pools go; then
+//                         the desktop ad service's phone class (GameSession registers it)
+//   2  audio output       one-shot sounds stopped, their volume back to 1, the sound device
 //                         closed (the next session chooses its own output)
-//   4  display            the window or its headless twin, its loop hooks and desktop device
-//   5  main loop          every wait left is cancelled (its coroutine unwinds), every timer dropped
-//   6  tweens             every tween killed without callbacks
-//   7  UI root            children, listeners, packages, click sound, tooltip window
-//   8  managers           UIMgr, TipsMgr, HomePageMgr, DataMgr, ResMgr, DataSaveMgr destroyed (the
-//                         next Instance() makes each anew); the audio manager's instance and
-//                         quitting flag cleared; the root behaviour forgotten
-//   9  resources          no current resource root; the session's root and its cache destroyed
-//   10 random source      seeded afresh, as in a new process
-//   11 device             the headless twin current again, with nothing recorded
+//   3  display            the window or its headless twin, its loop hooks and desktop device
+//   4  main loop          every wait left is cancelled (its coroutine unwinds), every timer dropped
+//   5  tweens             every tween killed without callbacks
+//   6  UI root            children, listeners, packages, click sound, tooltip window; then the
+//                         fly layer of reward icons and its pool (UIUtils)
+//   7  managers           UIMgr, TipsMgr, HomePageMgr, DataMgr, ResMgr destroyed (the next
+//                         Instance() makes each anew); the audio manager's instance and quitting
+//                         flag cleared; the root behaviour forgotten. The save store (DataSaveMgr)
+//                         stays: the caller reads its count of failed saves after the session,
+//                         and the next session's player state clears it when it starts
+//   8  resources          no current resource root; the session's root and its cache destroyed
+//   9  random source      seeded afresh, as in a new process
+//   10 device             the headless twin current again, with nothing recorded
 //
 // To add a process-wide object (a pool of fly icons, say), add one line to kSteps at the place
 // its dependencies allow, e.g. `[](SessionObjects&) { FlyIcons::Reset(); },  // fly-icon pool`
 // and add it to the list above.
 #include "SessionReset.h"
 
-#include "DataSaveMgr.h"
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "Mgr/AudioMgr.h"
@@ -32,6 +34,7 @@
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
 #include "ShowAdsDesktop.h"
+#include "Utils/UIUtils.h"
 #include "audio/OneShot.h"
 #include "audio/Output.h"
 #include "engine/Device.h"
@@ -49,8 +52,8 @@ constexpr ResetStep kSteps[] = {
     [](SessionObjects& s) {
       if (s.scene && !s.scene->Quitting()) s.scene->Quit();
       s.scene.reset();
+      ShowAdsDesktop::Unregister();
     },
-    [](SessionObjects&) { ShowAdsDesktop::Unregister(); },
     // audio output
     [](SessionObjects&) {
       audio::StopOneShots();
@@ -61,12 +64,12 @@ constexpr ResetStep kSteps[] = {
     [](SessionObjects& s) { s.loop.reset(); },
     [](SessionObjects&) { ui::Tweens::Reset(); },
     [](SessionObjects&) { ui::Root::Reset(); },
+    [](SessionObjects&) { UIUtils::ResetFly(); },
     [](SessionObjects&) { Mgr::UIMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::TipsMgr::ResetInstance(); },
     [](SessionObjects&) { HotFix::UI::HomePageMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::DataMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::ResMgr::ResetInstance(); },
-    [](SessionObjects&) { DataSaveMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::AudioMgr::ResetInstance(); },
     [](SessionObjects&) { GameEntry::ForgetIntance(); },
     // resources

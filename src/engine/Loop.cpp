@@ -19,6 +19,12 @@ std::uint64_t NextSerial() {
   return ++last;
 }
 
+// value * numerator / denominator, rounded down, without overflow (the micros of a long run
+// multiply past 64 bits).
+std::int64_t Scale(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+  return static_cast<std::int64_t>(static_cast<__int128>(value) * numerator / denominator);
+}
+
 std::int64_t WallMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -99,8 +105,7 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
   // Where a game time falls on the real clock within this frame.
   auto realAtGame = [&](std::int64_t game) {
     if (endGame <= frameGame_ || game <= frameGame_) return frameReal_;
-    double part = double(game - frameGame_) / double(endGame - frameGame_);
-    return frameReal_ + static_cast<std::int64_t>(std::llround(part * (endReal - frameReal_)));
+    return frameReal_ + Scale(game - frameGame_, endReal - frameReal_, endGame - frameGame_);
   };
   auto consider = [&](const Due& d) {
     if (!found || d.realAt < best.realAt || (d.realAt == best.realAt && d.order < best.order)) {
@@ -144,9 +149,9 @@ void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
     if (due.kind == TimeKind::Game) {
       gameMicros_ = std::max(gameMicros_, due.micros);
     } else if (endReal > frameReal_) {
-      double part = double(due.realAt - frameReal_) / double(endReal - frameReal_);
-      gameMicros_ = std::max(gameMicros_,
-                             frameGame_ + static_cast<std::int64_t>(part * (endGame - frameGame_)));
+      gameMicros_ = std::max(
+          gameMicros_,
+          frameGame_ + Scale(due.realAt - frameReal_, endGame - frameGame_, endReal - frameReal_));
     }
     for (std::size_t i = 0; i < sources_.size(); ++i) {
       std::shared_ptr<EventSource> source = sources_[i].second;

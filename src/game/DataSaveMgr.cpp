@@ -20,9 +20,11 @@
 #include "Save/NrbfStream.h"
 #include "Save/RecordCodec.h"
 #include "engine/Log.h"
+#include "engine/Loop.h"
 #include "engine/PersistentData.h"
 #include "engine/Trace.h"
 #include "engine/UtcClock.h"
+#include "ui/Package.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,9 @@ constexpr const char* kExtension = "dat";
 constexpr const char* kKeptAsideSuffix = ".unreadable-";
 // Attempts at a free kept-aside name when several files go aside within one second.
 constexpr int kKeptAsideAttempts = 100;
+// The package of the floating tips, and how many frames a tip waits for it.
+constexpr const char* kTipsPackage = "Common";
+constexpr int kTipWaitFrames = 600;
 constexpr const char* kExchangeKeyVariable = "ROLLGAME_EXCHANGE_KEY";
 constexpr const char* kDefaultExchangeKey = "RollDice";
 
@@ -225,16 +230,37 @@ bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
 void DataSaveMgr::SaveFailed(const std::string& message) {
   engine::Log::Error(message);
   ++failedSaves_;
-  if (failureTipShown_) return;
+  TellPlayer();
+}
+
+// The tips are drawn from the "Common" package, which the first window loads, after the saves of
+// start-up: until it is there the tip waits, frame by frame, for a bounded while.
+void DataSaveMgr::TellPlayer() {
+  if (failureTipShown_ || tipWaiting_) return;
+  if (!ui::Packages::Find(kTipsPackage)) {
+    engine::Loop* loop = engine::Loop::MainOrNull();
+    if (!loop || tipWaitedFrames_ >= kTipWaitFrames) return;
+    tipWaiting_ = true;
+    const int session = tipSession_;
+    loop->Post([this, session] {
+      if (session != tipSession_) return;
+      tipWaiting_ = false;
+      ++tipWaitedFrames_;
+      TellPlayer();
+    });
+    return;
+  }
   Mgr::TipsMgr& tips = Mgr::TipsMgr::Instance();
   tips.ShowTips(kSaveFailedTip);
-  // Before the first window the tips cannot show; the next failure tries again.
   failureTipShown_ = tips.TipsComp() != nullptr;
 }
 
 void DataSaveMgr::ResetFailedSaves() {
   failedSaves_ = 0;
   failureTipShown_ = false;
+  tipWaiting_ = false;
+  tipWaitedFrames_ = 0;
+  ++tipSession_;
 }
 
 std::string DataSaveMgr::RemoveLeftoverTemporaries() {

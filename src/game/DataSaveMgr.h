@@ -2,7 +2,7 @@
 //
 // A stored value N is two files under the persistent data folder D: the marker
 // D/Extensions/N.dat, whose stream holds the extension E of the data file, and the data file
-// D/DataType/N.E. Every save writes E = "dat". Both are MS-NRBF streams (Save/NrbfWriter.cpp
+// D/DataType/N.E. Every save writes E = "dat". Both are MS-NRBF streams (Save/NrbfStream.cpp
 // describes the layout). The stored shapes are a 32-bit integer and the three player records.
 //
 // Saves are crash-safe: each file is written beside its target, flushed and renamed into place,
@@ -20,7 +20,8 @@
 //
 // Main thread only; every call blocks until its files are written or read. Failures to write are
 // logged (path and reason), counted (FailedSaves), told once to the player with a floating tip
-// (kSaveFailedTip), and reported as false; nothing throws except EncryptString when the cipher
+// (kSaveFailedTip; a failure before the first window shows it as soon as the window is up), and
+// reported as false; nothing throws except EncryptString when the cipher
 // library itself fails.
 #pragma once
 
@@ -113,7 +114,11 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   template <class T>
   bool SaveValue(const std::string& name, const T& value);
   void SaveFailed(const std::string& message);
+  void TellPlayer();
 
   int failedSaves_ = 0;
   bool failureTipShown_ = false;
+  bool tipWaiting_ = false;  // a frame is posted to try again
+  int tipWaitedFrames_ = 0;
+  int tipSession_ = 0;  // a frame posted before ResetFailedSaves does nothing
 };

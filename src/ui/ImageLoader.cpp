@@ -100,8 +100,24 @@ void Graph::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
   renderer.FillShape(shape_, ToWindowRect(toWindow, {0, 0, Width(), Height()}), color_, alpha);
 }
 
+void AnimationLoader::SetContent(std::shared_ptr<const AnimationContent> content, float sourceWidth,
+                                 float sourceHeight, Vec2 anchor) {
+  content_ = std::move(content);
+  sourceSize_ = {sourceWidth, sourceHeight};
+  anchor_ = anchor;
+}
+
+Vec2 AnimationLoader::ContentOrigin() const {
+  return {(Width() - sourceSize_.x) / 2 + anchor_.x * sourceSize_.x,
+          (Height() - sourceSize_.y) / 2 + anchor_.y * sourceSize_.y};
+}
+
 void AnimationLoader::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
   if (hook_) hook_(renderer, ToWindowRect(toWindow, {0, 0, Width(), Height()}), alpha);
+  if (content_) {
+    Vec2 origin = ContentOrigin();
+    content_->Draw(renderer, toWindow.Then({1, 1, origin.x, origin.y}), alpha);
+  }
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -80,17 +81,41 @@ class Graph : public Widget {
   bool filled_ = false;
 };
 
-// Hosts a player (the skeleton player of the dice): the player draws through the hook, given the
-// renderer, the loader's box in window pixels and the alpha.
+// What an animation loader shows (a skeleton, for the dice): something that draws itself in its
+// own space, given the map from that space to window pixels (scale and offset; the content turns
+// its own pictures) and the alpha. The UI does not know what plays it.
+class AnimationContent {
+ public:
+  virtual ~AnimationContent() = default;
+  virtual void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const = 0;
+};
+
+// Hosts a player. Content is attached with a source size and an anchor: the content's origin sits
+// at the anchor (fractions of the source size) of a source-size box, and that box sits in the
+// middle of the loader's box, one content unit to one design unit (the loader's scale applies, so
+// a negative horizontal scale mirrors it). The content may reach outside both boxes. A draw hook
+// is the simpler host: it is given the renderer, the loader's box in window pixels and the alpha.
 class AnimationLoader : public Widget {
  public:
   using DrawHook = std::function<void(Renderer&, const Rect& windowBox, float alpha)>;
   void SetDrawHook(DrawHook hook) { hook_ = std::move(hook); }
   bool HasDrawHook() const { return static_cast<bool>(hook_); }
+
+  // Null content clears the loader.
+  void SetContent(std::shared_ptr<const AnimationContent> content, float sourceWidth,
+                  float sourceHeight, Vec2 anchor);
+  const AnimationContent* Content() const { return content_.get(); }
+  Vec2 SourceSize() const { return sourceSize_; }
+  Vec2 Anchor() const { return anchor_; }
+  // Where the content's origin is in the loader's local space.
+  Vec2 ContentOrigin() const;
+
   void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override;
 
  private:
   DrawHook hook_;
+  std::shared_ptr<const AnimationContent> content_;
+  Vec2 sourceSize_, anchor_;
 };
 
 // A local box mapped to window pixels (width and height kept positive; flips are reported).

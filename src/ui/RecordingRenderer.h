@@ -12,13 +12,15 @@
 namespace ui {
 
 struct DrawCall {
-  enum class Kind { Picture, Text, Shape, PushClip, PopClip };
+  enum class Kind { Picture, Triangles, Text, Shape, PushClip, PopClip };
   Kind kind;
-  Rect rect;           // destination in window pixels (text: x, y and the scale in w)
+  // destination in window pixels (text: x, y and the scale in w; triangles: the bounding box)
+  Rect rect;
   std::string detail;  // picture file or text
   float alpha = 1;
   Color color;
   bool flipX = false;
+  std::vector<Vertex> vertices;  // triangles only
 };
 
 class RecordingRenderer : public Renderer {
@@ -26,6 +28,8 @@ class RecordingRenderer : public Renderer {
   void BeginFrame(Color clear) override;
   void DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
                    float alpha) override;
+  void DrawTriangles(const Picture& picture, std::span<const Vertex> vertices,
+                     float alpha) override;
   void DrawText(const std::string& utf8, const TextStyle& style, float x, float y, float scale,
                 float alpha) override;
   void FillShape(Shape shape, const Rect& dest, Color color, float alpha) override;
@@ -39,6 +43,8 @@ class RecordingRenderer : public Renderer {
   const DrawCall* FindText(const std::string& text) const;
   // The first picture call whose file name ends with this suffix, or null.
   const DrawCall* FindPicture(const std::string& fileSuffix) const;
+  // The first triangles call of a picture whose file name ends with this suffix, or null.
+  const DrawCall* FindTriangles(const std::string& fileSuffix) const;
 
  private:
   DrawCall& Record(DrawCall::Kind kind, const Rect& rect, float alpha, Color color, bool flipX);

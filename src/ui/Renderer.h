@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace ui {
@@ -26,6 +27,14 @@ struct Picture {
   std::filesystem::path file;
   // The picture's own size in design units, as the package gives it.
   float width = 0, height = 0;
+};
+
+// A corner of a textured triangle: where it goes in window pixels, where it reads the picture
+// (u across, v down, 0 .. 1 of the picture) and the colour that multiplies the picture there.
+struct Vertex {
+  float x = 0, y = 0;
+  float u = 0, v = 0;
+  Color color;
 };
 
 enum class HAlign { Left, Center, Right };
@@ -47,6 +56,11 @@ class Renderer {
                            float alpha) = 0;
   // One laid-out line of UTF-8 text with its top-left corner at (x, y) in window pixels, drawn at
   // style.size * scale pixels.
+  // Triangles of a picture, three vertices each, in window pixels, so a picture can be turned and
+  // sheared (the bones of an animation). An SVG is rasterised at about the pixel size the
+  // triangles stretch it to. A count that is not a multiple of three leaves the rest out.
+  virtual void DrawTriangles(const Picture& picture, std::span<const Vertex> vertices,
+                             float alpha) = 0;
   virtual void DrawText(const std::string& utf8, const TextStyle& style, float x, float y,
                         float scale, float alpha) = 0;
   virtual void FillShape(Shape shape, const Rect& dest, Color color, float alpha) = 0;

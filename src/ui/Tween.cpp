@@ -209,14 +209,16 @@ void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
     Finish(TweenState::Killed);
     return;
   }
-  double elapsed = (nowMicros - startMicros_) / 1e6;
-  if (elapsed < delay_) return;
+  // The end first: the loop runs a tween's end event at EndMicros, which must complete it even
+  // where rounding puts that a hair before the delay's end.
   std::int64_t end = 0;
   if (EndMicros(end) && nowMicros >= end) {
     ApplyAt(duration_ * (repeat_ + 1));
     if (mayComplete) Finish(TweenState::Completed);
     return;
   }
+  double elapsed = (nowMicros - startMicros_) / 1e6;
+  if (elapsed < delay_) return;
   ApplyAt(elapsed - delay_);
 }
 

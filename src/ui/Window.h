@@ -5,7 +5,8 @@
 // as the root then follows the root's size (a resized game window), and its content follows the
 // window. Hide runs the hide listeners, then takes the window off the root. The show and hide
 // animations are hooks the window only keeps: whoever shows the window decides when to run them
-// (the view manager runs the show animation once before Show). Main thread only.
+// (the view manager runs the show animation once before Show). Hiding a window stops the tweens
+// and widget timers of everything on it (ui/Tween.h, ui/Timer.h). Main thread only.
 #pragma once
 
 #include <functional>

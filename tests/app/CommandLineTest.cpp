@@ -52,6 +52,19 @@ TEST(CommandLine, OptionsAloneMeanPlay) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(CommandLine, HeadlessPlayRunsOnEitherVirtualClock) {
+  RunResult help = RunRollgame({"play", "--help"});
+  EXPECT_NE(help.out.find("--frame-stepped"), std::string::npos) << help.out;
+  for (bool frameStepped : {false, true}) {
+    TempDir data;
+    std::vector<std::string> args = {"play",     "--headless", "--data-dir",
+                                     data.Str(), "--run-for",  "5"};
+    if (frameStepped) args.push_back("--frame-stepped");
+    RunResult r = RunRollgame(args);
+    EXPECT_EQ(r.status, 0) << (frameStepped ? "frame-stepped: " : "event-jumping: ") << r.err;
+  }
+}
+
 TEST(CommandLine, WithoutADisplayPlaySaysSoAndSuggestsHeadless) {
   TempDir data;
   RunResult r = RunRollgame({"play", "--data-dir", data.Str(), "--run-for", "1"},

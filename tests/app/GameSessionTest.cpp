@@ -56,11 +56,13 @@ class GameSessionTest : public ::testing::Test {
     engine::PersistentData::ClearOverride();
   }
 
-  static SessionRecord RunOneSession() {
+  static SessionRecord RunOneSession(engine::VirtualStep step = engine::VirtualStep::Events) {
     SessionRecord r;
     SessionOptions options;
     options.headless = true;
+    options.virtualStep = step;
     GameSession session(options);
+    if (session.Loop().Stepping() != step) return r;
     session.Start();
     r.started = session.Entry()->Started();
     r.audioManager = Mgr::AudioMgr::Instance() != nullptr;
@@ -101,6 +103,14 @@ TEST_F(GameSessionTest, ASecondSessionInTheSameProcessRunsExactlyLikeTheFirst) {
   EXPECT_EQ(second.rootAfterLogin, first.rootAfterLogin);
   EXPECT_EQ(second.viewsAfterLogin, first.viewsAfterLogin);
   EXPECT_TRUE(second == first);
+}
+
+TEST_F(GameSessionTest, AFrameSteppedSessionShowsWhatAnEventJumpingOneShows) {
+  SessionRecord events = RunOneSession(engine::VirtualStep::Events);
+  SessionRecord frames = RunOneSession(engine::VirtualStep::Frames);
+  ASSERT_TRUE(frames.started) << "the session runs on the clock it was asked for";
+  EXPECT_TRUE(frames == events);
+  EXPECT_TRUE(frames.homeOpenAfterLogin);
 }
 
 TEST_F(GameSessionTest, ASessionLeavesNoProcessWideObjectBehind) {

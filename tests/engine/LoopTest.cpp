@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,4 +134,191 @@ TEST(Loop, EveryLoopHasItsOwnSerialEvenAtAReusedAddress) {
   }
   Loop b;
   EXPECT_NE(b.Serial(), first);
+}
+
+namespace {
+
+// A stand-in for the tweens: things that end at known game times and move on screen until then.
+class EndingThings {
+ public:
+  explicit EndingThings(Loop& loop) : loop_(loop) {
+    Loop::EventSource source;
+    source.moving = [this] { return !ends_.empty(); };
+    source.next = [this](std::int64_t& due, std::uint64_t& order) {
+      if (ends_.empty()) return false;
+      due = ends_.begin()->first.first;
+      order = ends_.begin()->first.second;
+      return true;
+    };
+    source.run = [this] {
+      auto first = ends_.begin();
+      std::function<void()> done = std::move(first->second);
+      ends_.erase(first);
+      done();
+    };
+    loop.AddEventSource(std::move(source));
+  }
+  void EndIn(double seconds, std::function<void()> done) {
+    std::int64_t due = loop_.NowMicros(TimeKind::Game) + std::llround(seconds * 1e6);
+    ends_.emplace(std::make_pair(due, loop_.NextOrder()), std::move(done));
+  }
+
+ private:
+  Loop& loop_;
+  std::map<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> ends_;
+};
+
+struct ChainRun {
+  std::vector<std::string> events;  // "what@game micros/real micros", in the order they ran
+  std::uint64_t frames = 0;
+};
+
+// One chain of game and real waits, timers, a posted continuation, a completion and ending
+// things, each begun by the one before, run for 3 s of virtual time.
+ChainRun RunChain(VirtualStep step) {
+  Loop loop(ClockMode::Virtual, step);
+  ChainRun run;
+  auto note = [&](const std::string& what) {
+    run.events.push_back(what + "@" + std::to_string(loop.NowMicros(TimeKind::Game)) + "/" +
+                         std::to_string(loop.NowMicros(TimeKind::Real)));
+  };
+  EndingThings things(loop);
+  Completion landed;
+  auto mover = [&]() -> Task<void> {
+    co_await WaitSeconds(0.3);
+    note("waited 0.3");
+    things.EndIn(0.25, [&] {
+      note("move ended");
+      loop.AddTimer(TimeKind::Game, 0.05, [&] {
+        note("timer 0.05");
+        landed.Fire();
+      });
+    });
+    co_await WaitSeconds(0.3);
+    note("waited 0.3 again");
+  };
+  auto follower = [&]() -> Task<void> {
+    co_await landed;
+    note("landed");
+    co_await WaitRealSeconds(0.01);
+    note("real 0.01");
+    co_await Delay(7);
+    note("delay 7 ms");
+    loop.Post([&] { note("posted"); });
+    things.EndIn(0.4, [&] { note("second move ended"); });
+    co_await WaitSeconds(0.4);
+    note("waited 0.4 beside the move");
+  };
+  Task<void> a = mover();
+  Task<void> b = follower();
+  things.EndIn(1.7, [&] { note("long move ended"); });
+  loop.AddTimer(TimeKind::Real, 1.7, [&] { note("real timer 1.7"); });
+  std::uint64_t before = loop.FrameCount();
+  loop.RunFor(3);
+  run.frames = loop.FrameCount() - before;
+  return run;
+}
+
+}  // namespace
+
+TEST(Loop, TheSameChainRunsInTheSameOrderAtTheSameTimesFrameSteppedAndEventJumping) {
+  ChainRun frames = RunChain(VirtualStep::Frames);
+  ChainRun events = RunChain(VirtualStep::Events);
+  EXPECT_EQ(events.events, frames.events);
+  ASSERT_EQ(frames.events.size(), 12u);
+  EXPECT_EQ(frames.events[0], "waited 0.3@300000/300000");
+  EXPECT_EQ(frames.events[1], "move ended@550000/550000") << "an end runs at its own time";
+  EXPECT_EQ(frames.events[2], "waited 0.3 again@600000/600000")
+      << "at equal times, what was begun first runs first";
+  EXPECT_EQ(frames.events[3], "timer 0.05@600000/600000");
+  EXPECT_EQ(frames.events[4], "landed@600000/600000") << "a completion resumes its waiter at once";
+  EXPECT_GT(frames.frames, 60u) << "frame-stepped: 60 frames a second while something moves";
+  EXPECT_LT(events.frames, 20u) << "event-jumping: about one frame per event";
+}
+
+TEST(Loop, ChainedWaitsLandOnTheirDueTimesNotOnFrameBoundaries) {
+  Loop loop;
+  loop.AddActivity([] { return true; });
+  std::vector<std::int64_t> at;
+  auto chain = [&]() -> Task<void> {
+    for (int i = 0; i < 10; ++i) {
+      co_await WaitSeconds(0.1);
+      at.push_back(loop.NowMicros(TimeKind::Game));
+    }
+  };
+  Task<void> t = chain();
+  loop.Advance(1.5);
+  ASSERT_EQ(at.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(at[i], (i + 1) * 100'000) << "wait " << i;
+}
+
+TEST(Loop, TheEventJumpingClockSkipsWhatMovesButStillStepsFramesForNextFrameWaits) {
+  Loop loop(ClockMode::Virtual, VirtualStep::Events);
+  EXPECT_EQ(loop.Stepping(), VirtualStep::Events);
+  EndingThings things(loop);
+  std::int64_t endedAt = -1;
+  things.EndIn(0.5, [&] { endedAt = loop.NowMicros(TimeKind::Game); });
+  std::uint64_t before = loop.FrameCount();
+  loop.RunFor(10);
+  EXPECT_EQ(endedAt, 500'000);
+  EXPECT_LE(loop.FrameCount() - before, 3u);
+
+  int polls = 0;
+  auto poll = [&]() -> Task<void> {
+    for (int i = 0; i < 30; ++i) {
+      co_await NextFrame{};
+      ++polls;
+    }
+  };
+  Task<void> t = poll();
+  loop.RunFor(1);
+  EXPECT_EQ(polls, 30) << "a routine polling every frame still gets its frames";
+}
+
+TEST(Loop, SteppingCanBeChangedBetweenAdvances) {
+  Loop loop;
+  EXPECT_EQ(loop.Stepping(), VirtualStep::Frames);
+  EndingThings things(loop);
+  things.EndIn(100, [] {});
+  std::uint64_t before = loop.FrameCount();
+  loop.RunFor(1);
+  EXPECT_GE(loop.FrameCount() - before, 59u);
+  loop.SetStepping(VirtualStep::Events);
+  before = loop.FrameCount();
+  loop.RunFor(1);
+  EXPECT_LE(loop.FrameCount() - before, 1u);
+}
+
+TEST(Loop, AWaitBegunByAnEventAndDueWithinTheFrameRunsInThatFrame) {
+  Loop loop;
+  loop.AddActivity([] { return true; });
+  std::vector<std::string> order;
+  loop.AddTimer(TimeKind::Game, 0.001, [&] {
+    order.push_back("first");
+    loop.AddTimer(TimeKind::Game, 0.002, [&] { order.push_back("second"); });
+  });
+  std::uint64_t before = loop.FrameCount();
+  loop.Advance(Loop::kVirtualFrameMicros / 1e6);
+  EXPECT_EQ(loop.FrameCount() - before, 1u);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(Loop, AFrameDidWorkOnlyWhenSomethingRanOrMoves) {
+  Loop loop;
+  loop.Step();
+  EXPECT_FALSE(loop.FrameDidWork()) << "nothing due, nothing moving";
+  loop.Post([] {});
+  loop.Step();
+  EXPECT_TRUE(loop.FrameDidWork()) << "an event ran";
+  loop.Step();
+  EXPECT_FALSE(loop.FrameDidWork());
+  bool moving = true;
+  loop.AddActivity([&] { return moving; });
+  loop.Step();
+  EXPECT_TRUE(loop.FrameDidWork()) << "something moves";
+  moving = false;
+  auto routine = []() -> Task<void> { co_await NextFrame{}; };
+  Task<void> t = routine();
+  loop.Step();
+  EXPECT_TRUE(loop.FrameDidWork()) << "a routine resumed";
 }

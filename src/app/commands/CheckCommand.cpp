@@ -18,6 +18,7 @@
 #include "Commands.h"
 #include "Data/TableCheck.h"
 #include "FontCoverage.h"
+#include "HotFix/UI/HomePageComp.h"
 #include "engine/Resources.h"
 #include "ui/Font.h"
 #include "ui/Package.h"
@@ -58,6 +59,12 @@ std::string CheckUiPackages(const std::filesystem::path& assets, Findings& findi
   return "UI packages";
 }
 
+std::string CheckBindings(const std::filesystem::path& assets, Findings& findings) {
+  std::vector<std::string> found = HotFix::UI::CheckHomePagePackage(assets);
+  findings.problems.insert(findings.problems.end(), found.begin(), found.end());
+  return "HomePage package: every child and controller the board's bindings take";
+}
+
 std::string CheckFont(const std::filesystem::path& assets, Findings& findings) {
   std::size_t texts = 0;
   std::vector<std::string> found = CheckFontCoverage(assets, ui::kFontFile, &texts);
@@ -65,7 +72,8 @@ std::string CheckFont(const std::filesystem::path& assets, Findings& findings) {
   return fmt::format("font: every character of {} texts is in {}", texts, ui::kFontFile);
 }
 
-constexpr std::array<AssetChecker, 3> kCheckers{{&CheckTables, &CheckUiPackages, &CheckFont}};
+constexpr std::array<AssetChecker, 4> kCheckers{
+    {&CheckTables, &CheckUiPackages, &CheckBindings, &CheckFont}};
 
 int Check(const std::string& assetsOption) {
   std::filesystem::path assets =

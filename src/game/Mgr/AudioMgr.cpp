@@ -206,6 +206,8 @@ void AudioMgr::SetGroupState(GroupID groupId, AudioState astate) {
 void AudioMgr::StopBgAndBattle(GroupID groupId) {
   AudioPool* pool = Pool(groupId);
   if (!pool) return;
+  // The fades are the music's: one still running would mark the stopped channel playing again.
+  if (groupId == GroupID::BG) StopAllRoutines();
   for (const AudioSourceHandle& channel : pool->Pool()) {
     if (!channel->audiosource) continue;
     channel->audiosource->Stop();

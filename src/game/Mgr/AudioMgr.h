@@ -70,7 +70,8 @@ class AudioMgr : public SingletonMono<AudioMgr> {
   void SetGroupState(GroupID groupId, AudioState astate);
   void PauseBGAudio() { SetGroupState(GroupID::BG, AudioState::Pause); }
   void ResumeBGAudio() { SetGroupState(GroupID::BG, AudioState::UnPause); }
-  // Every channel of the group stops at once (no fade), state Stop, volume 0.
+  // Every channel of the group stops at once (no fade), state Stop, volume 0; for the music, a
+  // fade still running is cancelled.
   void StopBgAndBattle(GroupID groupId);
   // Destroys both pools.
   void ClearAllAudio();

@@ -1,4 +1,4 @@
-// Icon addresses (see UIUtils.h).
+// Icon addresses, picture downloads and reward flights (see UIUtils.h).
 #include "Utils/UIUtils.h"
 
 #include "ui/ImageCodec.h"
@@ -6,10 +6,13 @@
 #include <filesystem>
 
 #include "GameEntry.h"
+#include "Mgr/AudioMgr.h"
 #include "Mgr/DataMgr.h"
 #include "Utils/PictureCache.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
+#include "ui/Root.h"
+#include "ui/Tween.h"
 
 namespace {
 
@@ -62,4 +65,80 @@ engine::Task<void> UIUtils::LoadImage(std::string imageUrl, std::weak_ptr<ui::Im
     co_return;
   }
   if (auto target = loader.lock()) target->SetTexture(std::move(picture));
+}
+
+std::deque<std::shared_ptr<ui::ImageLoader>>& UIUtils::FlyPool() {
+  static std::deque<std::shared_ptr<ui::ImageLoader>> pool;
+  return pool;
+}
+
+std::shared_ptr<ui::Component>& UIUtils::FlyLayer() {
+  static std::shared_ptr<ui::Component> layer;
+  return layer;
+}
+
+void UIUtils::ResetFly() {
+  FlyPool().clear();
+  if (auto& layer = FlyLayer()) {
+    layer->RemoveChildren();
+    layer->RemoveFromParent();
+  }
+  FlyLayer().reset();
+}
+
+std::shared_ptr<ui::Component> UIUtils::GetFlyRoot() {
+  ui::Root& root = ui::Root::Instance();
+  if (auto found = std::dynamic_pointer_cast<ui::Component>(root.GetChild(kFlyRootName))) {
+    FlyLayer() = found;
+    return found;
+  }
+  // A layer of an earlier UI root: its pooled icons move to the new layer as they are used, so
+  // the old one is kept until now and emptied here.
+  if (auto& old = FlyLayer()) old->RemoveChildren();
+  auto layer = std::make_shared<ui::Component>();
+  layer->SetName(kFlyRootName);
+  layer->SetTouchable(false);
+  root.AddChild(layer);
+  FlyLayer() = layer;
+  return layer;
+}
+
+std::shared_ptr<ui::ImageLoader> UIUtils::CreateObject() {
+  auto& pool = FlyPool();
+  if (pool.empty()) return std::make_shared<ui::ImageLoader>();
+  auto loader = std::move(pool.front());
+  pool.pop_front();
+  return loader;
+}
+
+void UIUtils::ReturnObject(std::shared_ptr<ui::ImageLoader> go) {
+  if (go) FlyPool().push_back(std::move(go));
+}
+
+engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Vec2 to,
+                                          std::function<void()> onComplete,
+                                          std::weak_ptr<ui::Widget> target, int count, float dua,
+                                          float interval) {
+  std::shared_ptr<ui::Component> layer = GetFlyRoot();
+  if (count > kMaxFlyIcons) count = kMaxFlyIcons;
+  for (int i = 0; i < count; ++i) {
+    std::shared_ptr<ui::ImageLoader> loader = CreateObject();
+    layer->AddChild(loader);
+    loader->SetUrl(url);
+    loader->SetVisible(true);
+    loader->SetFill(ui::FillMode::ScaleNoBorder);
+    loader->SetAutoSize(false);
+    if (auto t = target.lock()) loader->SetSize(t->Width(), t->Height());
+    loader->SetPosition(from.x, from.y);
+    loader->SetAlpha(1);
+    ui::TweenMove(loader, to, dua)->OnComplete([loader] {
+      if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance())
+        audio->PlayerEAXAudio(kArriveSound, true);
+      loader->SetVisible(false);
+      ReturnObject(loader);
+    });
+    ui::TweenFade(loader, 0.5f, dua);
+    co_await engine::WaitSeconds{interval};
+  }
+  if (onComplete) onComplete();
 }

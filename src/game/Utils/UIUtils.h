@@ -1,6 +1,20 @@
-// UI helpers of the game: the address of an icon, and pictures downloaded into an image loader.
+// UI helpers of the game: the address of an icon, pictures downloaded into an image loader, and
+// the flights of reward icons.
+//
+// A flight carries up to kMaxFlyIcons icons, one every `interval` seconds of game time, from a
+// source point to a target point of the fly layer, each icon moving there in `dua` seconds while
+// fading to half alpha; on arrival it plays the arrival sound and goes back to the pool. The
+// flight's callback runs after the wait that follows the last launch (count x interval after the
+// start), before the last icon arrives. Flights are routines of the root behaviour, so they go
+// on when the view that started them closes.
+//
+// The fly layer "FlyRoot" is a plain component on the UI root, made on first use; the pool of
+// icon loaders is first-in first-out and never shrinks. Both live for the process, until
+// ResetFly (the process-wide reset). Main thread only; nothing here throws.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,4 +32,30 @@ class UIUtils {
   static void LoadImageAsync(const std::string& imageUrl, std::shared_ptr<ui::ImageLoader> loader);
   // The download itself (LoadImageAsync runs it on the root behaviour).
   static engine::Task<void> LoadImage(std::string imageUrl, std::weak_ptr<ui::ImageLoader> loader);
+
+  static constexpr const char* kFlyRootName = "FlyRoot";
+  static constexpr int kMaxFlyIcons = 8;
+  // The effect played when an icon arrives (Audio table id).
+  static constexpr int kArriveSound = 7;
+
+  // The flight routine; the caller hands it to the root behaviour (GameEntry::StartRoutine).
+  // from and to are points of the fly layer; the icons take the target's size at launch.
+  // count <= 0 flies nothing and calls onComplete at once.
+  static engine::Task<void> FlyRewardIcon(std::string url, ui::Vec2 from, ui::Vec2 to,
+                                          std::function<void()> onComplete,
+                                          std::weak_ptr<ui::Widget> target, int count, float dua,
+                                          float interval);
+  // The fly layer, made (empty, named kFlyRootName, the UI root's last child) when the root has
+  // no child of that name.
+  static std::shared_ptr<ui::Component> GetFlyRoot();
+  // An icon loader: the pool's oldest, or a new one.
+  static std::shared_ptr<ui::ImageLoader> CreateObject();
+  static void ReturnObject(std::shared_ptr<ui::ImageLoader> go);
+  static std::size_t FlyPoolSize() { return FlyPool().size(); }
+  // Forgets the fly layer and the pool (a fresh UI root, a new session in the same process).
+  static void ResetFly();
+
+ private:
+  static std::deque<std::shared_ptr<ui::ImageLoader>>& FlyPool();
+  static std::shared_ptr<ui::Component>& FlyLayer();
 };

@@ -78,6 +78,11 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     return nullptr;
   }
   display->sdlRenderer_ = r;
+  // The software renderer draws into the window's own framebuffer, which keeps its pixels from
+  // one present to the next; an accelerated renderer's back buffer does not.
+  SDL_RendererInfo info;
+  display->keepsFrame_ =
+      SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   display->renderer_ = std::make_unique<SdlRenderer>(r);
   display->renderer_->UseRasterCache(RasterCache::DefaultFolder());
 
@@ -117,8 +122,10 @@ SdlDisplay::~SdlDisplay() {
 void SdlDisplay::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    // Input, an exposed or resized window: the frame is drawn, whatever the loop did.
+    // Input, an exposed or resized window: the frame is surveyed, whatever the loop did; a
+    // window event may also have lost what the window showed, so that frame is drawn whole.
     redraw_ = true;
+    if (event.type == SDL_WINDOWEVENT) renderer_->Changes().Forget();
     Apply(TranslateEvent(event, PixelsPerPoint(), pixelWidth_, pixelHeight_));
   }
 }
@@ -191,12 +198,26 @@ void SdlDisplay::DrawFrame() {
   bool changed = redraw_ || loop_->FrameDidWork();
   if (loop_->Mode() == engine::ClockMode::Wall && !changed) return;
   redraw_ = false;
-  if (!isMinimised_) {
-    renderer_->BeginSurvey();
-    DrawRoot(*renderer_);
-    renderer_->EndSurvey();
-    DrawRoot(*renderer_);
+  if (isMinimised_) {
+    PaceFrame();
+    return;
   }
+  renderer_->BeginSurvey();
+  DrawRoot(*renderer_);
+  renderer_->EndSurvey();
+  SDL_Rect part;
+  FrameChanges::Change change = renderer_->Changes().Compare(pixelWidth_, pixelHeight_, part);
+  // Work that moved nothing on the screen (a wait, a tween still within the same pixel) draws and
+  // presents nothing; the frame still takes its time, so a slow tween does not spin the loop.
+  if (change == FrameChanges::Change::None) {
+    PaceFrame();
+    return;
+  }
+  bool partial = change == FrameChanges::Change::Part && keepsFrame_;
+  renderer_->SetFramePart(partial ? &part : nullptr);
+  DrawRoot(*renderer_);
+  renderer_->SetFramePart(nullptr);
+  renderer_->Changes().Drawn();
   PaceFrame();
 }
 

@@ -9,9 +9,12 @@
 //   render hook   unless minimised or quitting, and on the wall clock only when the frame may
 //                 have changed the screen (SDL events arrived: input, expose, resize; or the loop
 //                 did work: something moves, an event or a routine ran): the UI root surveyed
-//                 (the new SVG rasters it needs are made side by side), then drawn through
-//                 SdlRenderer and presented (vsync); a frame shorter than the screen's refresh
-//                 interval waits out the rest, so a driver without vsync does not spin
+//                 (the new SVG rasters it needs are made side by side, and its draw calls are
+//                 compared with the last drawn frame's, FrameChanges.h); a frame that changes
+//                 nothing is not drawn; otherwise it is drawn through SdlRenderer (only the
+//                 changed part, where the software renderer keeps the window's pixels) and
+//                 presented (vsync); a frame shorter than the screen's refresh interval waits out
+//                 the rest, so a driver without vsync does not spin
 //   idle wait     between frames with nothing moving: SDL_WaitEventTimeout for at most the time
 //                 to the loop's next due wait (and never longer than the longest frame the loop
 //                 will account for), so an idle game uses next to no CPU
@@ -79,6 +82,7 @@ class SdlDisplay : public Display {
   engine::Loop::HookId inputHook_ = 0, renderHook_ = 0;
   bool videoStarted_ = false;
   bool isMinimised_ = false;
+  bool keepsFrame_ = false;  // the renderer keeps the last frame: changed parts alone are drawn
   bool redraw_ = true;  // the window asked for a frame (first frame, events since the last one)
   int pixelWidth_ = 0, pixelHeight_ = 0;
   std::uint64_t frameInterval_ = 0, lastFrameEnd_ = 0;  // in performance-counter ticks

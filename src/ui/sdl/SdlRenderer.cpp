@@ -26,6 +26,11 @@ constexpr float kEllipseEdgePixels = 4.0f;
 constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
 // Worker threads of a survey's rasterising, at most.
 constexpr unsigned kMaxRasterThreads = 8;
+// Triangles that stretch a picture by a changing amount (a squashing die) would want a new raster
+// every frame; above this many pixels a side is rounded up to a multiple of kRasterStep instead,
+// so a few rasters serve a whole animation.
+constexpr int kExactRasterPixels = 32;
+constexpr int kRasterStep = 16;
 
 std::uint8_t ToByte(float unit) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
@@ -75,11 +80,67 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, const
   return surface;
 }
 
+// Marks (as its user data) a picture texture without a single translucent pixel. Such a picture
+// drawn at full alpha is copied rather than blended, several times cheaper on the software
+// renderer for the full-screen backgrounds.
+char kOpaqueTexture;
+
+bool IsOpaque(const SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  Uint32 key = 0;
+  if (SDL_GetColorKey(const_cast<SDL_Surface*>(surface), &key) == 0) return false;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
+
+// A drawn size folded into the hash of what is drawn.
+std::uint64_t Size(int a, int b) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+         static_cast<std::uint32_t>(b);
+}
+
+std::uint32_t Rgba(Color c) {
+  return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+         (static_cast<std::uint32_t>(c.b) << 8) | c.a;
+}
+
 // Whole pixels covered by a rectangle: every pixel it touches.
 SDL_Rect Covering(const Rect& r) {
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
   int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
   return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The raster side for a picture drawn pixels long.
+int RasterSide(float pixels) {
+  int side = static_cast<int>(std::ceil(pixels - 0.01f));
+  if (side > kExactRasterPixels) side = (side + kRasterStep - 1) / kRasterStep * kRasterStep;
+  return std::clamp(side, 1, kMaxPixels);
+}
+
+// How many window pixels the triangles stretch the whole picture across and down: the lengths of
+// the position's change per unit of u and of v, the largest over the triangles.
+std::pair<float, float> StretchedSize(std::span<const Vertex> vertices) {
+  float w = 0, h = 0;
+  for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+    const Vertex &p0 = vertices[i], &p1 = vertices[i + 1], &p2 = vertices[i + 2];
+    float du1 = p1.u - p0.u, dv1 = p1.v - p0.v, du2 = p2.u - p0.u, dv2 = p2.v - p0.v;
+    float det = du1 * dv2 - du2 * dv1;
+    if (std::abs(det) < 1e-9f) continue;
+    float dx1 = p1.x - p0.x, dy1 = p1.y - p0.y, dx2 = p2.x - p0.x, dy2 = p2.y - p0.y;
+    float perUx = (dx1 * dv2 - dx2 * dv1) / det, perUy = (dy1 * dv2 - dy2 * dv1) / det;
+    float perVx = (dx2 * du1 - dx1 * du2) / det, perVy = (dy2 * du1 - dy1 * du2) / det;
+    w = std::max(w, std::hypot(perUx, perUy));
+    h = std::max(h, std::hypot(perVx, perVy));
+  }
+  return {w, h};
 }
 
 }  // namespace
@@ -102,13 +163,33 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
-  if (surveying_) return;
+  if (surveying_) {
+    constexpr int kEverywhere = 1 << 30;
+    changes_.Note(
+        {FrameChanges::kClear, 0, Rgba(clear), 0, 0, SDL_Rect{0, 0, kEverywhere, kEverywhere}});
+    return;
+  }
   ++frame_;
   clips_.clear();
-  clippedAway_ = false;
-  SDL_RenderSetClipRect(target_, nullptr);
   SDL_SetRenderDrawColor(target_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(target_);
+  if (!framePart_) {
+    clippedAway_ = false;
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_RenderClear(target_);
+    return;
+  }
+  // Only the changed part is drawn again; the rest of the kept frame stays as it is.
+  ApplyClip();
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(target_, &*framePart_);
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::SetFramePart(const SDL_Rect* part) {
+  if (part)
+    framePart_ = *part;
+  else
+    framePart_.reset();
 }
 
 void SdlRenderer::EndFrame() {
@@ -144,15 +225,46 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
     if (IsSvg(picture.file) && !unreadable_.contains(file) &&
         pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
       wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+    changes_.Note({FrameChanges::kPicture, FrameChanges::Hash(file, Size(w, h)), 0, ToByte(alpha),
+                   static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), Covering(dest)});
     return;
   }
   SDL_Texture* texture = PictureTexture(picture, w, h);
   if (!texture) return;
   SDL_SetTextureAlphaMod(texture, ToByte(alpha));
+  bool copy = alpha >= 1.0f && SDL_GetTextureUserData(texture) == &kOpaqueTexture;
+  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect to{dest.x, dest.y, dest.w, dest.h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(target_, texture, nullptr, &to, 0.0, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> vertices,
+                                float alpha) {
+  std::size_t count = vertices.size() / 3 * 3;
+  if (clippedAway_ || alpha <= 0 || count == 0) return;
+  auto [pw, ph] = StretchedSize(vertices.first(count));
+  if (pw < 0.5f || ph < 0.5f) return;
+  int w = RasterSide(pw), h = RasterSide(ph);
+  if (surveying_) {
+    const std::string& file = picture.file.native();
+    if (IsSvg(picture.file) && !unreadable_.contains(file) &&
+        pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
+      wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+    return;
+  }
+  SDL_Texture* texture = PictureTexture(picture, w, h);
+  if (!texture) return;
+  // The texture is shared with plain picture draws, which fade it through its alpha modulation.
+  SDL_SetTextureAlphaMod(texture, 255);
+  fan_.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Color c{v.color.r, v.color.g, v.color.b, ToByte(alpha * (v.color.a / 255.0f))};
+    fan_.push_back(SDL_Vertex{{v.x, v.y}, c, {v.u, v.v}});
+  }
+  SDL_RenderGeometry(target_, texture, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
 }
 
 SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
@@ -186,8 +298,10 @@ SDL_Texture* SdlRenderer::MakeTexture(const std::filesystem::path& file, SDL_Sur
     engine::Log::Error("cannot read picture " + file.string() + ": " + error);
     return nullptr;
   }
+  bool opaque = IsOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
   SDL_FreeSurface(surface);
+  if (texture && opaque) SDL_SetTextureUserData(texture, &kOpaqueTexture);
   if (!texture) {
     unreadable_.insert(file.native());
     engine::Log::Error("cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
@@ -207,6 +321,7 @@ void SdlRenderer::UseRasterCache(const std::filesystem::path& folder) {
 
 void SdlRenderer::BeginSurvey() {
   surveying_ = true;
+  changes_.Begin();
   wanted_.clear();
 }
 
@@ -263,13 +378,19 @@ std::vector<std::pair<int, int>> SdlRenderer::RasterSizes(const std::filesystem:
 void SdlRenderer::DrawText(const std::string& utf8, const TextStyle& style, float x, float y,
                            float scale, float alpha) {
   float opacity = alpha * (style.color.a / 255.0f);
-  if (surveying_ || clippedAway_ || utf8.empty() || opacity <= 0) return;
+  if (clippedAway_ || utf8.empty() || opacity <= 0) return;
   int px = std::min(kMaxPixels, static_cast<int>(std::lround(style.size * scale)));
   if (px < 1) return;
   SDL_Texture* texture = TextTexture(utf8, px, style.bold);
   if (!texture) return;
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  if (surveying_) {
+    changes_.Note({FrameChanges::kText, FrameChanges::Hash(utf8, Size(px, style.bold)),
+                   Rgba(style.color), ToByte(opacity), 0,
+                   Covering(Rect{x, y, static_cast<float>(w), static_cast<float>(h)})});
+    return;
+  }
   SDL_SetTextureColorMod(texture, style.color.r, style.color.g, style.color.b);
   SDL_SetTextureAlphaMod(texture, ToByte(opacity));
   SDL_FRect to{x, y, static_cast<float>(w), static_cast<float>(h)};
@@ -313,7 +434,12 @@ TTF_Font* SdlRenderer::Font(int px, bool bold) {
 
 void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float alpha) {
   std::uint8_t a = ToByte(alpha * (color.a / 255.0f));
-  if (surveying_ || clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
+  if (surveying_) {
+    changes_.Note({FrameChanges::kShape, static_cast<std::uint64_t>(shape), Rgba(color), a, 0,
+                   Covering(dest)});
+    return;
+  }
   if (shape == Shape::Rect) {
     SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, a);
     SDL_FRect r{dest.x, dest.y, dest.w, dest.h};
@@ -337,7 +463,10 @@ void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float al
 }
 
 void SdlRenderer::PushClip(const Rect& clip) {
-  if (surveying_) return;
+  if (surveying_) {
+    changes_.Note({FrameChanges::kClipPush, 0, 0, 0, 0, Covering(clip)});
+    return;
+  }
   SDL_Rect r = Covering(clip);
   if (!clips_.empty()) {
     SDL_Rect both;
@@ -349,7 +478,10 @@ void SdlRenderer::PushClip(const Rect& clip) {
 }
 
 void SdlRenderer::PopClip() {
-  if (surveying_) return;
+  if (surveying_) {
+    changes_.Note({FrameChanges::kClipPop, 0, 0, 0, 0, SDL_Rect{0, 0, 0, 0}});
+    return;
+  }
   if (clips_.empty()) {
     engine::Log::Error("UI drawing: PopClip without a matching PushClip");
     return;
@@ -359,14 +491,17 @@ void SdlRenderer::PopClip() {
 }
 
 void SdlRenderer::ApplyClip() {
-  if (clips_.empty()) {
+  if (clips_.empty() && !framePart_) {
     clippedAway_ = false;
     SDL_RenderSetClipRect(target_, nullptr);
     return;
   }
+  SDL_Rect clip = clips_.empty() ? *framePart_ : clips_.back();
+  if (framePart_ && !clips_.empty() && !SDL_IntersectRect(&clip, &*framePart_, &clip))
+    clip = SDL_Rect{0, 0, 0, 0};
   // SDL treats an empty clip rectangle as no clipping at all, so an empty clip skips the draws.
-  clippedAway_ = clips_.back().w <= 0 || clips_.back().h <= 0;
-  if (!clippedAway_) SDL_RenderSetClipRect(target_, &clips_.back());
+  clippedAway_ = clip.w <= 0 || clip.h <= 0;
+  if (!clippedAway_) SDL_RenderSetClipRect(target_, &clip);
 }
 
 void SdlRenderer::ReportOnce(const std::string& file, const std::string& what) {

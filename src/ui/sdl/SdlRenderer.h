@@ -3,10 +3,13 @@
 //
 // Pictures are loaded with SDL2_image. An SVG is rasterised at the whole-pixel size it is drawn
 // at, and each (file, size) keeps its own texture, so it stays sharp at every window size; a PNG
-// is one texture, scaled smoothly. Text is rendered with SDL_ttf, one white texture per (text,
-// pixel size, weight), tinted and faded when drawn. Both caches keep what the last frames used and
-// drop the rest once they grow past a bound, so an idle frame creates nothing and a frame that
-// draws the same things as the one before allocates nothing.
+// is one texture, scaled smoothly. Triangles of a picture (turned attachments of an animation)
+// are drawn with SDL_RenderGeometry, which the software renderer of screenshots has too; their
+// SVG raster is the size the triangles stretch the picture to, rounded up to a step above a small
+// size so a picture that grows and shrinks does not need a new raster every frame. Text is rendered
+// with SDL_ttf, one white texture per (text, pixel size, weight), tinted and faded when drawn. Both
+// caches keep what the last frames used and drop the rest once they grow past a bound, so an idle
+// frame creates nothing and a frame that draws the same things as the one before allocates nothing.
 //
 // A picture or font that cannot be read draws nothing and is logged once with its path. Main
 // thread only; the SDL_Renderer must outlive this object.
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +30,7 @@
 
 #include "ui/Font.h"
 #include "ui/Renderer.h"
+#include "ui/sdl/FrameChanges.h"
 #include "ui/sdl/RasterCache.h"
 
 namespace ui::sdl {
@@ -40,6 +45,8 @@ class SdlRenderer : public Renderer {
   void BeginFrame(Color clear) override;
   void DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
                    float alpha) override;
+  void DrawTriangles(const Picture& picture, std::span<const Vertex> vertices,
+                     float alpha) override;
   void DrawText(const std::string& utf8, const TextStyle& style, float x, float y, float scale,
                 float alpha) override;
   void FillShape(Shape shape, const Rect& dest, Color color, float alpha) override;
@@ -52,8 +59,15 @@ class SdlRenderer : public Renderer {
   // draw nothing and only note the SVG rasters the frame will need that are not cached yet.
   // EndSurvey rasterises those side by side on worker threads (they are independent, and a
   // screen opening needs several at once) and caches them, so the frame itself finds them all.
+  // The survey also notes each draw call (FrameChanges), so that the caller can tell what the
+  // frame changes against the last one drawn.
   void BeginSurvey();
   void EndSurvey();
+  FrameChanges& Changes() { return changes_; }
+  // Draw only this part of the next frames (null: the whole frame): BeginFrame then fills only
+  // the part with the clear colour, and every clip is cut to it. For a target that keeps its
+  // pixels between frames (the software renderer on the window's framebuffer).
+  void SetFramePart(const SDL_Rect* part);
 
   // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h); an empty folder, or one that
   // cannot be used, turns the cache off. Off until called.
@@ -134,6 +148,8 @@ class SdlRenderer : public Renderer {
   bool surveying_ = false;
   std::vector<Raster> wanted_;
   std::unique_ptr<RasterCache> rasterCache_;
+  FrameChanges changes_;
+  std::optional<SDL_Rect> framePart_;
 };
 
 }  // namespace ui::sdl

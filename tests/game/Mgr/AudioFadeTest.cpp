@@ -57,21 +57,43 @@ TEST_F(AudioFadeTest, StoppedMusicFadesOutThenStopsWithItsVolumeBack) {
 }
 
 TEST_F(AudioFadeTest, StoppingDuringAFadeInCancelsItAndTheMusicEndsStopped) {
-  for (int stepsIn : {0, 1, 4, 11}) {
-    SCOPED_TRACE("stopped after " + std::to_string(stepsIn) + " steps of the fade-in");
-    auto music = mgr->PlayerBgAudio(kMusic);
-    loop.Advance(stepsIn * kStep);
-    const float reached = VolumeOf(music);
-    mgr->DoAudioState(music, AudioState::Stop);
-    loop.Advance(kStep);
-    EXPECT_LT(VolumeOf(music), reached) << "the volume falls from where the fade-in was";
-    loop.Advance(3);  // long past the end of both fades
-    EXPECT_FALSE(Playing(music));
-    EXPECT_EQ(music->curstate, AudioState::Stop);
-    mgr->PlayerBgAudio(kMusic);
-    loop.Advance(kSteps * kStep + 0.05);
-    EXPECT_TRUE(Playing(music)) << "the next start plays again";
-    EXPECT_FLOAT_EQ(VolumeOf(music), 1.0f);
+  struct Case {
+    const char* how;
+    void (*stop)(Mgr::AudioMgr&, const Mgr::AudioSourceHandle&);
+  } cases[] = {
+      {"fading out (DoAudioState Stop)",
+       [](Mgr::AudioMgr& m, const Mgr::AudioSourceHandle& h) {
+         m.DoAudioState(h, AudioState::Stop);
+       }},
+      {"at once (StopBgAndBattle)",
+       [](Mgr::AudioMgr& m, const Mgr::AudioSourceHandle&) {
+         m.StopBgAndBattle(Mgr::GroupID::BG);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int stepsIn : {0, 1, 4, 11}) {
+      SCOPED_TRACE(std::string(c.how) + ", after " + std::to_string(stepsIn) +
+                   " steps of the fade-in");
+      auto music = mgr->PlayerBgAudio(kMusic);
+      loop.Advance(stepsIn * kStep);
+      c.stop(*mgr, music);
+      float last = VolumeOf(music);
+      for (int step = 1; step <= 2 * kSteps; ++step) {
+        loop.Advance(kStep);
+        EXPECT_EQ(music->curstate, AudioState::Stop) << "step " << step;
+        if (Playing(music)) {
+          EXPECT_LE(VolumeOf(music), last) << "the volume never rises again";
+        }
+        last = VolumeOf(music);
+      }
+      EXPECT_FALSE(Playing(music));
+      mgr->PlayerBgAudio(kMusic);
+      loop.Advance(kSteps * kStep + 0.05);
+      EXPECT_TRUE(Playing(music)) << "the next start plays again";
+      EXPECT_EQ(music->curstate, AudioState::Play);
+      EXPECT_FLOAT_EQ(VolumeOf(music), 1.0f);
+      mgr->StopBgAndBattle(Mgr::GroupID::BG);
+    }
   }
 }
 

@@ -106,4 +106,46 @@ TEST(StoreKill, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewValues) {
   EXPECT_GT(sawNew, 0);
 }
 
+TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecords) {
+  savetest::TempDataDir dir;
+  const fs::path fresh = dir.Path() / "new-player";
+  engine::PersistentData::SetOverride(fresh.string());
+  int points = 0;
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("killed before system call " + std::to_string(point));
+    fs::remove_all(fresh);
+    pid_t pid = fork();
+    if (pid == 0) {
+      g_callsLeft = point;
+      engine::PersistentData::SetCallObserver(&KillAtCall);
+      SaveAll(kNewProgress, kNewItems);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+    engine::LogCapture log;
+    DataSaveMgr& store = DataSaveMgr::Instance();
+    LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
+    LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
+    LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
+    // Nothing stored yet, or the record whole: never a broken file.
+    EXPECT_TRUE(progress.status == LoadStatus::Missing || progress.value == kNewProgress)
+        << progress.reason;
+    EXPECT_TRUE(items.status == LoadStatus::Missing || items.value == kNewItems) << items.reason;
+    EXPECT_TRUE(user.status == LoadStatus::Missing || user.value == kIdentity) << user.reason;
+    EXPECT_FALSE(log.Contains("cannot be read"));
+    if (!killed) {
+      EXPECT_EQ(progress.value, kNewProgress);
+      EXPECT_EQ(user.value, kIdentity);
+      break;
+    }
+    ++points;
+  }
+  EXPECT_GT(points, 20) << "the folders are made, then six files written";
+  engine::PersistentData::SetOverride(dir.Path().string());
+}
+
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/Loop.h"
 #include "ui/Root.h"
 #include "ui/headless/HeadlessDisplay.h"
+#include "ui/sdl/SdlScreenshot.h"
+#include "ui/sdl/UiRootLink.h"
 
 namespace ui::sdl::test {
 namespace {
@@ -149,6 +151,82 @@ TEST_F(SdlDisplayTest, EachFrameDrawsTheRootScaledToTheWindowUnlessMinimised) {
   display_->Apply(Event(InputEvent::Kind::Restored));
   loop_->Step();
   EXPECT_TRUE(Near(Shown(10, 10), kGreen)) << Describe(Shown(10, 10));
+}
+
+// The software renderer keeps the window's pixels, so a frame draws only what changed: a pixel
+// painted into the window by hand outside the change survives, the changed part shows the new
+// frame, a frame that changes nothing draws nothing, and a window event redraws it all.
+TEST_F(SdlDisplayTest, OnlyTheChangedPartIsDrawnAgain) {
+  SKIP_WITHOUT_OFFSCREEN();
+  Open();
+  Root::Instance().SetClearColor(kBlue);
+  AddBox(kGreen, {0, 0, 1080, 600});
+  auto mover = AddBox(kRed, {100, 1000, 200, 200});
+  loop_->Step();
+  SDL_Surface* window = SDL_GetWindowSurface(display_->Window());
+  auto paint = [&](int x, int y) {
+    auto* row = static_cast<std::uint8_t*>(window->pixels) + y * window->pitch;
+    reinterpret_cast<Uint32*>(row)[x] = SDL_MapRGB(window->format, 255, 0, 255);
+  };
+  const Color kMagenta{255, 0, 255, 255};
+  paint(10, 10);    // in the green box, far from the change
+  paint(250, 550);  // where the red box will be
+  mover->SetPosition(400, 1000);
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kMagenta))
+      << "drawn outside the change: " << Describe(Shown(10, 10));
+  EXPECT_TRUE(Near(Shown(250, 550), kRed)) << Describe(Shown(250, 550));
+  EXPECT_TRUE(Near(Shown(60, 550), kBlue)) << "the box's old place: " << Describe(Shown(60, 550));
+  std::string error;
+  SurfacePtr whole = RenderFrame(
+      display_->PixelWidth(), display_->PixelHeight(), [](Renderer& r) { DrawRoot(r); }, error);
+  ASSERT_TRUE(whole) << error;
+  for (int y = 400; y < 700; y += 7)
+    for (int x = 0; x < 540; x += 7) {
+      if (x == 10 && y == 10) continue;
+      ASSERT_TRUE(Near(Shown(x, y), PixelAt(whole.get(), x, y)))
+          << "at (" << x << ", " << y << "): shown " << Describe(Shown(x, y)) << ", whole frame "
+          << Describe(PixelAt(whole.get(), x, y));
+    }
+  paint(250, 550);
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(250, 550), kMagenta)) << "a frame that changes nothing was drawn";
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(display_->Window());
+  SDL_PushEvent(&exposed);
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kGreen)) << "an exposed window was not drawn whole";
+  EXPECT_TRUE(Near(Shown(250, 550), kRed)) << Describe(Shown(250, 550));
+}
+
+TEST_F(SdlDisplayTest, OnTheWallClockAFrameIsDrawnOnlyWhenSomethingMayHaveChanged) {
+  SKIP_WITHOUT_OFFSCREEN();
+  loop_.reset();
+  loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Wall);
+  Open();
+  Root::Instance().SetClearColor(kBlue);
+  loop_->Step();
+  ASSERT_TRUE(Near(Shown(10, 10), kBlue)) << "the first frame is drawn";
+
+  Root::Instance().SetClearColor(kGreen);
+  for (int i = 0; i < 3; ++i) loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kBlue))
+      << "an idle frame draws nothing: " << Describe(Shown(10, 10));
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(display_->Window());
+  Push(exposed);
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kGreen)) << "an event of the window draws the frame";
+
+  Root::Instance().SetClearColor(kRed);
+  loop_->Post([] {});
+  loop_->Step();
+  EXPECT_TRUE(Near(Shown(10, 10), kRed)) << "a frame that ran an event is drawn";
 }
 
 TEST_F(SdlDisplayTest, NoFrameIsDrawnOnceTheGameIsQuitting) {

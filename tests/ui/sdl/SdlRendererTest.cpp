@@ -287,6 +287,8 @@ TEST(SdlRenderer, ShapesFillTheirRectangle) {
 TEST(SdlRenderer, AlphaBlendsOverWhatIsBelow) {
   TempDir dir;
   Picture white{dir.WritePng("white.png", 4, 4, kWhite, kWhite), 4, 4};
+  const Color halfWhite{255, 255, 255, 128};
+  Picture translucent{dir.WritePng("half.png", 4, 4, halfWhite, halfWhite), 4, 4};
   struct Case {
     const char* name;
     std::function<void(SdlRenderer&)> draw;
@@ -308,6 +310,11 @@ TEST(SdlRenderer, AlphaBlendsOverWhatIsBelow) {
          r.DrawPicture(white, {0, 0, 100, 100}, false, false, 0.25f);
        },
        64},
+      {"translucent picture at full alpha",
+       [&](SdlRenderer& r) {
+         r.DrawPicture(translucent, {0, 0, 100, 100}, false, false, 1.0f);
+       },
+       128},
       {"invisible",
        [&](SdlRenderer& r) {
          r.DrawPicture(white, {0, 0, 100, 100}, false, false, 0);

@@ -92,6 +92,7 @@ TEST_F(LoginPageViewTest, AClickOpensTheHomePageAndClosesTheLoginPage) {
   EXPECT_FALSE(login_->Wnd->IsShowing());
   EXPECT_FALSE(login_->WndComp->OnRoot());
   EXPECT_TRUE(home->Wnd->IsShowing());
+  EXPECT_TRUE(home->WndComp->OnRoot()) << "the board screen is on the UI root";
   ui::RecordingRenderer r;
   root().Render(r);
   EXPECT_NE(r.FindText("投掷"), nullptr) << "the board screen with its roll button is drawn";

@@ -1,0 +1,308 @@
+// Movement and landing effects of the home page: the token's steps and facing, laps and their
+// rewards, the landing dispatch over the cell kinds, the free re-roll and the bomb's countdown.
+//
+// JumpTo(point, goAhead):
+//   flags: stepping; the add-point card doubles the point
+//   each step: the cell index moves (19 -> 0 forward sets the lap flag), the last step of a
+//              backward move faces forward, SetPos (jump 0.5 s, 800 ms per step)
+//   add-point card spent; a lap: Turns + 1, the lap-count reward when due (its end rebuilds the
+//   board with the lap record's map and lands again) and the one-lap reward, neither waited for
+//   landing phase: GetReward; then idle and "RefreshPlayerData" (the position is saved)
+#include <fmt/core.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "HotFix/Enum/GameEnums.h"
+#include "HotFix/Enum/GameEvents.h"
+#include "HotFix/UI/HomePageMgr.h"
+#include "HotFix/UI/HomePageView.h"
+#include "Mgr/DataMgr.h"
+#include "Utils/UIUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Trace.h"
+#include "ui/Root.h"
+#include "ui/Tween.h"
+
+namespace HotFix::UI {
+
+using Enum::AllItemType;
+using Enum::CellType;
+namespace Events = Enum::GameEvents;
+
+namespace {
+
+void Dispatch(const char* event) {
+  ui::Root::Instance().DispatchEvent(event);
+}
+
+// The integer a cell's Parameter2 holds; throws std::invalid_argument naming the cell otherwise.
+int ParseParameter(const std::string& text, int mapId, int cellIndex) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw std::invalid_argument(
+        fmt::format("map {} cell {}: Parameter2 '{}' is not an integer", mapId, cellIndex, text));
+  return value;
+}
+
+const char* CellTypeName(int type) {
+  static constexpr const char* kNames[] = {"None",       "Start",        "Normal",
+                                           "RefreshMap", "GoBack",       "GoAhead",
+                                           "TryAgain",   "RandomReward", "GoZero"};
+  if (type < 0 || type >= static_cast<int>(std::size(kNames))) return nullptr;
+  return kNames[type];
+}
+
+}  // namespace
+
+engine::Task<void> HomePageView::JumpTo(int point, bool goAhead) {
+  try {
+    isRemovedBoom = false;
+    isJumping = true;
+    isJumpOver = false;
+    bool lap = false;
+    if (isAddPoint) point *= 2;
+    Enum::PlayerData& player = Player();
+    for (int i = 0; i < point; ++i) {
+      int dir = goAhead ? 1 : -1;
+      if (goAhead) {
+        player.CurStandCellIndex += 1;
+        if (player.CurStandCellIndex >= kBoardCells) lap = true;
+        player.CurStandCellIndex %= kBoardCells;
+      } else {
+        player.CurStandCellIndex -= 1;
+        if (player.CurStandCellIndex < 0) player.CurStandCellIndex += kBoardCells;
+      }
+      if (!goAhead && i == point - 1) goAhead = true;
+      if (engine::trace::On())
+        engine::trace::Emit("step", {{"cell", player.CurStandCellIndex}, {"dir", dir}});
+      co_await SetPos(player.CurStandCellIndex, goAhead);
+    }
+    isAddPoint = false;
+    if (lap) {
+      player.Turns += 1;
+      if (engine::trace::On()) engine::trace::Emit("lap", {{"turns", player.Turns}});
+      HomePageMgr& mgr = HomePageMgr::Instance();
+      const Data::RollTurnData* turn = mgr.GetTurnData(false);
+      if (!turn)
+        throw std::runtime_error("no lap record " + std::to_string(player.CurTurnRewardId));
+      const auto& rewards = Mgr::DataMgr::Instance().CfgTables().RollReward;
+      if (mgr.GetTurnRewardTurn() == player.Turns) {
+        if (auto many = rewards.GetShared(turn->TurnsRewardId)) {
+          int mapId = turn->MapId;
+          Reward(*many, m_UiComp.m_turnsReward.m_rewardIcon, [this, mapId] {
+            InitMap(mapId, true, [this] { Run([this] { return ReLanding(); }); });
+            Player().CurTurnRewardId += 1;
+            HomePageMgr::Instance().GetTurnData(true);
+          });
+        }
+      }
+      if (auto one = rewards.GetShared(turn->OneRewardId))
+        Reward(*one, m_UiComp.m_oneTurnReward.m_rewardIcon, nullptr);
+    }
+    isJumping = false;
+    co_await GetReward();
+    isJumpOver = true;
+    Dispatch(Events::RefreshPlayerData);
+  } catch (const std::exception& e) {
+    isJumping = false;
+    isJumpOver = true;
+    engine::Log::Error(std::string("HomePageView: the move failed: ") + e.what());
+  }
+}
+
+engine::Task<void> HomePageView::ReLanding() {
+  InitPlayerPos();
+  co_await GetReward();
+}
+
+engine::Task<void> HomePageView::JumpToNextOne() {
+  co_await JumpTo(1, true);
+}
+
+engine::Task<void> HomePageView::SetPos(int index, bool goaAhead) {
+  try {
+    ui::Vec2 spot = TokenSpotOf(index);
+    Token().SetUrl(UIUtils::GetIconUrl(kIconJump));
+    PlaySound(kSoundStep);
+    ui::TweenMove(m_UiComp.m_map.m_player, spot, kStepTweenSeconds)
+        ->OnComplete(Guard([this, index, goaAhead] {
+          PlayerFace(index, goaAhead);
+          Token().SetUrl(UIUtils::GetIconUrl(kIconStand));
+        }));
+    co_await engine::Delay{kStepMs};
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("HomePageView: a step to cell ") + std::to_string(index) + ": " +
+                       e.what());
+  }
+}
+
+bool HomePageView::CheckFaceLeft(int index) const {
+  const std::vector<int>* faces = HomePageMgr::Instance().FaceLeftList(Player().MapId);
+  return faces && index >= 0 && index < static_cast<int>(faces->size()) && (*faces)[index] == 0;
+}
+
+void HomePageView::PlayerFace(int index, bool goAhead) {
+  bool left = goAhead ? CheckFaceLeft(index) : !CheckFaceLeft(index);
+  if (left)
+    FaceLeft();
+  else
+    FaceRight();
+}
+
+void HomePageView::FaceLeft() {
+  ui::ImageLoader& token = Token();
+  token.SetScale(-std::abs(token.ScaleX()), token.ScaleY());
+}
+
+void HomePageView::FaceRight() {
+  ui::ImageLoader& token = Token();
+  token.SetScale(std::abs(token.ScaleX()), token.ScaleY());
+}
+
+void HomePageView::GoToZero() {
+  ui::Vec2 spot = TokenSpotOf(0);
+  ui::ImageLoader& token = Token();
+  ui::Component& board = MapCom();
+  token.SetUrl(UIUtils::GetIconUrl(kIconStand));
+  PlayerFace(0, true);
+  token.SetPosition(spot.x, spot.y);
+  board.SetChildIndex(token, board.NumChildren() - 1);
+  Player().CurStandCellIndex = 0;
+  Dispatch(Events::RefreshPlayerData);
+}
+
+engine::Task<void> HomePageView::TryAgain() {
+  try {
+    PlaySound(kSoundTryAgain);
+    int point = co_await ShowPointAs(false, "free");
+    co_await JumpTo(point, true);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("HomePageView: the free roll failed: ") + e.what());
+  }
+}
+
+engine::Task<void> HomePageView::ShakeMap() {
+  try {
+    readyBooming = true;
+    boomingState = 0;
+    Mgr::AudioSourceHandle fuse = PlaySound(kSoundFuse);
+    co_await engine::Delay{kBombFirstCheckMs};
+    co_await CheckUseRemove(fuse, kBombCheckMs);
+    if (readyBooming) co_await CheckUseRemove(fuse, kBombCheckMs);
+    if (readyBooming) co_await CheckUseRemove(fuse, kBombLastCheckMs);
+    if (readyBooming) co_await Boom();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("HomePageView: the bomb's countdown: ") + e.what());
+  }
+}
+
+engine::Task<void> HomePageView::GetReward() {
+  if (isJumping) co_return;
+  try {
+    if (!map || !map->rollMapData) co_return;
+    Enum::PlayerData& player = Player();
+    int index = player.CurStandCellIndex;
+    std::shared_ptr<const Data::RollCellContent> content = map->rollMapData->Cells.at(index);
+    const Data::Tables& tables = Mgr::DataMgr::Instance().CfgTables();
+    std::shared_ptr<const Data::RollCellData> cell = tables.RollCell.GetShared(content->RollCellId);
+    if (!cell) co_return;
+    if (engine::trace::On()) {
+      const char* name = CellTypeName(cell->CellType);
+      engine::trace::Emit("land", {{"cell", index},
+                                   {"map", player.MapId},
+                                   {"kind", name ? name : std::to_string(cell->CellType)},
+                                   {"param", content->Parameter2}});
+    }
+    int mapId = player.MapId;
+    auto steps = [&] { return std::abs(ParseParameter(content->Parameter2, mapId, index)); };
+    switch (static_cast<CellType>(cell->CellType)) {
+      case CellType::Normal:
+        StandReward();
+        break;
+      case CellType::RefreshMap: {
+        Tip("重建地形");
+        StandReward();
+        int next = ParseParameter(content->Parameter2, mapId, index);
+        InitMap(next, true, [this] { Run([this] { return ReLanding(); }); });
+        break;
+      }
+      case CellType::GoBack: {
+        int n = steps();
+        // A step count of 0 would land on this cell again and again: the cell does nothing.
+        if (n == 0) {
+          engine::Log::Error(
+              fmt::format("map {} cell {}: a go-back cell of 0 steps", mapId, index));
+          break;
+        }
+        PlaySound(kSoundGoBack);
+        Tip(fmt::format("倒退{0}步", n));
+        co_await engine::Delay{kConfirmWaitMs};
+        if (isUseJumpOverItem) {
+          isUseJumpOverItem = false;
+          break;
+        }
+        co_await JumpTo(n, false);
+        break;
+      }
+      case CellType::GoAhead: {
+        int n = steps();
+        if (n == 0) {
+          engine::Log::Error(
+              fmt::format("map {} cell {}: a go-ahead cell of 0 steps", mapId, index));
+          break;
+        }
+        PlaySound(kSoundGoAhead);
+        Tip(fmt::format("前进{0}步", n));
+        co_await JumpTo(n, true);
+        StandReward();
+        break;
+      }
+      case CellType::TryAgain:
+        Tip("免费再投掷一次");
+        StandReward();
+        co_await TryAgain();
+        break;
+      case CellType::RandomReward: {
+        StandReward();
+        auto pool = tables.RollRomdomReward.GetShared(steps());
+        if (!pool) break;
+        if (pool->Rewards.empty())
+          throw std::runtime_error(fmt::format("random reward pool {} is empty", pool->Id));
+        int k = engine::Random::Range(0, static_cast<int>(pool->Rewards.size()));
+        auto reward = tables.RollReward.GetShared(pool->Rewards[k]->RollRewardId);
+        if (!reward) break;
+        std::shared_ptr<ui::ImageLoader> target = GetFlyRewardTarget(reward->RewardItemId);
+        auto item = tables.RollItem.GetShared(reward->RewardItemId);
+        if (!item) break;
+        PlaySound(kSoundRandomReward);
+        Tip(fmt::format("随机获取{0}{1}个", item->Name, reward->Count));
+        int itemId = reward->RewardItemId, count = reward->Count;
+        PlayRewardItems(
+            target, count,
+            [this, itemId, count] {
+              AddItemCount(static_cast<int>(AllItemType::Coin), kRandomRewardCoins);
+              SetRandomItemData(itemId, count);
+              Dispatch(Events::RefreshPlayerData);
+              Dispatch(Events::RefreshPlayerItemData);
+            },
+            nullptr);
+        break;
+      }
+      case CellType::GoZero:
+        Tip("小心,锅里有炸弹");
+        AddItemCount(static_cast<int>(AllItemType::Coin), -kBombCoins);
+        co_await ShakeMap();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("HomePageView: the landing failed: ") + e.what());
+  }
+}
+
+}  // namespace HotFix::UI
