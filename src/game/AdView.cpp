@@ -21,7 +21,7 @@ UI_AdView::UI_AdView(const std::shared_ptr<ui::Widget>& go) {
   m_video = UIBinding::Child<ui::ImageLoader>(com, 1);
   m_title = UIBinding::Child<ui::TextField>(com, 2);
   m_countdown = UIBinding::Child<ui::TextField>(com, 3);
-  m_closeBtn = HotFix::UI::UI_CLoseBtn(com->GetChildAt(4));
+  m_closeBtn = HotFix::UI::HomePageComp::UI_CLoseBtn(com->GetChildAt(4));
   m_hint = UIBinding::Child<ui::TextField>(com, 5);
   m_com = com;
 }

@@ -19,8 +19,10 @@
 #include <memory>
 
 #include "HotFix/UI/PageTrace.h"
-#include "HotFix/UI/PopupBindings.h"
+#include "HotFix/UI/UI_DirectionsView.h"
 #include "engine/Loop.h"
+#include "ui/ImageLoader.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 struct UI_AdView {
@@ -30,7 +32,7 @@ struct UI_AdView {
   std::shared_ptr<ui::ImageLoader> m_video;
   std::shared_ptr<ui::TextField> m_title;
   std::shared_ptr<ui::TextField> m_countdown;
-  HotFix::UI::UI_CLoseBtn m_closeBtn;
+  HotFix::UI::HomePageComp::UI_CLoseBtn m_closeBtn;
   std::shared_ptr<ui::TextField> m_hint;
   std::shared_ptr<ui::Component> m_com;
 };

@@ -17,12 +17,12 @@
 namespace HotFix::UI {
 
 ConfirmPageView::ConfirmPageView() {
-  CreateWindow("HomePage", "ConfirmPage", false);
+  CreateWindow("HomePage", HomePageComp::UI_ConfirmPage::kComponent, false);
   UIViewType = UIViewTypeEnum::Popup;
 }
 
 void ConfirmPageView::InitElements() {
-  m_UiComp = std::make_unique<UI_ConfirmPage>(WndComp);
+  m_UiComp = std::make_unique<HomePageComp::UI_ConfirmPage>(WndComp);
 }
 
 void ConfirmPageView::OnShow(const UIViewParams& parameters) {
@@ -47,7 +47,7 @@ void ConfirmPageView::EndOpening() {
 }
 
 void ConfirmPageView::InitView() {
-  const UI_ConfirmComp& comp = m_UiComp->m_confirmComp;
+  const HomePageComp::UI_ConfirmComp& comp = m_UiComp->m_confirmComp;
   if (comp.m_cancelBtn) comp.m_cancelBtn->SetClickHandler([this] { OnCloseClick(); });
   if (comp.m_confirmBtn) comp.m_confirmBtn->SetClickHandler([this] { OnUseItem(); });
   const Data::RollItemData* item =

@@ -20,7 +20,7 @@
 
 #include "BaseUIView.h"
 #include "HotFix/UI/PageTrace.h"
-#include "HotFix/UI/PopupBindings.h"
+#include "HotFix/UI/UI_ConfirmPage.h"
 #include "engine/Task.h"
 #include "ui/Timer.h"
 
@@ -51,7 +51,7 @@ class ConfirmPageView : public BaseUIView {
   // Seconds left on the current opening's countdown.
   int waitTime() const { return countdown_->waitTime; }
 
-  std::unique_ptr<UI_ConfirmPage> m_UiComp;
+  std::unique_ptr<HomePageComp::UI_ConfirmPage> m_UiComp;
   int itemId = 0;
   int itemType = 0;
 

@@ -7,12 +7,12 @@
 namespace HotFix::UI {
 
 DirectionsViewPage::DirectionsViewPage() {
-  CreateWindow("HomePage", "DirectionsView", false);
+  CreateWindow("HomePage", HomePageComp::UI_DirectionsView::kComponent, false);
   UIViewType = UIViewTypeEnum::Popup;
 }
 
 void DirectionsViewPage::InitElements() {
-  m_UiComp = std::make_unique<UI_DirectionsView>(WndComp);
+  m_UiComp = std::make_unique<HomePageComp::UI_DirectionsView>(WndComp);
   if (m_UiComp->m_blackBg) m_UiComp->m_blackBg->SetClickHandler([this] { OnCloseClick(); });
   if (const auto& close = m_UiComp->m_directionsComp.m_closeBtn.m_btn)
     close->SetClickHandler([this] { OnCloseClick(); });

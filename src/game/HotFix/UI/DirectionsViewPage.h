@@ -11,7 +11,7 @@
 
 #include "BaseUIView.h"
 #include "HotFix/UI/PageTrace.h"
-#include "HotFix/UI/PopupBindings.h"
+#include "HotFix/UI/UI_DirectionsView.h"
 
 namespace HotFix::UI {
 
@@ -27,7 +27,7 @@ class DirectionsViewPage : public BaseUIView {
   // Closes the page, then keeps the box's state as noShowDirectionsView.
   void OnCloseClick();
 
-  std::unique_ptr<UI_DirectionsView> m_UiComp;
+  std::unique_ptr<HomePageComp::UI_DirectionsView> m_UiComp;
 
  private:
   PageTrace trace_{"DirectionsView"};

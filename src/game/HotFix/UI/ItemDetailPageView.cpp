@@ -13,12 +13,12 @@
 namespace HotFix::UI {
 
 ItemDetailPageView::ItemDetailPageView() {
-  CreateWindow("HomePage", "ItemDetailPage", false);
+  CreateWindow("HomePage", HomePageComp::UI_ItemDetailPage::kComponent, false);
   UIViewType = UIViewTypeEnum::Popup;
 }
 
 void ItemDetailPageView::InitElements() {
-  m_UiComp = std::make_unique<UI_ItemDetailPage>(WndComp);
+  m_UiComp = std::make_unique<HomePageComp::UI_ItemDetailPage>(WndComp);
   if (m_UiComp->m_blackBg) m_UiComp->m_blackBg->SetClickHandler([this] { OnCloseClick(); });
 }
 
@@ -33,7 +33,7 @@ void ItemDetailPageView::OnHide() {
 }
 
 void ItemDetailPageView::InitView() {
-  const UI_detailComp& detail = m_UiComp->m_detailComp;
+  const HomePageComp::UI_detailComp& detail = m_UiComp->m_detailComp;
   const Data::RollItemData* item =
       Mgr::DataMgr::Instance().CfgTables().RollItem.GetOrDefault(itemId);
   if (!item)

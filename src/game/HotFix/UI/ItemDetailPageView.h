@@ -11,7 +11,7 @@
 
 #include "BaseUIView.h"
 #include "HotFix/UI/PageTrace.h"
-#include "HotFix/UI/PopupBindings.h"
+#include "HotFix/UI/UI_ItemDetailPage.h"
 
 namespace HotFix::UI {
 
@@ -27,7 +27,7 @@ class ItemDetailPageView : public BaseUIView {
   // Closes the page without reopening the page below.
   void OnCloseClick();
 
-  std::unique_ptr<UI_ItemDetailPage> m_UiComp;
+  std::unique_ptr<HomePageComp::UI_ItemDetailPage> m_UiComp;
   int itemId = 0;
 
  private:
