@@ -90,13 +90,21 @@ Autoplay::Result Autoplay::Run() {
 bool Autoplay::WantsFrame() const {
   if (phase_ == Phase::Login) return true;
   if (phase_ != Phase::Board) return false;
-  if (againCard_ >= 0 || tooLateAt_ >= 0) return true;
-  if (ad_.seen && ad_.close) return true;
+  if (againCard_ >= 0) return true;
+  // Waiting for the moment of a planned tap takes no frames: a wake-up timer ends the jump there.
+  if (tooLateAt_ >= 0 && loop_.GameTime() >= tooLateAt_) return true;
+  if (PlayingAd(session_)) return !ad_.seen || (ad_.close && loop_.RealTime() >= ad_.closeAt);
   auto& views = Mgr::UIMgr::Instance();
   if (views.CheckOpen<DirectionsViewPage>() || views.CheckOpen<ItemDetailPageView>()) return true;
-  if (views.CheckOpen<ConfirmPageView>()) return !confirm_.seen || confirm_.confirm;
+  if (views.CheckOpen<ConfirmPageView>())
+    return !confirm_.seen || (confirm_.confirm && loop_.GameTime() >= confirm_.confirmAt);
   HomePageView* board = OpenBoard();
   return board && board->IsIdle();
+}
+
+void Autoplay::WakeAt(engine::TimeKind kind, double seconds) {
+  const double now = kind == engine::TimeKind::Game ? loop_.GameTime() : loop_.RealTime();
+  loop_.AddTimer(kind, seconds > now ? seconds - now : 0, [] {});
 }
 
 void Autoplay::OnInputFrame() {
@@ -147,6 +155,7 @@ bool Autoplay::HandleAd() {
     ad_.seen = true;
     ad_.close = Chance(kCloseAdPercent);
     ad_.closeAt = now + Between(kCloseAdEarliest, kCloseAdLatest);
+    if (ad_.close) WakeAt(engine::TimeKind::Real, ad_.closeAt);
     StartWait();
   }
   if (ad_.close && now >= ad_.closeAt &&
@@ -185,8 +194,12 @@ bool Autoplay::HandleConfirm(HomePageView& board) {
     confirm_.openedAt = now;
     confirm_.confirm = Chance(kConfirmPercent);
     confirm_.confirmAt = now + Between(kConfirmEarliest, kConfirmLatest);
+    if (confirm_.confirm) WakeAt(engine::TimeKind::Game, confirm_.confirmAt);
     const bool bomb = page->itemId == HotFix::Enum::GameConst::RemoveItemId;
-    if (bomb && !confirm_.confirm && Chance(kTooLatePercent)) tooLateAt_ = now + kTooLateSeconds;
+    if (bomb && !confirm_.confirm && Chance(kTooLatePercent)) {
+      tooLateAt_ = now + kTooLateSeconds;
+      WakeAt(engine::TimeKind::Game, tooLateAt_);
+    }
   }
   if (confirm_.confirm && now >= confirm_.confirmAt) {
     const int card = page->itemType;

@@ -19,8 +19,9 @@
 //       else tap the roll button; a tap that reaches another widget counts as no roll
 //
 // The driver is a hook of the input phase of every frame, so its presses come where real pointer
-// input comes, and an activity of the loop while it wants to press, so the virtual clock takes
-// frames (not a jump to the next timer) while it waits for the moment of a tap. It reads the game
+// input comes, and an activity of the loop while it wants to press, so the virtual clock takes a
+// frame (not a jump to the next timer) when a press is due; a planned tap's moment is marked with
+// a timer, so the clock jumps to it instead of stepping frame by frame. It reads the game
 // through the home page's IsIdle(), its bomb flags, the open pop-ups and the player's counters;
 // it never calls a handler. Its choices come from its own generator seeded with --seed, so the
 // game's random numbers are the game's alone and the same seed gives the same run.
@@ -112,6 +113,8 @@ class Autoplay {
 
   void OnInputFrame();
   bool WantsFrame() const;
+  // A timer that does nothing, so that the virtual clock stops at that time (game or real).
+  void WakeAt(engine::TimeKind kind, double seconds);
   void PressLogin();
   // Each returns true when it acted this frame (or waits for its moment).
   bool HandleAd();
