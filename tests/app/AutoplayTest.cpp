@@ -88,20 +88,25 @@ TEST_F(AutoplayRun, TheRunsExchangeCodeDecodesToIdentityCoinsAndSeconds) {
 }
 
 TEST_F(AutoplayRun, ASecondRunContinuesFromTheSavedState) {
-  auto first = Run(60, 5, "one.trace");
+  Run(60, 5, "one.trace");
   RunResult dump = RunRollgame({"save", "dump", "--data-dir", data_.string()});
   const int laps = std::stoi(FieldOf(dump.out, "Turns"));
   const int map = std::stoi(FieldOf(dump.out, "MapId"));
+  const int dice = std::stoi(FieldOf(dump.out, "ShaiziCount"));
   auto second = Run(10, 6, "two.trace");
-  const nlohmann::json* idle = nullptr;
-  for (const auto& e : second)
+  const nlohmann::json *board = nullptr, *die = nullptr, *idle = nullptr;
+  for (const auto& e : second) {
+    if (e["ev"] == "map" && !board) board = &e;
+    if (e["ev"] == "credit" && e["item"] == 1 && !die) die = &e;
     if (e["ev"] == "idle" && !idle) idle = &e;
-  ASSERT_NE(idle, nullptr);
-  EXPECT_EQ((*idle)["turns"].get<int>(), laps) << "the laps of the first run";
-  EXPECT_EQ((*idle)["map"].get<int>(), map) << "the board of the first run";
-  for (const auto& e : second)
     EXPECT_FALSE(e["ev"] == "page" && e["name"] == "DirectionsView")
         << "the first run left the directions' box ticked: they do not open again";
+  }
+  ASSERT_TRUE(board && die && idle);
+  EXPECT_EQ((*board)["id"].get<int>(), map) << "the board of the first run is built again";
+  EXPECT_EQ((*die)["value"].get<int>() - (*die)["delta"].get<int>(), dice)
+      << "the first die is taken from the first run's dice";
+  EXPECT_GE((*idle)["turns"].get<int>(), laps) << "the laps go on from the first run's";
 }
 
 }  // namespace
