@@ -10,29 +10,42 @@
 
 namespace {
 constexpr const char* kPackage = "HomePage";
-constexpr const char* kComponent = "AdView";
 constexpr double kTickSeconds = 1.0;
+
+using UIBinding::Kind;
+using UIBinding::Row;
+const Row kAdViewRows[] = {
+    {"m_backdrop", 0, Kind::Loader},
+    {"m_video", 1, Kind::Loader},
+    {"m_title", 2, Kind::Text},
+    {"m_countdown", 3, Kind::Text},
+    {"m_closeBtn", 4, Kind::Component, &HotFix::UI::HomePageComp::UI_CLoseBtn::kTable},
+    {"m_hint", 5, Kind::Text},
+};
 }  // namespace
+
+const UIBinding::Table UI_AdView::kTable = UIBinding::MakeTable("UI_AdView", kAdViewRows);
 
 UI_AdView::UI_AdView(const std::shared_ptr<ui::Widget>& go) {
   auto com = UIBinding::AsComponent(go);
   if (!com) return;
-  m_backdrop = UIBinding::Child<ui::ImageLoader>(com, 0);
-  m_video = UIBinding::Child<ui::ImageLoader>(com, 1);
-  m_title = UIBinding::Child<ui::TextField>(com, 2);
-  m_countdown = UIBinding::Child<ui::TextField>(com, 3);
-  m_closeBtn = HotFix::UI::HomePageComp::UI_CLoseBtn(com->GetChildAt(4));
-  m_hint = UIBinding::Child<ui::TextField>(com, 5);
+  m_backdrop = UIBinding::Take<ui::ImageLoader>(com, kTable, "m_backdrop");
+  m_video = UIBinding::Take<ui::ImageLoader>(com, kTable, "m_video");
+  m_title = UIBinding::Take<ui::TextField>(com, kTable, "m_title");
+  m_countdown = UIBinding::Take<ui::TextField>(com, kTable, "m_countdown");
+  m_closeBtn =
+      UIBinding::TakeNested<HotFix::UI::HomePageComp::UI_CLoseBtn>(com, kTable, "m_closeBtn");
+  m_hint = UIBinding::Take<ui::TextField>(com, kTable, "m_hint");
   m_com = com;
 }
 
 AdView::AdView(EndAction onEnd) : onEnd_(std::move(onEnd)) {
   BaseUIView::AddUIPackage(kPackage);
-  auto content = ui::As<ui::Component>(ui::Packages::Create(kPackage, kComponent));
+  auto content = ui::As<ui::Component>(ui::Packages::Create(kPackage, UI_AdView::kComponent));
   ui::Root& root = ui::Root::Instance();
   content->SetSize(root.Width(), root.Height());
   window_->SetContent(content);
-  window_->SetName(std::string(kPackage) + "_" + kComponent);
+  window_->SetName(std::string(kPackage) + "_" + UI_AdView::kComponent);
   ui_ = UI_AdView(content);
   if (ui_.m_closeBtn.m_btn) ui_.m_closeBtn.m_btn->SetClickHandler([this] { Close(); });
 }

@@ -20,12 +20,15 @@
 
 #include "HotFix/UI/PageTrace.h"
 #include "HotFix/UI/UI_DirectionsView.h"
+#include "UI/Base/BindingTable.h"
 #include "engine/Loop.h"
 #include "ui/ImageLoader.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
 struct UI_AdView {
+  static constexpr const char* kComponent = "AdView";
+  static const UIBinding::Table kTable;
   UI_AdView() = default;
   explicit UI_AdView(const std::shared_ptr<ui::Widget>& go);
   std::shared_ptr<ui::ImageLoader> m_backdrop;
