@@ -61,12 +61,12 @@ class ShmDir {
   std::string path_;
 };
 
-// A started game over a freshly prepared player.
-std::unique_ptr<GameSession> StartGame(const ShmDir& dir) {
+// A started game over a freshly prepared player (or over the folder as it is).
+std::unique_ptr<GameSession> StartGame(const ShmDir& dir, bool prepare = true) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::error_code ec;
-  fs::remove_all(dir.Data(), ec);
-  if (!bench::PreparePlayer(dir.Data())) return nullptr;
+  if (prepare) fs::remove_all(dir.Data(), ec);
+  if (prepare && !bench::PreparePlayer(dir.Data())) return nullptr;
   engine::PersistentData::SetOverride(dir.Data());
   engine::Random::Seed(kSeed);
   auto game = std::make_unique<GameSession>(SessionOptions{});
@@ -92,12 +92,13 @@ void BM_RollCycle(benchmark::State& state) {
       return state.SkipWithError(error.c_str());
     std::unique_ptr<GameSession> game = StartGame(dir);
     if (!game) return state.SkipWithError("cannot prepare the player");
-    Autoplay driver(*game, kRollsPerRun);
+    auto driver = std::make_unique<Autoplay>(*game, kRollsPerRun);
     state.ResumeTiming();
-    Autoplay::Result result = driver.Run();
+    Autoplay::Result result = driver->Run();
     state.PauseTiming();
     rolls += result.rolls;
     if (result.end != Autoplay::End::Done) state.SkipWithError(result.message.c_str());
+    driver.reset();  // its hooks go before the loop does
     EndGame(game);
     engine::trace::Close(error);
     state.ResumeTiming();
@@ -107,21 +108,57 @@ void BM_RollCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_RollCycle)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A software renderer on a 540 x 960 memory surface, kept from frame to frame as a window keeps
+// its renderer (and the pictures it has rasterised).
+class SoftwareScreen {
+ public:
+  SoftwareScreen()
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32,
+                                                SDL_PIXELFORMAT_ARGB8888)),
+        software_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr) {
+    if (software_) renderer_ = std::make_unique<ui::sdl::SdlRenderer>(software_);
+  }
+  ~SoftwareScreen() {
+    renderer_.reset();
+    if (software_) SDL_DestroyRenderer(software_);
+  }
+  bool Ok() const { return renderer_ != nullptr; }
+  void Draw() {
+    ui::sdl::SetRootScreenSize(kFrameWidth, kFrameHeight);
+    ui::sdl::DrawRoot(*renderer_);
+  }
+
+ private:
+  ui::sdl::SurfacePtr surface_;
+  SDL_Renderer* software_ = nullptr;
+  std::unique_ptr<ui::sdl::SdlRenderer> renderer_;
+};
+
+// The first frame of a run: the player prepared beforehand, then the session made and started
+// and its login page drawn by a new software renderer.
 void BM_StartToLoginFrame(benchmark::State& state) {
   ShmDir dir;
   if (!dir.Ok()) return state.SkipWithError("no temporary folder");
   for (auto _ : state) {
-    std::unique_ptr<GameSession> game = StartGame(dir);
-    if (!game) return state.SkipWithError("cannot prepare the player");
+    state.PauseTiming();
+    if (!bench::PreparePlayer(dir.Data())) return state.SkipWithError("cannot prepare the player");
+    state.ResumeTiming();
+    std::unique_ptr<GameSession> game = StartGame(dir, false);
+    auto screen = std::make_unique<SoftwareScreen>();
+    if (!screen->Ok()) return state.SkipWithError(SDL_GetError());
+    screen->Draw();
     state.PauseTiming();
     if (!Mgr::UIMgr::Instance().CheckOpen<HotFix::UI::LoginPageView>())
       state.SkipWithError("the login page is not open");
+    screen.reset();
     EndGame(game);
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_StartToLoginFrame)->Unit(benchmark::kMillisecond);
 
+// From the login press (the login page already drawn) to the board's first frame drawn by the
+// same software renderer.
 void BM_LoginPressToBoardFrame(benchmark::State& state) {
   ShmDir dir;
   if (!dir.Ok()) return state.SkipWithError("no temporary folder");
@@ -131,12 +168,17 @@ void BM_LoginPressToBoardFrame(benchmark::State& state) {
     if (!game) return state.SkipWithError("cannot prepare the player");
     auto* login = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>();
     if (!login) return state.SkipWithError("the login page is not open");
+    auto screen = std::make_unique<SoftwareScreen>();
+    if (!screen->Ok()) return state.SkipWithError(SDL_GetError());
+    screen->Draw();
     state.ResumeTiming();
     ui::Root::Instance().Tap(*login->m_UiComp->m_loginBtn);
     game->Loop().Step();
+    screen->Draw();
     state.PauseTiming();
     if (!Mgr::UIMgr::Instance().CheckOpen<HotFix::UI::HomePageView>())
       state.SkipWithError("the board did not open");
+    screen.reset();
     EndGame(game);
     state.ResumeTiming();
   }
@@ -171,27 +213,20 @@ void BM_BoardFrameWithFlight(benchmark::State& state) {
   engine::Loop& loop = game->Loop();
   // Autoplay with more rolls than the benchmark will ever see: it keeps pressing the roll button
   // whenever the board is idle while the frames below run.
-  Autoplay driver(*game, bench::kPreparedDice);
-  // One software renderer for every frame, as a window keeps its renderer (and its caches).
-  ui::sdl::SurfacePtr surface(
-      SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Renderer* software = surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr;
-  if (!software) return state.SkipWithError(SDL_GetError());
-  {
-    ui::sdl::SdlRenderer renderer(software);
-    ui::sdl::SetRootScreenSize(kFrameWidth, kFrameHeight);
-    for (auto _ : state) {
-      state.PauseTiming();
-      if (!FlightInTheAir() && !RunUntilAFlight(loop)) {
-        state.SkipWithError("no reward flight in 100000 frames");
-        break;
-      }
-      state.ResumeTiming();
-      loop.Advance(engine::Loop::kVirtualFrameMicros / 1e6);
-      ui::sdl::DrawRoot(renderer);
+  auto driver = std::make_unique<Autoplay>(*game, bench::kPreparedDice);
+  SoftwareScreen screen;
+  if (!screen.Ok()) return state.SkipWithError(SDL_GetError());
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!FlightInTheAir() && !RunUntilAFlight(loop)) {
+      state.SkipWithError("no reward flight in 100000 frames");
+      break;
     }
+    state.ResumeTiming();
+    loop.Advance(engine::Loop::kVirtualFrameMicros / 1e6);
+    screen.Draw();
   }
-  SDL_DestroyRenderer(software);
+  driver.reset();  // its hooks go before the loop does
   EndGame(game);
 }
 BENCHMARK(BM_BoardFrameWithFlight)->Unit(benchmark::kMillisecond);

@@ -22,8 +22,8 @@ namespace {
 // A resource root of its own for this process, with the package file rewritten per input.
 const std::filesystem::path& ScratchRoot() {
   static const std::filesystem::path root = [] {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("rollgame-fuzz-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("rollgame-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "UIPackage");
     return dir;
   }();

@@ -43,9 +43,9 @@ SQUASH = [(0.0, 1, 1), (0.3, 0.94, 1.07), (0.38, 0.9, 1.12), (0.42, 1.2, 0.78),
 SPIN = [(0.0, -30), (0.1, 110), (0.2, 240), (0.3, 350), (0.4, 440), (0.51, 505), (0.62, 532),
         (0.72, 540)]
 # Rolls over an edge: the die thins to ROLL_THIN along its axis and a new face comes up.
-ROLL_TIMES = [0.06, 0.17, 0.28, 0.4, 0.54]
+ROLL_TIMES = [0.06, 0.15, 0.24, 0.33, 0.52]
 ROLL_THIN = 0.42
-ROLL_HALF_WIDTH = 0.05
+ROLL_HALF_WIDTH = 0.04
 
 
 def faces_for(point):

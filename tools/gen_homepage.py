@@ -7,6 +7,9 @@ The output is committed, so a checkout runs without this script. Run it from any
 
     python3 tools/gen_homepage.py
 
+Titles inside pictures are glyph outlines of the game's font, made by tools/svg_title.cpp,
+which the script builds on first use (it needs g++ and the freetype development files).
+
 The game binds the package's widgets by child index and controller index, so the order of
 every `children` list below is a contract with the code: do not reorder, only restyle. The
 board's 20 controller pages come from the board outlines of tools/gen_tables.py (the same
@@ -26,6 +29,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 
 import gen_tables  # noqa: E402  (the board outlines)
 import homepage_art as art  # noqa: E402
@@ -82,7 +86,6 @@ def button(name, src, x=0, y=0, **extra):
 
 
 COMMON_COIN = "ui://Common/icon_coin"
-COMMON_DICE = "ui://Common/icon_dice"
 
 
 # --- components ------------------------------------------------------------------------------------
@@ -104,15 +107,16 @@ def components():
             text("reward", 172, 8, 140, 50, "奖励", 34, color=CREAM, align="left"),
         ],
     }
-    c["RewardComp"] = {
-        "width": 340, "height": 172, "opaque": False,
-        "children": [
-            comp("look", "RewardPanel"),
-            text("turnText", 20, 8, 150, 50, "单圈", 34, color=GOLD, align="right"),
-            loader("rewardIcon", 22, 68, 92, 92),
-            text("count", 148, 70, 186, 88, "0", 52, align="left"),
-        ],
-    }
+    for name, laps in (("OneTurnRewardComp", "单圈"), ("TurnsRewardComp", "5圈")):
+        c[name] = {
+            "width": 340, "height": 172, "opaque": False,
+            "children": [
+                comp("look", "RewardPanel"),
+                text("turnText", 20, 8, 150, 50, laps, 34, color=GOLD, align="right"),
+                loader("rewardIcon", 22, 68, 92, 92),
+                text("count", 148, 70, 186, 88, "0", 52, align="left"),
+            ],
+        }
 
     # Lap counter: 0 look, 1 the two-line count ("12\n圈").
     c["TurnsComp"] = {
@@ -199,7 +203,7 @@ def components():
             "width": 240, "height": 184, "opaque": False,
             "children": [
                 image("slot", "card_slot"),
-                text("name", 132, 58, 104, 40, name, 30, color=CREAM),
+                text("name", 132, 68, 104, 36, name, 30, color=CREAM),
             ],
         }
         c["CardItem" + key] = {
@@ -250,25 +254,28 @@ def components():
         "width": 1080, "height": 1920,
         "children": [
             image("dim", "start_dim", relation="stretch"),
-            loader("shaiziIcon", 400, 560, 280, 280, url="start_dice"),
-            text("content", 70, 880, 940, 220, "掷出骰子,开启今天的好运之旅!", 52, single=False),
+            loader("shaiziIcon", 400, 560, 280, 280, url="start_dice", relation="centerX"),
+            text("content", 70, 880, 940, 220, "掷出骰子,开启今天的好运之旅!", 52, single=False,
+                 relation="centerX"),
         ],
     }
 
+    # On a screen of another shape everything but the background keeps to the middle.
+    mid = {"relation": "centerX"}
     c["RollView"] = {
         "width": 1080, "height": 1920,
         "children": [
             comp("bg", "HomeBg", relation="stretch"),
-            comp("oneTurnReward", "RewardComp", 24, 170),
-            comp("turnsReward", "RewardComp", 716, 170),
-            comp("map", "MapComp", 0, BOARD_Y),
-            button("descBtn", "DescBtn", 946, 36),
-            comp("turnsComp", "TurnsComp", 450, 164),
-            comp("score", "ScoreComp", 24, 36),
-            child("graph", "rewardRoot", 490, 880, 100, 100),
-            comp("rollBtnComp", "RollBtnComp", 0, 1706),
-            comp("itemComp", "ItemComp", 0, 1516),
-            child("animation", "shaizi", 390, 780, 300, 300, visible=False),
+            comp("oneTurnReward", "OneTurnRewardComp", 24, 170, **mid),
+            comp("turnsReward", "TurnsRewardComp", 716, 170, **mid),
+            comp("map", "MapComp", 0, BOARD_Y, **mid),
+            button("descBtn", "DescBtn", 946, 36, **mid),
+            comp("turnsComp", "TurnsComp", 450, 164, **mid),
+            comp("score", "ScoreComp", 24, 36, **mid),
+            child("graph", "rewardRoot", 490, 880, 100, 100, **mid),
+            comp("rollBtnComp", "RollBtnComp", 0, 1706, **mid),
+            comp("itemComp", "ItemComp", 0, 1516, **mid),
+            child("animation", "shaizi", 390, 780, 300, 300, visible=False, **mid),
             comp("startComp", "StartPage", 0, 0, relation="stretch"),
         ],
     }
@@ -325,10 +332,10 @@ def popups(c):
         "width": 760, "height": 700,
         "children": [
             loader("bg", 0, 0, 760, 700, url="panel_confirm", fill="scaleFree"),
-            button("cardItem", "CardDetail", 270, 96),
-            text("useText", 40, 372, 680, 64, "要使用这张道具卡吗?", 40, color=INK),
-            button("confirmBtn", "ConfirmUseBtn", 410, 460),
-            button("cancelBtn", "ConfirmCancelBtn", 80, 460),
+            button("cardItem", "CardDetail", 270, 108),
+            text("useText", 40, 376, 680, 64, "要使用这张道具卡吗?", 40, color=INK),
+            button("confirmBtn", "ConfirmUseBtn", 410, 464),
+            button("cancelBtn", "ConfirmCancelBtn", 80, 464),
             text("timerText", 40, 600, 680, 56, "3秒后关闭", 34, color="#8A5A2A"),
         ],
     }
@@ -359,8 +366,7 @@ def popups(c):
         ],
     }
 
-    # A tick box shows its state on its "button" controller: the tick on page 1 (selected).
-    c["CheckBox"] = {
+    c["CheckBox"] = {  # a tick box: its "button" controller shows the tick while selected
         "kind": "button", "mode": "check", "width": 460, "height": 84,
         "controllers": [{"name": "button", "pages": ["up", "selected"], "selected": 0}],
         "children": [
@@ -376,7 +382,7 @@ def popups(c):
             text("titleText", 0, 0, 940, 110, "游戏玩法", 64, color=WHITE),
             loader("bg", 0, 110, 940, 1420, url="panel_directions", fill="scaleFree"),
             text("descText", 60, 180, 820, 1120, DIRECTIONS, 36, color=INK, align="left",
-                 valign="top", bold=False, single=False, lineSpacing=10),
+                 valign="top", bold=False, single=False, lineSpacing=16),
             button("checkBox", "CheckBox", 60, 1346),
             button("closeBtn", "CloseBtn", 850, 70),
         ],

@@ -5,12 +5,59 @@ Sizes are design units and match the boxes of HomePage.json that show them, so n
 stretched out of shape.
 """
 
+import atexit
+import functools
 import math
+import os
 import random
+import re
+import shutil
+import subprocess
+import tempfile
 
 from homepage_svg import Svg, lighten, num, star_points
 
-OUTLINE = "#3a2410"
+HERE = os.path.dirname(os.path.abspath(__file__))
+LOGIN_TITLE = os.path.join(os.path.dirname(HERE), "assets", "UIPackage", "LoginPage", "title.svg")
+
+
+@functools.lru_cache(maxsize=None)
+def _svg_title_tool():
+    """tools/svg_title.cpp built with g++ and freetype into a private temporary folder (made
+    for this run only, so nothing another user left in /tmp is ever run)."""
+    folder = tempfile.mkdtemp(prefix="rollgame-svg-title-")
+    atexit.register(shutil.rmtree, folder, True)
+    exe = os.path.join(folder, "svg_title")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "freetype2"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    subprocess.run(["g++", "-std=c++20", "-O2", os.path.join(HERE, "svg_title.cpp"), *flags,
+                    "-o", exe], check=True)
+    return exe
+
+
+@functools.lru_cache(maxsize=None)
+def glyph_path(text, size, width, height):
+    """The outline of `text` in the game's font as one SVG path, centred in width x height."""
+    out = subprocess.run([_svg_title_tool(), text, str(size), str(width), str(height)],
+                         check=True, capture_output=True, text=True).stdout
+    return re.findall(r' d="([^"]*)"', out)[-1]
+
+
+def login_title_path():
+    """The game's title (the login page's picture) as one SVG path, 900 x 260."""
+    with open(LOGIN_TITLE, encoding="utf-8") as f:
+        return re.findall(r' d="([^"]*)"', f.read())[-1]
+
+
+def title_text(s, d, transform, top="#fff7c2", mid="#ffd04a", bottom="#ff8f1f",
+               edge="#6a1f7a", height=260, edge_width=16):
+    """Draws a glyph path with a soft shadow, a dark edge and a golden fill."""
+    g = s.linear(0, 0, 0, height, [(0.25, top), (0.55, mid), (0.8, bottom)])
+    with s.group(transform=transform):
+        s.path(d, fill="#2a0f3d", fill_opacity=0.45, stroke="#2a0f3d", stroke_opacity=0.45,
+               stroke_width=edge_width + 2, stroke_linejoin="round", transform="translate(0 10)")
+        s.path(d, fill=edge, stroke=edge, stroke_width=edge_width, stroke_linejoin="round")
+        s.path(d, fill=g)
 
 
 # --- shared pieces ---------------------------------------------------------------------------------
@@ -43,7 +90,7 @@ def coin(s, cx, cy, r, tilt=1.0):
     """A gold coin with a rim and a star."""
     s.ellipse(cx, cy + r * 0.12, r, r * tilt, fill="#b36b00")
     g = s.linear(0, cy - r, 0, cy + r, [(0, "#fff3a0"), (0.5, "#ffcc33"), (1, "#f39c12")])
-    s.ellipse(cx, cy, r, r * tilt, fill=g, stroke="#c27c0e", stroke_width=max(1.5, r * 0.06))
+    s.ellipse(cx, cy, r, r * tilt, fill=g, stroke="#a86200", stroke_width=max(1.5, r * 0.06))
     s.ellipse(cx, cy, r * 0.74, r * 0.74 * tilt, fill="none", stroke="#e09a1a",
               stroke_width=max(1, r * 0.07))
     pts = [(cx + (px - cx), cy + (py - cy) * tilt) for px, py in star_points(cx, cy, r * 0.48,
@@ -91,15 +138,17 @@ def home_bg():
                       fill_opacity=0.85)
         s.ellipse(cx, cy + 30 * k, 150 * k, 22 * k, fill="#ffffff", fill_opacity=0.85)
     # Hills.
-    s.path("M0 520 Q140 400 300 470 Q460 380 640 460 Q820 390 1080 470 L1080 700 L0 700 Z",
-           fill="#a9e27f")
-    s.path("M0 600 Q200 500 420 570 Q640 500 860 560 Q980 530 1080 560 L1080 760 L0 760 Z",
-           fill="#92d66a")
-    meadow = s.linear(0, 560, 0, 1920, [(0, "#86d062"), (0.5, "#72c555"), (1, "#5cb046")])
-    s.rect(0, 620, 1080, 1300, fill=meadow)
+    s.path("M0 330 Q140 240 300 290 Q460 220 640 280 Q820 230 1080 290 L1080 520 L0 520 Z",
+           fill="#b4e88a")
+    s.path("M0 380 Q200 310 420 360 Q640 300 860 350 Q980 330 1080 350 L1080 560 L0 560 Z",
+           fill="#9bdb72")
+    for x, y, r in ((70, 350, 34), (120, 340, 26), (960, 330, 30), (1010, 345, 24)):
+        s.circle(x, y, r, fill="#6fbf4e")
+    meadow = s.linear(0, 400, 0, 1920, [(0, "#8ad466"), (0.5, "#74c657"), (1, "#5cb046")])
+    s.path("M0 420 Q270 380 540 400 Q810 380 1080 420 L1080 1920 L0 1920 Z", fill=meadow)
     # Grass tufts and flowers, kept off the plaza.
     for _ in range(140):
-        x, y = rnd.uniform(0, 1080), rnd.uniform(640, 1500)
+        x, y = rnd.uniform(0, 1080), rnd.uniform(440, 1500)
         if (x - 540) ** 2 / 300 ** 2 + (y - 932) ** 2 / 285 ** 2 < 1:
             continue
         if rnd.random() < 0.6:
@@ -118,9 +167,9 @@ def home_bg():
     s.ellipse(540, 932, 284, 266, fill=plaza, stroke="#c9a764", stroke_width=8)
     s.ellipse(540, 932, 236, 220, fill="none", stroke="#d9bd7d", stroke_width=5,
               stroke_dasharray="18 14")
-    s.poly(star_points(540, 932, 150, 40, n=4), fill="#e7cf98")
-    s.poly(star_points(540, 932, 110, 30, n=4, rot=-45), fill="#ecd7a6")
-    s.circle(540, 932, 40, fill="#f6e7be", stroke="#d9bd7d", stroke_width=4)
+    s.poly(star_points(540, 932, 200, 46, n=4), fill="#ead3a0")
+    s.poly(star_points(540, 932, 140, 34, n=4, rot=-45), fill="#efdcb0")
+    title_text(s, login_title_path(), "translate(279 862) scale(0.58)")
     # The dock under the cards and buttons.
     dock = s.linear(0, 1506, 0, 1920, [(0, "#4a4fb8"), (1, "#2a2d78")])
     s.path("M0 1550 Q0 1508 44 1508 L1036 1508 Q1080 1508 1080 1550 L1080 1920 L0 1920 Z",
@@ -198,29 +247,35 @@ def platform(kind):
 
 # --- cell kinds (icons 30-38) ----------------------------------------------------------------------
 
-def icon_base(s, color):
-    """A soft coloured disc behind a cell icon so that it stands out from any platform."""
-    s.ellipse(50, 90, 34, 7, fill="#000000", fill_opacity=0.18)
-    s.circle(50, 50, 44, fill=color, fill_opacity=0.28)
-
-
 def cell_start():
     s = Svg(100, 100)
-    s.ellipse(44, 90, 30, 7, fill="#000000", fill_opacity=0.2)
-    s.rect(22, 10, 8, 82, 4, fill="#7a4a1f")
-    s.rect(23, 12, 3, 78, 2, fill="#c08a52")
-    s.circle(26, 9, 7, fill="#ffcc33", stroke="#b57d09", stroke_width=2)
-    flag = "M30 14 Q52 6 66 14 Q80 22 94 14 L94 56 Q80 64 66 56 Q52 48 30 56 Z"
-    s.path(flag, fill="#ffffff", stroke="#222222", stroke_width=3, stroke_linejoin="round")
-    for row in range(3):
-        for col in range(4):
-            if (row + col) % 2 == 0:
-                x, y = 30 + col * 16, 14 + row * 14
-                wob = 4 * math.sin((x - 30) / 64 * math.pi * 2)
-                s.rect(x, y + wob - 4 + (4 if col == 0 else 0), 16, 14, fill="#222222")
-    s.path(flag, fill="none", stroke="#222222", stroke_width=3, stroke_linejoin="round")
-    s.path("M30 70 L84 70 L90 82 L30 82 Z", fill="#2fb64b", stroke="#1c7a30", stroke_width=2.5,
+    s.ellipse(44, 90, 32, 7, fill="#000000", fill_opacity=0.22)
+    s.path("M10 84 L80 84 L88 94 L18 94 Z", fill="#1c7a30")
+    s.path("M10 78 L80 78 L88 88 L18 88 Z", fill="#2fd25a", stroke="#1c7a30", stroke_width=2.5,
            stroke_linejoin="round")
+    s.rect(20, 8, 9, 80, 4, fill="#6a3d16")
+    s.rect(21.5, 10, 3, 74, 1.5, fill="#c08a52")
+    s.circle(24.5, 8, 7.5, fill="#ffcc33", stroke="#b57d09", stroke_width=2)
+
+    # A waving chequered flag: each square's corners follow the same gentle wave.
+    x0, y0, w, h, cols, rows = 29, 14, 66, 44, 5, 4
+
+    def at(u, v):
+        x = x0 + u * w
+        return x, y0 + v * h + 5 * math.sin(u * math.pi * 1.6) - 2 * u
+
+    edge = [at(u / 20, 0) for u in range(21)] + [at(1 - u / 20, 1) for u in range(21)]
+    s.poly([(x + 2, y + 4) for x, y in edge], fill="#000000", fill_opacity=0.25)
+    s.poly(edge, fill="#ffffff")
+    for r in range(rows):
+        for c in range(cols):
+            if (r + c) % 2:
+                continue
+            u0, u1, v0, v1 = c / cols, (c + 1) / cols, r / rows, (r + 1) / rows
+            pts = [at(u0 + (u1 - u0) * k / 4, v0) for k in range(5)]
+            pts += [at(u1 - (u1 - u0) * k / 4, v1) for k in range(5)]
+            s.poly(pts, fill="#262626")
+    s.poly(edge, fill="none", stroke="#262626", stroke_width=2.5, stroke_linejoin="round")
     return s
 
 
@@ -228,8 +283,8 @@ def cell_coin():
     s = Svg(100, 100)
     s.ellipse(50, 90, 36, 7, fill="#000000", fill_opacity=0.2)
     for k, (cx, cy) in enumerate(((34, 74), (34, 62), (34, 50))):
-        s.ellipse(cx, cy + 4, 24, 9, fill="#b36b00")
-        s.ellipse(cx, cy, 24, 9, fill="#ffcc33", stroke="#c27c0e", stroke_width=2)
+        s.ellipse(cx, cy + 4, 25, 10, fill="#7a4300")
+        s.ellipse(cx, cy, 24, 9, fill="#ffcc33", stroke="#8a5200", stroke_width=2.5)
     coin(s, 62, 54, 30)
     sparkle(s, 86, 20, 9)
     return s
@@ -465,15 +520,16 @@ def card(kind):
     for x, y in ((18, 18), (102, 18), (18, 132), (102, 132)):
         s.circle(x, y, 3.5, fill="#ffffff", fill_opacity=0.8)
     if kind == "jump":
-        s.rect(56, 92, 28, 26, 5, fill="#ff6b4a", stroke="#8a1f10", stroke_width=3)
-        s.path("M62 106 L76 106 M62 106 l6 -5 M62 106 l6 5", stroke="#ffffff", stroke_width=3,
+        s.rect(44, 100, 32, 28, 6, fill="#ff6b4a", stroke="#8a1f10", stroke_width=3)
+        s.path("M68 114 L52 114 M52 114 l7 -6 M52 114 l7 6", stroke="#ffffff", stroke_width=3.5,
                stroke_linecap="round", fill="none")
-        s.path("M22 118 Q44 26 96 96", stroke="#1a5a2a", stroke_width=13, fill="none",
-               stroke_linecap="round")
-        s.path("M22 118 Q44 26 96 96", stroke="#ffffff", stroke_width=8, fill="none",
-               stroke_linecap="round")
-        s.poly([(84, 100), (104, 86), (102, 112)], fill="#ffffff", stroke="#1a5a2a",
+        arc = "M18 124 Q60 8 96 112"
+        s.path(arc, stroke="#1a5a2a", stroke_width=14, fill="none", stroke_linecap="round")
+        s.path(arc, stroke="#ffffff", stroke_width=8, fill="none", stroke_linecap="round")
+        s.poly([(84, 104), (106, 98), (100, 124)], fill="#ffffff", stroke="#1a5a2a",
                stroke_width=3, stroke_linejoin="round")
+        for x, y in ((30, 34), (92, 40)):
+            sparkle(s, x, y, 8, "#ffffff", 0.9)
     elif kind == "refresh":
         s.rect(36, 52, 48, 40, 8, fill="#8be05f", stroke="#2e7a1a", stroke_width=3)
         s.path("M42 86 l12 -16 l8 8 l8 -12 l10 20 Z", fill="#2e7a1a")
@@ -601,9 +657,19 @@ def card_btn_bg():
 
 def start_dim():
     s = Svg(1080, 1920)
-    s.rect(0, 0, 1080, 1920, fill="#0d1030", fill_opacity=0.8)
-    s.circle(540, 760, 520, fill=s.radial(540, 760, 520, [(0, ("#6a5cff", 0.5)),
-                                                          (1, ("#6a5cff", 0))]))
+    s.rect(0, 0, 1080, 1920, fill="#0d1030", fill_opacity=0.82)
+    s.circle(540, 760, 560, fill=s.radial(540, 760, 560, [(0, ("#7a5cff", 0.55)),
+                                                          (1, ("#7a5cff", 0))]))
+    # The phrase's plate.
+    s.rect(50, 872, 980, 236, 60, fill="#000000", fill_opacity=0.3)
+    s.rect(50, 862, 980, 236, 60, fill=s.linear(0, 862, 0, 1098, [(0, ("#3a2f8a", 0.95)),
+                                                                 (1, ("#241c62", 0.95))]),
+           stroke="#ffd36b", stroke_width=5)
+    for x, y, r in ((120, 862, 22), (960, 1098, 18), (200, 1098, 12), (880, 862, 14)):
+        sparkle(s, x, y, r, "#ffe27a")
+    for x, y, r in ((180, 420, 20), (900, 520, 26), (260, 1300, 16), (820, 1260, 22),
+                    (540, 300, 14)):
+        sparkle(s, x, y, r, "#ffffff", 0.8)
     return s
 
 
@@ -614,7 +680,9 @@ def start_dice():
         x1, y1 = 140 + 60 * math.cos(a), 140 + 60 * math.sin(a)
         s.poly([(x1, y1), (140 + 138 * math.cos(a - 0.1), 140 + 138 * math.sin(a - 0.1)),
                 (140 + 138 * math.cos(a + 0.1), 140 + 138 * math.sin(a + 0.1))],
-               fill="#fff3a6", fill_opacity=0.35)
+               fill="#ffe27a", fill_opacity=0.45)
+    s.circle(140, 140, 110, fill=s.radial(140, 140, 110, [(0, ("#fff6c8", 0.7)),
+                                                          (1, ("#fff6c8", 0))]))
     die_face(s, 60, 56, 160, 6, rot=-10)
     sparkle(s, 46, 50, 16)
     sparkle(s, 236, 218, 12)
@@ -624,6 +692,13 @@ def start_dice():
 def dim_bg():
     s = Svg(108, 192)
     s.rect(0, 0, 108, 192, fill="#06081e", fill_opacity=0.66)
+    return s
+
+
+def confirm_panel():
+    s = paper_panel(760, 700, header=84)
+    title_text(s, glyph_path("使用道具", 54, 728, 84), "translate(16 16)", height=84,
+               edge="#2a2f8a", edge_width=8)
     return s
 
 
@@ -725,11 +800,17 @@ def ad_video():
     s.rect(0, 0, 900, 1100, 36, fill="#111433")
     bg = s.linear(0, 0, 0, 1000, [(0, "#ff5fa8"), (0.5, "#9a4cff"), (1, "#3a2aa8")])
     s.rect(12, 12, 876, 1000, 28, fill=bg)
+    def to_edge(a, cx=450, cy=470, x0=26, y0=26, x1=874, y1=998):
+        """Where a ray from (cx, cy) at angle a leaves the box, so no ray pokes out of it."""
+        dx, dy = math.cos(a), math.sin(a)
+        t = min((x1 - cx) / dx if dx > 1e-9 else (x0 - cx) / dx if dx < -1e-9 else 1e9,
+                (y1 - cy) / dy if dy > 1e-9 else (y0 - cy) / dy if dy < -1e-9 else 1e9)
+        return cx + t * dx, cy + t * dy
+
     for k in range(16):
         a = math.radians(22.5 * k)
-        s.poly([(450, 470), (450 + 760 * math.cos(a - 0.08), 470 + 760 * math.sin(a - 0.08)),
-                (450 + 760 * math.cos(a + 0.08), 470 + 760 * math.sin(a + 0.08))],
-               fill="#ffffff", fill_opacity=0.09)
+        s.poly([(450, 470), to_edge(a - 0.08), to_edge(a + 0.08)], fill="#ffffff",
+               fill_opacity=0.09)
     s.circle(450, 470, 300, fill=s.radial(450, 470, 300, [(0, ("#fff3a6", 0.7)),
                                                           (1, ("#fff3a6", 0))]))
     die_face(s, 300, 300, 300, 6, face="#fffdf5", shade="#ffe0a0", body="#e89a2a", pip="#d8232a",
@@ -742,11 +823,15 @@ def ad_video():
         sparkle(s, x, y, r, "#ffffff", 0.95)
     for x, y, r in ((250, 880, 12), (700, 880, 14), (420, 240, 10)):
         s.circle(x, y, r, fill="#fff27a")
-    # "NEW" burst.
-    s.poly(star_points(760, 300, 80, 62, n=14, rot=0), fill="#ffd23f", stroke="#c77800",
+    # The product's name and slogan, and a "new" burst.
+    title_text(s, glyph_path("幸运骰子", 150, 900, 200), "translate(0 70)", height=200,
+               edge="#5a1a8a", edge_width=18)
+    title_text(s, glyph_path("一掷好运来!", 76, 900, 110), "translate(0 780)", height=110,
+               top="#ffffff", mid="#fff2b0", bottom="#ffd23f", edge="#3a2aa8", edge_width=12)
+    s.poly(star_points(790, 330, 74, 58, n=14, rot=0), fill="#ffd23f", stroke="#c77800",
            stroke_width=4)
-    s.circle(760, 300, 54, fill="#ff4f3a")
-    sparkle(s, 760, 300, 34, "#ffffff")
+    s.circle(790, 330, 50, fill="#ff4f3a")
+    sparkle(s, 790, 330, 32, "#ffffff")
     # Tag behind the title text, player controls at the bottom.
     s.rect(20, 14, 160, 56, 28, fill="#000000", fill_opacity=0.45)
     s.rect(12, 900, 876, 112, fill="#000000", fill_opacity=0.35)
@@ -756,6 +841,7 @@ def ad_video():
     s.poly([(52, 916), (52, 940), (72, 928)], fill="#ffffff", fill_opacity=0.9)
     s.rect(40, 1030, 820, 50, 25, fill="#ffd23f")
     s.rect(40, 1030, 820, 24, 12, fill="#ffffff", fill_opacity=0.35)
+    s.path(glyph_path("立即体验", 36, 900, 50), fill="#7a3d00", transform="translate(0 1030)")
     return s
 
 
@@ -779,7 +865,7 @@ def pictures():
         "btn_info": btn_info(), "btn_desc": btn_desc(), "side_btn_bg": side_btn_bg(),
         "roll_btn_bg": roll_btn_bg(), "card_slot": card_slot(), "card_btn_bg": card_btn_bg(),
         "start_dim": start_dim(), "start_dice": start_dice(), "dim_bg": dim_bg(),
-        "panel_confirm": paper_panel(760, 700),
+        "panel_confirm": confirm_panel(),
         "panel_detail": paper_panel(760, 820, header=96),
         "panel_directions": directions_panel(), "directions_dim": directions_dim(),
         "card_detail_bg": card_detail_bg(),

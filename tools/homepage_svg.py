@@ -110,10 +110,6 @@ def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
     return pts
 
 
-def rounded_poly_path(pts):
-    return "M" + " L".join(f"{num(x)} {num(y)}" for x, y in pts) + " Z"
-
-
 def lighten(hex_color, amount):
     """Mixes a #RRGGBB colour toward white (amount > 0) or black (amount < 0)."""
     r, g, b = (int(hex_color[i:i + 2], 16) for i in (1, 3, 5))

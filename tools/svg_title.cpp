@@ -1,6 +1,7 @@
 // Writes a title text as SVG paths (the UI's SVG rasteriser draws no <text>): the glyph outlines
 // of the game's font, centred in the picture, with a drop shadow, a dark outline and a golden
-// fill. Used for assets/UIPackage/LoginPage/title.svg; the generated file is kept in git.
+// fill. Used for assets/UIPackage/LoginPage/title.svg, and by tools/homepage_art.py for the
+// titles drawn in the HomePage pictures (it takes the glyph path); the outputs are kept in git.
 //
 //   g++ -std=c++20 -O2 tools/svg_title.cpp $(pkg-config --cflags --libs freetype2) -o
 //   /tmp/svg_title /tmp/svg_title "欢乐骰子大富翁" 120 900 260 >

@@ -13,9 +13,10 @@ struct AnimationState::Shared {
   std::array<std::shared_ptr<TrackEntry>, kMaxTracks> tracks;
 };
 
-TrackEntry::TrackEntry(const AnimationData& animation, int track, bool loop,
-                       const engine::Loop& clock)
-    : animation_(&animation),
+TrackEntry::TrackEntry(std::shared_ptr<const SkeletonData> data, const AnimationData& animation,
+                       int track, bool loop, const engine::Loop& clock)
+    : data_(std::move(data)),
+      animation_(&animation),
       track_(track),
       loop_(loop),
       clock_(&clock),
@@ -83,7 +84,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, const std::s
     if (slot->timer_) loop_.CancelTimer(slot->timer_);
     slot->timer_ = 0;
   }
-  auto entry = std::make_shared<TrackEntry>(*animation, track, loop, loop_);
+  auto entry = std::make_shared<TrackEntry>(data_, *animation, track, loop, loop_);
   entry->scale_ = timeScale_;
   slot = entry;
   Schedule(shared_, entry);
@@ -117,11 +118,16 @@ bool AnimationState::AnyPlaying(const Shared& shared) {
 }
 
 Pose AnimationState::CurrentPose() const {
-  Pose pose = SetupPose(*data_);
+  Pose pose;
+  CurrentPose(pose);
+  return pose;
+}
+
+void AnimationState::CurrentPose(Pose& pose) const {
+  SetupPose(*data_, pose);
   for (const auto& entry : shared_->tracks)
     if (entry) Apply(*data_, entry->Animation(), entry->AnimationTime(), pose);
   UpdateWorld(*data_, pose);
-  return pose;
 }
 
 void AnimationState::Schedule(const std::shared_ptr<Shared>& shared,

@@ -13,9 +13,9 @@
 // state is a moving event source of the loop, so a window (and a frame-stepped virtual clock)
 // goes on drawing frames, while an event-jumping virtual clock goes straight to the completions.
 //
-// Lifetime. The loop must outlive the state; entries hold no reference to the state, so a handler
-// may replace the animation or destroy the state. Handlers run in the order they were added.
-// Main thread only.
+// Lifetime. The loop must outlive the state and its entries; entries hold no reference to the
+// state (only to the skeleton data), so a handler may replace the animation or destroy the state.
+// Handlers run in the order they were added. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -62,10 +62,12 @@ class TrackEntry {
   std::size_t CompletionHandlers() const { return handlers_.size(); }
 
   // Made by AnimationState only.
-  TrackEntry(const AnimationData& animation, int track, bool loop, const engine::Loop& clock);
+  TrackEntry(std::shared_ptr<const SkeletonData> data, const AnimationData& animation, int track,
+             bool loop, const engine::Loop& clock);
 
  private:
   friend class AnimationState;
+  std::shared_ptr<const SkeletonData> data_;  // keeps animation_ alive as long as the entry
   const AnimationData* animation_;
   int track_;
   bool loop_;
@@ -107,6 +109,8 @@ class AnimationState {
   // The skeleton at the loop's game time: set-up pose, tracks laid over it in order, bones in
   // skeleton space.
   Pose CurrentPose() const;
+  // The same into an existing pose, reusing its storage.
+  void CurrentPose(Pose& pose) const;
 
  private:
   struct Shared;

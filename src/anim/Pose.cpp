@@ -50,13 +50,20 @@ Affine Affine::FromParts(float x, float y, float degrees, float sx, float sy) {
 
 Pose SetupPose(const SkeletonData& data) {
   Pose pose;
-  pose.bones.reserve(data.bones.size());
-  for (const BoneData& b : data.bones)
-    pose.bones.push_back({b.x, b.y, b.rotation, b.scaleX, b.scaleY});
-  pose.slots.reserve(data.slots.size());
-  for (const SlotData& s : data.slots) pose.slots.push_back({s.attachment, s.color});
-  pose.world.assign(data.bones.size(), Affine{});
+  SetupPose(data, pose);
   return pose;
+}
+
+void SetupPose(const SkeletonData& data, Pose& pose) {
+  pose.bones.resize(data.bones.size());
+  for (std::size_t i = 0; i < data.bones.size(); ++i) {
+    const BoneData& b = data.bones[i];
+    pose.bones[i] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+  }
+  pose.slots.resize(data.slots.size());
+  for (std::size_t i = 0; i < data.slots.size(); ++i)
+    pose.slots[i] = {data.slots[i].attachment, data.slots[i].color};
+  pose.world.assign(data.bones.size(), Affine{});
 }
 
 void Apply(const SkeletonData& data, const AnimationData& animation, float time, Pose& pose) {
@@ -95,6 +102,12 @@ void UpdateWorld(const SkeletonData& data, Pose& pose) {
 
 std::vector<DrawQuad> DrawList(const SkeletonData& data, const Pose& pose) {
   std::vector<DrawQuad> quads;
+  DrawList(data, pose, quads);
+  return quads;
+}
+
+void DrawList(const SkeletonData& data, const Pose& pose, std::vector<DrawQuad>& out) {
+  out.clear();
   for (std::size_t i = 0; i < data.slots.size(); ++i) {
     const SlotPose& slot = pose.slots[i];
     if (slot.attachment < 0) continue;
@@ -108,9 +121,8 @@ std::vector<DrawQuad> DrawList(const SkeletonData& data, const Pose& pose) {
     q.corners = {toSkeleton.Apply({-hw, -hh}), toSkeleton.Apply({hw, -hh}),
                  toSkeleton.Apply({hw, hh}), toSkeleton.Apply({-hw, hh})};
     q.color = slot.color;
-    quads.push_back(q);
+    out.push_back(q);
   }
-  return quads;
 }
 
 }  // namespace anim

@@ -52,10 +52,14 @@ struct DrawQuad {
 };
 
 Pose SetupPose(const SkeletonData& data);
+// The same into an existing pose, reusing its storage.
+void SetupPose(const SkeletonData& data, Pose& pose);
 // Lays animation at time seconds (0 .. its duration) over pose.
 void Apply(const SkeletonData& data, const AnimationData& animation, float time, Pose& pose);
 void UpdateWorld(const SkeletonData& data, Pose& pose);
 // The attachments of a world-updated pose in draw order; a slot showing none is left out.
 std::vector<DrawQuad> DrawList(const SkeletonData& data, const Pose& pose);
+// The same into out (emptied first), reusing its storage.
+void DrawList(const SkeletonData& data, const Pose& pose, std::vector<DrawQuad>& out);
 
 }  // namespace anim

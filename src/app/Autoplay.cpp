@@ -18,6 +18,8 @@
 #include "Mgr/UIMgr.h"
 #include "ShowAdsDesktop.h"
 #include "TovaskAdMgr.h"
+#include "audio/Output.h"
+#include "audio/headless/HeadlessOutput.h"
 #include "ui/Root.h"
 
 namespace {
@@ -30,6 +32,8 @@ using HotFix::UI::HomePageView;
 using HotFix::UI::ItemDetailPageView;
 using HotFix::UI::LoginPageView;
 
+constexpr std::int64_t kFrame = engine::Loop::kVirtualFrameMicros;
+
 HomePageView* OpenBoard() {
   return Mgr::UIMgr::Instance().GetActivePanel<HomePageView>();
 }
@@ -38,6 +42,11 @@ AdView* PlayingAd(GameSession& session) {
   TovaskAdMgr* ads = session.Scene().FindBehaviour<TovaskAdMgr>();
   auto* service = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
   return service ? service->Playing() : nullptr;
+}
+
+// The first point of the frame grid at or after a time of the loop's real clock.
+std::int64_t GridAtOrAfter(std::int64_t micros) {
+  return (micros + kFrame - 1) / kFrame * kFrame;
 }
 
 // The card's use button on the board.
@@ -66,17 +75,23 @@ int CardCount(int itemType) {
 Autoplay::Autoplay(GameSession& session, int rolls, std::uint64_t seed)
     : session_(session), loop_(session.Loop()), target_(rolls), random_(seed) {
   inputHook_ = loop_.AddHook(engine::HookPhase::Input, [this] { OnInputFrame(); });
+  frameEndHook_ = loop_.AddHook(engine::HookPhase::Layout, [this] { OnFrameEnd(); });
   activity_ = loop_.AddActivity([this] { return WantsFrame(); });
+  pressAt_ = GridAtOrAfter(Now());
+  // The silent output remembers every sound for tests; a run of many rolls would only grow it.
+  if (auto* silent = dynamic_cast<audio::HeadlessOutput*>(audio::Output::Current().get()))
+    silent->SetRecording(false);
   StartWait();
 }
 
 Autoplay::~Autoplay() {
   loop_.RemoveHook(inputHook_);
+  loop_.RemoveHook(frameEndHook_);
   loop_.RemoveHook(activity_);
 }
 
 Autoplay::Result Autoplay::Run() {
-  const double frame = engine::Loop::kVirtualFrameMicros / 1e6;
+  const double frame = kFrame / 1e6;
   while (phase_ != Phase::Finished) {
     // The input hook ends the run when the deadline has passed; run the loop at least that far.
     double left = deadline_ - loop_.RealTime();
@@ -88,23 +103,66 @@ Autoplay::Result Autoplay::Run() {
 }
 
 bool Autoplay::WantsFrame() const {
-  if (phase_ == Phase::Login) return true;
-  if (phase_ != Phase::Board) return false;
-  if (againCard_ >= 0) return true;
-  // Waiting for the moment of a planned tap takes no frames: a wake-up timer ends the jump there.
-  if (tooLateAt_ >= 0 && loop_.GameTime() >= tooLateAt_) return true;
-  if (PlayingAd(session_)) return !ad_.seen || (ad_.close && loop_.RealTime() >= ad_.closeAt);
-  auto& views = Mgr::UIMgr::Instance();
-  if (views.CheckOpen<DirectionsViewPage>() || views.CheckOpen<ItemDetailPageView>()) return true;
-  if (views.CheckOpen<ConfirmPageView>())
-    return !confirm_.seen || (confirm_.confirm && loop_.GameTime() >= confirm_.confirmAt);
-  HomePageView* board = OpenBoard();
-  return board && board->IsIdle();
+  // A press planned for later takes no frames until the one before it (its timer ends the jump).
+  return phase_ != Phase::Finished && pressAt_ >= 0 && Now() + kFrame >= pressAt_;
 }
 
-void Autoplay::WakeAt(engine::TimeKind kind, double seconds) {
-  const double now = kind == engine::TimeKind::Game ? loop_.GameTime() : loop_.RealTime();
-  loop_.AddTimer(kind, seconds > now ? seconds - now : 0, [] {});
+void Autoplay::DueNow() {
+  pressAt_ = GridAtOrAfter(Now());
+}
+
+void Autoplay::DueAt(std::int64_t micros) {
+  pressAt_ = GridAtOrAfter(micros);
+  const std::int64_t wake = pressAt_ - kFrame;
+  if (wake > Now()) loop_.AddTimer(engine::TimeKind::Real, (wake - Now()) / 1e6, [] {});
+}
+
+void Autoplay::OnFrameEnd() {
+  if (phase_ != Phase::Board) return;
+  HomePageView* board = OpenBoard();
+  if (!board) return;
+  ObserveBomb(*board);
+  if (pressAt_ >= 0) return;
+  if (againCard_ >= 0) return DueNow();
+  if (PlanAd() || PlanConfirm()) return;
+  auto& views = Mgr::UIMgr::Instance();
+  if (views.CheckOpen<DirectionsViewPage>() || views.CheckOpen<ItemDetailPageView>())
+    return DueNow();
+  if (tooLateAt_ >= 0) return DueAt(tooLateAt_);
+  if (board->IsIdle()) DueNow();
+}
+
+bool Autoplay::PlanAd() {
+  if (!PlayingAd(session_)) {
+    ad_ = {};
+    return false;
+  }
+  if (!ad_.seen) {
+    ad_.seen = true;
+    ad_.close = Chance(kCloseAdPercent);
+    ad_.closeAt = Now() + Between(kCloseAdEarliest, kCloseAdLatest);
+    StartWait();
+    if (ad_.close) DueAt(ad_.closeAt);
+  }
+  return true;
+}
+
+bool Autoplay::PlanConfirm() {
+  ConfirmPageView* page = Mgr::UIMgr::Instance().GetActivePanel<ConfirmPageView>();
+  if (!page) {
+    confirm_ = {};
+    return false;
+  }
+  if (!confirm_.seen) {
+    confirm_.seen = true;
+    confirm_.confirm = Chance(kConfirmPercent);
+    confirm_.confirmAt = Now() + Between(kConfirmEarliest, kConfirmLatest);
+    const bool bomb = page->itemId == HotFix::Enum::GameConst::RemoveItemId;
+    if (bomb && !confirm_.confirm && Chance(kTooLatePercent))
+      tooLateAt_ = Now() + static_cast<std::int64_t>(kTooLateSeconds * 1e6);
+    if (confirm_.confirm) DueAt(confirm_.confirmAt);
+  }
+  return true;
 }
 
 void Autoplay::OnInputFrame() {
@@ -117,107 +175,54 @@ void Autoplay::OnInputFrame() {
             : fmt::format("roll {} did not end within {} s", result_.rolls, kWaitLimitSeconds));
     return;
   }
+  if (pressAt_ < 0 || Now() < pressAt_) return;
+  pressAt_ = -1;
   if (phase_ == Phase::Login) {
     PressLogin();
     return;
   }
-  HomePageView* board = OpenBoard();
-  if (!board) return;
-  ObserveBomb(*board);
-  if (HandleAd() || HandleInfoPages() || HandleConfirm(*board) || HandleTooLate(*board)) return;
-  if (againCard_ >= 0) {
-    int card = std::exchange(againCard_, -1);
-    PressCard(*board, card);
+  if (HomePageView* board = OpenBoard()) Act(*board);
+}
+
+void Autoplay::Act(HomePageView& board) {
+  if (AdView* ad = PlayingAd(session_)) {
+    if (ad_.close && Tap(ad->Ui().m_closeBtn.m_btn.get(), "the ad's close button")) {
+      ++result_.adsClosed;
+      ad_ = {};
+    }
     return;
   }
-  if (board->IsIdle()) PlayIdle(*board);
-}
-
-void Autoplay::PressLogin() {
-  LoginPageView* login = Mgr::UIMgr::Instance().GetActivePanel<LoginPageView>();
-  if (!login || !login->m_UiComp || !login->m_UiComp->m_loginBtn) {
-    Finish(End::Stuck, "the login page with its button is not open");
-    return;
-  }
-  if (!Tap(login->m_UiComp->m_loginBtn.get(), "the login button")) return;
-  phase_ = Phase::Board;
-  StartWait();
-}
-
-bool Autoplay::HandleAd() {
-  AdView* ad = PlayingAd(session_);
-  if (!ad) {
-    ad_ = {};
-    return false;
-  }
-  const double now = loop_.RealTime();
-  if (!ad_.seen) {
-    ad_.seen = true;
-    ad_.close = Chance(kCloseAdPercent);
-    ad_.closeAt = now + Between(kCloseAdEarliest, kCloseAdLatest);
-    if (ad_.close) WakeAt(engine::TimeKind::Real, ad_.closeAt);
-    StartWait();
-  }
-  if (ad_.close && now >= ad_.closeAt &&
-      Tap(ad->Ui().m_closeBtn.m_btn.get(), "the ad's close button")) {
-    ++result_.adsClosed;
-    ad_ = {};
-  }
-  return true;
-}
-
-bool Autoplay::HandleInfoPages() {
   auto& views = Mgr::UIMgr::Instance();
   if (DirectionsViewPage* page = views.GetActivePanel<DirectionsViewPage>()) {
     Tap(page->m_UiComp->m_directionsComp.m_closeBtn.m_btn.get(), "the directions' close button");
-    return true;
+    return;
   }
   if (views.CheckOpen<ItemDetailPageView>()) {
     // The dark background, in a corner where the panel is not.
-    ui::Root& root = ui::Root::Instance();
-    root.OnPointerDown(1, 1);
-    root.OnPointerUp(1, 1);
-    return true;
+    ui::Root::Instance().OnPointerDown(1, 1);
+    ui::Root::Instance().OnPointerUp(1, 1);
+    return;
   }
-  return false;
-}
-
-bool Autoplay::HandleConfirm(HomePageView& board) {
-  ConfirmPageView* page = Mgr::UIMgr::Instance().GetActivePanel<ConfirmPageView>();
-  if (!page) {
-    confirm_ = {};
-    return false;
-  }
-  const double now = loop_.GameTime();
-  if (!confirm_.seen) {
-    confirm_.seen = true;
-    confirm_.openedAt = now;
-    confirm_.confirm = Chance(kConfirmPercent);
-    confirm_.confirmAt = now + Between(kConfirmEarliest, kConfirmLatest);
-    if (confirm_.confirm) WakeAt(engine::TimeKind::Game, confirm_.confirmAt);
-    const bool bomb = page->itemId == HotFix::Enum::GameConst::RemoveItemId;
-    if (bomb && !confirm_.confirm && Chance(kTooLatePercent)) {
-      tooLateAt_ = now + kTooLateSeconds;
-      WakeAt(engine::TimeKind::Game, tooLateAt_);
-    }
-  }
-  if (confirm_.confirm && now >= confirm_.confirmAt) {
+  if (ConfirmPageView* page = views.GetActivePanel<ConfirmPageView>()) {
+    if (!confirm_.confirm) return;
     const int card = page->itemType;
     const int before = CardCount(card);
     if (Tap(page->m_UiComp->m_confirmComp.m_confirmBtn.get(), "the confirm button")) {
       if (CardCount(card) < before) ++result_.cardsUsed;
       confirm_.confirm = false;
     }
+    return;
   }
-  (void)board;
-  return true;
-}
-
-bool Autoplay::HandleTooLate(HomePageView& board) {
-  if (tooLateAt_ < 0 || loop_.GameTime() < tooLateAt_) return false;
-  tooLateAt_ = -1;
-  PressCard(board, static_cast<int>(ItemType::RemoveItem));
-  return true;
+  if (tooLateAt_ >= 0 && Now() >= tooLateAt_) {
+    tooLateAt_ = -1;
+    PressCard(board, static_cast<int>(ItemType::RemoveItem));
+    return;
+  }
+  if (againCard_ >= 0) {
+    PressCard(board, std::exchange(againCard_, -1));
+    return;
+  }
+  if (board.IsIdle()) PlayIdle(board);
 }
 
 void Autoplay::PlayIdle(HomePageView& board) {
@@ -226,8 +231,8 @@ void Autoplay::PlayIdle(HomePageView& board) {
     Finish(End::Done, {});
     return;
   }
-  auto& player = HomePageMgr::Instance();
-  auto& items = player.playerItemData();
+  HomePageMgr& player = HomePageMgr::Instance();
+  const auto& items = player.playerItemData();
   if (items.ShaiZiBreakCount >= HomePageView::kFragmentsPerDie) {
     Tap(board.m_UiComp.m_rollBtnComp.m_btnComposite.m_btn.get(), "the composite button");
     return;
@@ -237,11 +242,12 @@ void Autoplay::PlayIdle(HomePageView& board) {
     Tap(board.m_UiComp.m_rollBtnComp.m_btnAd.m_btn.get(), "the ad button");
     if (refused) {
       CopyExchangeCode(board);
-      Finish(End::OutOfDice, fmt::format("out of dice after {} of {} rolls and {} ads, past the "
-                                         "ad limit",
-                                         result_.rolls, target_, player.adWatchCount()));
-    } else
+      Finish(End::OutOfDice,
+             fmt::format("out of dice after {} of {} rolls and {} ads, past the ad limit",
+                         result_.rolls, target_, player.adWatchCount()));
+    } else {
       StartWait();
+    }
     return;
   }
   if (Chance(kAddPointPercent)) {
@@ -261,8 +267,22 @@ void Autoplay::PlayIdle(HomePageView& board) {
   PressRoll(board);
 }
 
-void Autoplay::CopyExchangeCode(HomePageView& board) {
-  Tap(board.m_UiComp.m_score.m_coinIcon.m_btn.get(), "the coin counter");
+void Autoplay::PressLogin() {
+  LoginPageView* login = Mgr::UIMgr::Instance().GetActivePanel<LoginPageView>();
+  if (!login || !login->m_UiComp || !login->m_UiComp->m_loginBtn) {
+    Finish(End::Stuck, "the login page with its button is not open");
+    return;
+  }
+  const ui::Widget& button = *login->m_UiComp->m_loginBtn;
+  if (ui::Root::Instance().Tap(button) != &button) {
+    if (++missedTaps_ >= kMaxMissedTaps)
+      Finish(End::Stuck, "a tap at the login button does not reach it");
+    pressAt_ = GridAtOrAfter(Now() + 1);
+    return;
+  }
+  missedTaps_ = 0;
+  phase_ = Phase::Board;
+  StartWait();
 }
 
 void Autoplay::PressRoll(HomePageView& board) {
@@ -280,6 +300,10 @@ void Autoplay::PressCard(HomePageView& board, int itemType) {
   const int before = CardCount(itemType);
   if (Tap(CardButton(board, itemType), "a card") && CardCount(itemType) < before)
     ++result_.cardsUsed;
+}
+
+void Autoplay::CopyExchangeCode(HomePageView& board) {
+  Tap(board.m_UiComp.m_score.m_coinIcon.m_btn.get(), "the coin counter");
 }
 
 void Autoplay::ObserveBomb(const HomePageView& board) {

@@ -1,34 +1,38 @@
 // The autoplay driver of `rollgame play --headless --autoplay N`: the real game played through its
-// real buttons, as a player's pointer would press them, with the seed choosing what the player
-// does where a player would choose.
+// real buttons, as a player's pointer would press them, with its own generator (seeded with
+// --seed) choosing where a player would choose.
 //
 //   press the login button (a tap at its middle, through the UI root's pointer input)
-//   every frame, in this order:
+//   then, whenever something is to be done:
 //     an ad plays: watch it to the end, or (now and then) tap its close button after a while
-//     the directions page is open: tap its close button; the item detail page: tap its background
-//     the confirm page offers a card: tap its confirm button at some moment of its three seconds,
-//       or let it time out (about half each); a bomb that was let be is now and then defused too
+//     the directions page is open: tap its close button; the item detail page: its background
+//     the confirm page offers a card: tap its confirm button at a moment of its three seconds, or
+//       let it time out (about half each); a bomb that was let be is now and then defused too
 //       late, with a tap on the board's remove-bomb card just after the page closed
-//     the board is idle (its IsIdle()):
-//       N rolls done: tap the coin counter (the exchange code of the run), Done
+//     the board is idle:
+//       N rolls done: tap the coin counter (the run's exchange code), Done
 //       6 die fragments or more: tap the composite button
-//       no dice: tap the ad button; when that is refused (past the ad limit): tap the coin
-//         counter, OutOfDice
-//       now and then: tap the add-point card or the refresh card (sometimes twice in a row, to
-//         meet their refusals), or a reactive card where it does not work
+//       no dice: tap the ad button; when that is refused (past the ad limit): the coin counter,
+//         OutOfDice
+//       now and then: the add-point or the refresh card (sometimes twice in a row, to meet
+//         their refusals), or a reactive card where it does not work
 //       else tap the roll button; a tap that reaches another widget counts as no roll
 //
-// The driver is a hook of the input phase of every frame, so its presses come where real pointer
-// input comes, and an activity of the loop while it wants to press, so the virtual clock takes a
-// frame (not a jump to the next timer) when a press is due; a planned tap's moment is marked with
-// a timer, so the clock jumps to it instead of stepping frame by frame. It reads the game
-// through the home page's IsIdle(), its bomb flags, the open pop-ups and the player's counters;
-// it never calls a handler. Its choices come from its own generator seeded with --seed, so the
-// game's random numbers are the game's alone and the same seed gives the same run.
+// When presses come: the end of every frame (a layout hook) looks whether the board is idle, and
+// if so the press falls due at the first point of the frame grid (16.667 ms steps of the loop's
+// real clock) at or after that frame's end; the input hook of the frame that starts there
+// presses, where a window's pointer input would come. While a press is due the driver is an
+// activity of the loop, so the clock steps on the grid to it instead of jumping to the next timer;
+// a press planned for later (a confirm at some moment of the page's countdown, an ad closed after a
+// while) is a grid point marked with a timer, and the clock steps only from one frame before it.
+// The board becomes idle at the same time on the frame-stepped and the event-jumping clock, so the
+// presses, and everything after them, happen at the same times on both. The driver reads the game
+// only through the home page's IsIdle() and the player's counters; it never calls a handler.
 //
-// Every wait is bounded: a login, a roll or a pop-up that keeps the board busy for kWaitLimit
-// seconds on the loop's clock ends the run with Stuck and a message, so a fault cannot hang a
-// test. Main thread only.
+// Nothing grows with the number of rolls: the silent sound output of a headless run stops
+// remembering the sounds it was asked for (a list only tests read). Every wait is bounded: a login,
+// a roll or a pop-up that keeps the board busy for kWaitLimit seconds on the loop's clock ends the
+// run with Stuck and a message, so a fault cannot hang a test. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +42,6 @@
 #include "engine/Loop.h"
 
 class GameSession;
-class AdView;
 namespace ui {
 class Widget;
 }
@@ -101,53 +104,56 @@ class Autoplay {
   // What the player does with the confirm page that is open.
   struct ConfirmPlan {
     bool seen = false;
-    double openedAt = 0;
     bool confirm = false;
-    double confirmAt = 0;
+    std::int64_t confirmAt = 0;
   };
   struct AdPlan {
     bool seen = false;
     bool close = false;
-    double closeAt = 0;
+    std::int64_t closeAt = 0;
   };
 
   void OnInputFrame();
+  void OnFrameEnd();
   bool WantsFrame() const;
-  // A timer that does nothing, so that the virtual clock stops at that time (game or real).
-  void WakeAt(engine::TimeKind kind, double seconds);
-  void PressLogin();
-  // Each returns true when it acted this frame (or waits for its moment).
-  bool HandleAd();
-  bool HandleInfoPages();
-  bool HandleConfirm(HotFix::UI::HomePageView& board);
-  bool HandleTooLate(HotFix::UI::HomePageView& board);
+  // The press falls due at a grid point: at once (the next grid point) or at a planned time.
+  void DueNow();
+  void DueAt(std::int64_t micros);
+  // Plans what to do with a pop-up that has just appeared; true when one is open.
+  bool PlanAd();
+  bool PlanConfirm();
+  void Act(HotFix::UI::HomePageView& board);
   void PlayIdle(HotFix::UI::HomePageView& board);
+  void PressLogin();
   void PressRoll(HotFix::UI::HomePageView& board);
-  void CopyExchangeCode(HotFix::UI::HomePageView& board);
   void PressCard(HotFix::UI::HomePageView& board, int itemType);
+  void CopyExchangeCode(HotFix::UI::HomePageView& board);
   void ObserveBomb(const HotFix::UI::HomePageView& board);
   // Taps a widget; false (and counts a miss) when the tap reached another one.
   bool Tap(const ui::Widget* widget, const char* what);
   bool Chance(int percent) { return static_cast<int>(random_() % 100) < percent; }
-  double Between(double low, double high) {
-    return low + (high - low) * static_cast<double>(random_() % 1000) / 1000.0;
+  std::int64_t Between(double low, double high) {
+    return static_cast<std::int64_t>(
+        (low + (high - low) * static_cast<double>(random_() % 1000) / 1000.0) * 1e6);
   }
+  std::int64_t Now() const { return loop_.NowMicros(engine::TimeKind::Real); }
   void Finish(End end, std::string message);
   void StartWait() { deadline_ = loop_.RealTime() + kWaitLimitSeconds; }
 
   GameSession& session_;
   engine::Loop& loop_;
   const int target_;
-  std::mt19937_64 random_;
   Phase phase_ = Phase::Login;
   Result result_;
   int missedTaps_ = 0;
   double deadline_ = 0;
+  std::int64_t pressAt_ = -1;  // the loop's real time of the next press; -1: none due
+  std::mt19937_64 random_;
   ConfirmPlan confirm_;
   AdPlan ad_;
-  double tooLateAt_ = -1;  // when to press the remove-bomb card too late; < 0 for never
-  int againCard_ = -1;     // the card to press once more in the next frame; < 0 for none
-  bool armed_ = false;     // the bomb flags seen at the last frame
+  std::int64_t tooLateAt_ = -1;  // when to press the remove-bomb card too late; -1: never
+  int againCard_ = -1;           // the card to press once more at the next press; -1: none
+  bool armed_ = false;           // the bomb flags seen at the last frame's end
   int lastBoomingState_ = 0;
-  engine::Loop::HookId inputHook_ = 0, activity_ = 0;
+  engine::Loop::HookId inputHook_ = 0, frameEndHook_ = 0, activity_ = 0;
 };

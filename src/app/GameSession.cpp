@@ -11,6 +11,7 @@
 #include "ShowAdsDesktop.h"
 #include "TovaskAdMgr.h"
 #include "audio/Clip.h"
+#include "audio/Output.h"
 
 GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   objects_.loop = std::make_unique<engine::Loop>(
@@ -54,7 +55,14 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start() {
-  objects_.loop->Step();
+  engine::Loop& loop = *objects_.loop;
+  loop.Step();
+  // In the window the sound device opens a moment after the first frame rather than at the
+  // first sound: opening it (and loading the mixer) takes tens of milliseconds, a hundred where
+  // SDL tries every audio driver in vain, and neither the first frame nor the board's opening
+  // should wait for that.
+  if (loop.Mode() == engine::ClockMode::Wall)
+    loop.AddTimer(engine::TimeKind::Real, kOpenSoundAfterSeconds, [] { audio::Output::Current(); });
   if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->LoadMuteSetting(mute_);
 }
 

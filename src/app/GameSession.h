@@ -34,6 +34,9 @@ struct SessionOptions {
 
 class GameSession {
  public:
+  // In the window, the sound device opens this long after the first frame (see Start).
+  static constexpr double kOpenSoundAfterSeconds = 0.2;
+
   // Throws std::runtime_error when the window cannot be opened (the message says why and
   // suggests --headless).
   explicit GameSession(const SessionOptions& options);

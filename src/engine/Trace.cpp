@@ -1,8 +1,10 @@
-// The run trace's file: lines are buffered and flushed at close, so a trace costs one string
-// build per event and no system call.
+// The run trace's file: lines go through the C library's buffer and are flushed at close, so an
+// event costs one line built in a reused string and (nearly always) no system call.
 #include "engine/Trace.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -24,9 +26,30 @@ TraceFile& State() {
   return state;
 }
 
+// Game seconds in plain decimals, the shortest text that reads back as the same double, with
+// ".0" on whole numbers: 0.0, 3.0, 600.033334, 86400.0.
+void AppendSeconds(std::string& out, double seconds) {
+  char text[64];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed);
+  if (ec != std::errc()) throw std::logic_error("trace: game time cannot be written");
+  const std::string_view written(text, end - text);
+  out.append(written);
+  if (written.find('.') == std::string_view::npos) out += ".0";
+}
+
+// Event names are plain words of the code, written without escaping.
+bool PlainName(std::string_view ev) {
+  if (ev.empty()) return false;
+  for (char c : ev)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
 }  // namespace
 
-bool On() { return State().file != nullptr; }
+bool On() {
+  return State().file != nullptr;
+}
 
 void Emit(std::string_view ev, const Fields& fields) {
   TraceFile& state = State();
@@ -34,15 +57,21 @@ void Emit(std::string_view ev, const Fields& fields) {
   if (!fields.is_null() && !fields.is_object()) {
     throw std::logic_error("trace event " + std::string(ev) + ": fields must be an object");
   }
-  Fields line = Fields::object();
+  if (!PlainName(ev)) throw std::logic_error("trace event name '" + std::string(ev) + "'");
   Loop* loop = Loop::MainOrNull();
-  line["t"] = loop != nullptr ? loop->GameTime() : 0.0;
-  line["ev"] = ev;
-  if (fields.is_object()) {
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  std::string& line = state.line;
+  line.assign("{\"t\":");
+  AppendSeconds(line, loop != nullptr ? loop->GameTime() : 0.0);
+  line.append(",\"ev\":\"").append(ev).push_back('"');
+  if (fields.is_object() && !fields.empty()) {
+    // The fields' own object text, its opening brace replaced by the comma after "ev".
+    const std::string text = fields.dump();
+    line.push_back(',');
+    line.append(text, 1, std::string::npos);
+  } else {
+    line.push_back('}');
   }
-  state.line = line.dump();
-  state.line.push_back('\n');
+  line.push_back('\n');
   if (std::fwrite(state.line.data(), 1, state.line.size(), state.file) != state.line.size()) {
     state.writeFailed = true;
   }

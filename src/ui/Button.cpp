@@ -1,12 +1,21 @@
-// A button's click: a tick box flips (and shows its new state) before its listeners hear of it.
+// A button's click (a tick box flips before its listeners hear of it) and the look of its
+// selected state.
 #include "ui/Button.h"
+
+#include "ui/Controller.h"
 
 namespace ui {
 
+namespace {
+constexpr const char* kStateController = "button";
+constexpr int kUpPage = 0, kSelectedPage = 1;
+}  // namespace
+
 void Button::SetSelected(bool selected) {
   selected_ = selected;
-  if (Controller* state = GetController(kButtonStateController))
-    if (state->PageCount() > 1) state->SetSelectedIndex(selected ? 1 : 0);
+  Controller* look = GetController(kStateController);
+  if (look && look->PageCount() > kSelectedPage)
+    look->SetSelectedIndex(selected_ ? kSelectedPage : kUpPage);
 }
 
 void Button::PerformClick() {

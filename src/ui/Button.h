@@ -1,8 +1,8 @@
 // A component that raises clicks. Every pointer click of a button first plays the UI root's
 // global click sound, then runs its listeners. A button in check mode is a tick box: each click
-// flips its selected state before the listeners run, so they see the new state. A button that has
-// a controller named "button" shows its state on it: page 1 while selected, page 0 otherwise (so
-// a package draws the tick on page 1). Main thread only.
+// flips its selected state before the listeners run, so they see the new state. A button's
+// controller named "button" shows that state: page 1 while selected, page 0 otherwise (a package
+// draws the tick on page 1). Main thread only.
 #pragma once
 
 #include "ui/Component.h"
@@ -11,14 +11,12 @@ namespace ui {
 
 enum class ButtonMode { Common, Check };
 
-// The controller through which a button shows whether it is selected.
-inline constexpr const char* kButtonStateController = "button";
-
 class Button : public Component {
  public:
   ButtonMode Mode() const { return mode_; }
   void SetMode(ButtonMode mode) { mode_ = mode; }
   bool Selected() const { return selected_; }
+  // Also selects the matching page of the "button" controller when the button has one.
   void SetSelected(bool selected);
 
   bool Clickable() const override { return true; }

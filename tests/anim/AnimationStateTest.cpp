@@ -172,6 +172,20 @@ TEST_F(AnimationStateTest, WhileAnEntryMovesTheLoopDrawsEveryFrame) {
   EXPECT_FALSE(loop_.HasFrameWork()) << "a finished entry no longer moves";
 }
 
+TEST_F(AnimationStateTest, AnEntryKeptAfterItsStateAndDataAreDroppedStillKnowsItsAnimation) {
+  auto data = std::make_shared<SkeletonData>(ParseSkeleton(kSkeleton, "kept.json"));
+  auto state = std::make_unique<AnimationState>(data, loop_);
+  auto entry = state->SetAnimation(0, "half", false);
+  int calls = 0;
+  entry->AddCompletion([&] { ++calls; });
+  state.reset();
+  data.reset();
+  EXPECT_EQ(entry->Animation().name, "half");
+  EXPECT_TRUE(entry->Replaced()) << "its state is gone";
+  loop_.Advance(1);
+  EXPECT_EQ(calls, 0) << "an entry of a state that is gone never completes";
+}
+
 TEST_F(AnimationStateTest, AHandlerMayReplaceTheAnimationOrDestroyTheState) {
   int calls = 0;
   state_->SetAnimation(0, "half", true)->AddCompletion([&] {

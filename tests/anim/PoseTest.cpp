@@ -60,6 +60,21 @@ TEST_F(PoseTest, TheSetUpPoseIsTheBonesAndSlotsAsTheFileGivesThem) {
   EXPECT_EQ(pose.slots[0].attachment, data_.FindAttachment("a"));
 }
 
+TEST_F(PoseTest, ResettingAPoseInPlaceUndoesWhatAnAnimationChanged) {
+  Pose pose = SetupPose(data_);
+  Apply(data_, *data_.FindAnimation("go"), 0.8f, pose);
+  ASSERT_NE(pose.bones[1].x, 100);
+  ASSERT_EQ(pose.slots[0].attachment, -1);
+  SetupPose(data_, pose);
+  EXPECT_FLOAT_EQ(pose.bones[1].x, 100);
+  EXPECT_FLOAT_EQ(pose.bones[1].rotation, 10);
+  EXPECT_EQ(pose.slots[0].attachment, data_.FindAttachment("a"));
+  std::vector<DrawQuad> quads(5);
+  UpdateWorld(data_, pose);
+  DrawList(data_, pose, quads);
+  EXPECT_EQ(quads.size(), 1u) << "the list is emptied first";
+}
+
 TEST_F(PoseTest, TranslationsAreAddedToTheSetUpPoseAndInterpolatedBetweenKeys) {
   struct Case {
     float t, x, y;

@@ -1,6 +1,7 @@
 // Broken asset files through the real binary: `rollgame check` reports every broken table and
 // package of one run, each naming its file and place, and `rollgame play` refuses a broken package
-// with a message naming it -- neither aborts, overflows its stack, nor runs out of memory.
+// or table with a message naming it -- neither aborts, overflows its stack, nor runs out of
+// memory.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,6 +48,11 @@ class BrokenAssets {
     InsertAfter(Package(name), "\"name\": \"" + name + "\"", ", " + member);
   }
   RunResult Check() const { return RunRollgame({"check", "--assets", Root().string()}); }
+  // Presses the login button, which builds the design tables for the board.
+  RunResult Autoplay() const {
+    return RunRollgame({"play", "--headless", "--assets", Root().string(), "--data-dir",
+                        (dir_.Path() / "data").string(), "--autoplay", "1"});
+  }
   RunResult Play() const {
     return RunRollgame({"play", "--headless", "--assets", Root().string(), "--data-dir",
                         (dir_.Path() / "data").string(), "--run-for", "1"});
@@ -199,6 +205,32 @@ TEST(MalformedAssets, PlayRefusesABrokenPackageNamingIt) {
     std::string file = row.expected[0].substr(0, row.expected[0].find(':'));
     EXPECT_NE(r.err.find(file), std::string::npos)
         << row.what << ": expected '" << file << "' in:\n"
+        << r.err.substr(0, 2000);
+  }
+}
+
+TEST(MalformedAssets, PlayNamesTheFileAndPlaceOfABrokenTable) {
+  struct Case {
+    std::string what;
+    std::function<void(const BrokenAssets&)> breakIt;
+    std::string expected;
+  } cases[] = {
+      {"1e999 in a table",
+       [](const BrokenAssets& a) { InsertAfter(a.Table("rollitem"), "\"Id\": 1", "e999"); },
+       "rollitem.json: resource CfgDataJson/rollitem is not valid JSON: line 2, column 10: number "
+       "overflow parsing '1e999'"},
+      {"100,000 nested arrays in a table",
+       [](const BrokenAssets& a) { InsertAfter(a.Table("icon"), "[", Nested(100000) + ","); },
+       "icon.json: resource CfgDataJson/icon is not valid JSON: line 1, column 65: arrays and "
+       "objects nest deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    BrokenAssets assets;
+    c.breakIt(assets);
+    RunResult r = assets.Autoplay();
+    EXPECT_NE(r.status, -1) << c.what << ": the game did not exit normally\n" << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos)
+        << c.what << ": expected '" << c.expected << "' in:\n"
         << r.err.substr(0, 2000);
   }
 }

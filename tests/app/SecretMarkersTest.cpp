@@ -1,6 +1,6 @@
 // The secret settings (the exchange-code key word and the login-service client id and token) never
 // leave the process: with marker values in them, every command runs, and no marker appears in
-// any output or in any file written under the data folder or the config folder.
+// any output or in any file written under the data, config or cache folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,11 +33,13 @@ bool Holds(const std::string& text, const std::string& marker) {
 }
 
 TEST(SecretMarkers, NoCommandShowsOrStoresTheKeyOrTheToken) {
-  TempDir data, config;
+  TempDir data, config, cache;
   std::map<std::string, std::string> env = kMarkers;
   env["ROLLGAME_DATA_DIR"] = data.Str();
   env["ROLLGAME_CONFIG_DIR"] = config.Str();
+  env["ROLLGAME_CACHE_DIR"] = cache.Str();
   const std::string shot = (data.Path() / "screen.png").string();
+  const std::string trace = (data.Path() / "run.trace").string();
 
   RunResult encoded = RunRollgame({"code", "encode", "id|100|1700000000"}, env);
   ASSERT_EQ(encoded.status, 0) << encoded.err;
@@ -46,6 +48,7 @@ TEST(SecretMarkers, NoCommandShowsOrStoresTheKeyOrTheToken) {
   const std::vector<std::vector<std::string>> commands = {
       {"play", "--headless", "--run-for", "3", "--screenshot", shot},
       {"--headless", "--run-for", "1"},
+      {"play", "--headless", "--autoplay", "30", "--seed", "7", "--trace", trace},
       {"save", "dump"},
       {"save", "dump", "--json"},
       {"code", "decode", code},
@@ -74,7 +77,7 @@ TEST(SecretMarkers, NoCommandShowsOrStoresTheKeyOrTheToken) {
     for (const auto& [setting, marker] : kMarkers)
       EXPECT_FALSE(Holds(text, marker)) << setting << " shown by `rollgame " << name << "`";
   std::size_t files = 0;
-  for (const fs::path& root : {data.Path(), config.Path()})
+  for (const fs::path& root : {data.Path(), config.Path(), cache.Path()})
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       if (!entry.is_regular_file()) continue;
       ++files;

@@ -3,6 +3,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,7 +18,9 @@ namespace {
 constexpr int kCells = 20;
 constexpr int kMinPoint = 1, kMaxPoint = 6;
 constexpr int kAddPointItem = 6;  // the add-point card doubles the next move
-constexpr int kDiceItem = 1, kCoinItem = 7;
+constexpr int kDiceItem = 1, kFragmentItem = 2, kCoinItem = 7;
+// The order of the idle snapshot's "cards": jump-over, refresh, remove-bomb, add-point.
+constexpr std::array<int, 4> kCardItems = {3, 4, 5, 6};
 
 // Cell kinds (the CellType values) by the names a trace may use for them.
 const std::map<std::string, int> kKindNames = {
@@ -83,6 +87,17 @@ std::string Text(const json& v) {
 
 // Where the token is and what the rules expect next, as the trace is read line by line.
 class Replay {
+  struct Due {
+    int steps;
+    int dir;
+    std::string after;  // what asked for the move, for the messages
+  };
+  struct Move {
+    Due due;
+    int steps = 0;
+    bool crossedStart = false, lapCounted = false;
+  };
+
  public:
   Replay(const Tables& tables, ReplayReport& report) : tables_(tables), report_(report) {}
 
@@ -119,73 +134,100 @@ class Replay {
       Fault("a roll's point must be 1 to 6: " + ev.dump());
       return;
     }
-    if (moveOpen_) Fault("a roll while the token is still moving");
-    if (ev.value("free", false)) {
+    if (ev.value("mode", "") == "free") {
       if (!freeRollDue_) Fault("a free roll without a landing on a free re-roll cell before it");
       freeRollDue_ = false;
     }
-    Expect(*point * (addPoint_ ? 2 : 1), +1);
+    AgreeCounter(ev, "dice", kDiceItem, "the roll");
+    due_.push_back({*point * (addPoint_ ? 2 : 1), +1, "the roll"});
     addPoint_ = false;
   }
 
   void Step(const json& ev) {
-    std::optional<int> from = Int(ev, "from"), to = Int(ev, "to"), dir = Int(ev, "dir");
-    if (!from || !to || !dir || (*dir != 1 && *dir != -1)) {
-      Fault("a step needs from, to and dir +1 or -1: " + ev.dump());
+    std::optional<int> to = Int(ev, "cell"), dir = Int(ev, "dir");
+    if (!to || !dir || (*dir != 1 && *dir != -1)) {
+      Fault("a step needs cell and dir +1 or -1: " + ev.dump());
       return;
     }
-    if (!moveOpen_) {
-      moveOpen_ = true;
-      stepsTaken_ = 0;
-      crossedStart_ = lapCounted_ = false;
-      if (expected_ && expected_->dir != *dir)
-        Fault(fmt::format("a move of dir {} where dir {} was due", *dir, expected_->dir));
+    Move* move = MoveFor(*dir);
+    if (cell_ >= 0) {
+      if (bombHome_ && *to == ((*dir) + kCells) % kCells && cell_ != 0) {
+        cell_ = 0;
+        bombHome_ = false;
+      }
+      if (*to != ((cell_ + *dir) % kCells + kCells) % kCells)
+        Fault(fmt::format("a step to cell {} is not one cell in dir {} from cell {}", *to, *dir,
+                          cell_));
+      if (move && *dir == 1 && cell_ == kCells - 1 && *to == 0) move->crossedStart = true;
     }
-    if (bombHome_ && *from == 0) cell_ = 0;
-    bombHome_ = false;
-    if (cell_ >= 0 && *from != cell_)
-      Fault(fmt::format("a step from cell {} but the token is on cell {}", *from, cell_));
-    if (*to != ((*from + *dir) % kCells + kCells) % kCells)
-      Fault(fmt::format("a step from {} to {} is not one cell in dir {}", *from, *to, *dir));
-    if (*dir == 1 && *from == kCells - 1 && *to == 0) crossedStart_ = true;
     cell_ = *to;
-    ++stepsTaken_;
-    if (expected_ && stepsTaken_ > expected_->steps)
-      Fault(fmt::format("a move of more than the {} steps due", expected_->steps));
+    if (move) ++move->steps;
+  }
+
+  // The move a step belongs to: a move under way in its direction with steps still to go, else
+  // the next one due in that direction, which begins with this step. Moves may overlap (a board
+  // rebuilt during a move lands the token again while the first landing still runs), so two
+  // moves can step in turn; each is counted on its own.
+  Move* MoveFor(int dir) {
+    for (Move& m : moves_)
+      if (m.due.dir == dir && m.steps < m.due.steps) return &m;
+    auto it = std::find_if(due_.begin(), due_.end(), [dir](const Due& d) { return d.dir == dir; });
+    if (it == due_.end()) {
+      Fault(fmt::format("a move in dir {} that no roll or landing asked for", dir));
+      return nullptr;
+    }
+    moves_.push_back(Move{*it});
+    due_.erase(it);
+    return &moves_.back();
   }
 
   void Lap(const json& ev) {
-    if (!moveOpen_ || !crossedStart_)
-      Fault("a lap without a forward step from cell 19 to cell 0 in this move");
-    else if (lapCounted_)
+    auto open = std::find_if(moves_.begin(), moves_.end(),
+                             [](const Move& m) { return m.crossedStart && !m.lapCounted; });
+    if (open != moves_.end())
+      open->lapCounted = true;
+    else if (std::any_of(moves_.begin(), moves_.end(),
+                         [](const Move& m) { return m.crossedStart; }))
       Fault("a second lap in one move");
-    lapCounted_ = true;
-    if (laps_) ++*laps_;
-    std::optional<int> laps = Int(ev, "laps");
-    if (laps && laps_ && *laps != *laps_)
-      Fault(fmt::format("lap count {} where {} was due", *laps, *laps_));
-    if (laps) laps_ = laps;
+    else
+      Fault("a lap without a forward step from cell 19 to cell 0 in this move");
+    if (turns_) ++*turns_;
+    std::optional<int> turns = Int(ev, "turns");
+    if (turns && turns_ && *turns != *turns_)
+      Fault(fmt::format("lap count {} where {} was due", *turns, *turns_));
+    if (turns) turns_ = turns;
   }
 
   void Land(const json& ev) {
-    if (moveOpen_ && expected_ && stepsTaken_ != expected_->steps)
-      Fault(fmt::format("a move of {} steps where {} were due", stepsTaken_, expected_->steps));
-    moveOpen_ = false;
-    expected_.reset();
+    // A landing ends the first move that has taken all its steps; with none, a move that has not
+    // ends early. A landing without any move is a landing again on the same cell.
+    if (!moves_.empty()) {
+      auto done = std::find_if(moves_.begin(), moves_.end(),
+                               [](const Move& m) { return m.steps == m.due.steps; });
+      if (done == moves_.end()) {
+        done = moves_.begin();
+        Fault(fmt::format("a move of {} steps where {} were due after {}", done->steps,
+                          done->due.steps, done->due.after));
+      }
+      moves_.erase(done);
+    }
     std::optional<int> cell = Int(ev, "cell");
     std::optional<int> kind = KindOf(ev);
     if (!cell || !kind) {
       Fault("a landing needs cell and kind: " + ev.dump());
       return;
     }
-    if (bombHome_ && *cell == 0) cell_ = 0;
-    bombHome_ = false;
+    if (bombHome_ && *cell == 0 && cell_ != 0) {
+      cell_ = 0;
+      bombHome_ = false;
+    }
     if (cell_ >= 0 && *cell != cell_)
       Fault(fmt::format("a landing on cell {} but the token is on cell {}", *cell, cell_));
     cell_ = *cell;
+    if (std::optional<int> map = Int(ev, "map"); map && map_ >= 0 && *map != map_)
+      Fault(fmt::format("a landing on map {} but map {} is built", *map, map_));
     report_.kindsLanded.insert(*kind);
     auto board = tables_.maps.find(map_);
-    if (map_ >= 0 && board == tables_.maps.end()) return;  // reported at the map event
     if (board != tables_.maps.end()) {
       if (*cell < 0 || *cell >= static_cast<int>(board->second.size())) {
         Fault(fmt::format("cell {} is not on map {}", *cell, map_));
@@ -199,7 +241,8 @@ class Replay {
         Fault(fmt::format("cell {} of map {} has param \"{}\", the landing says {}", *cell, map_,
                           want.param, ev["param"].dump()));
       if (*kind == kGoBack || *kind == kGoAhead)
-        Expect(std::abs(std::atoi(want.param.c_str())), *kind == kGoAhead ? +1 : -1);
+        due_.push_back({std::abs(std::atoi(want.param.c_str())), *kind == kGoAhead ? +1 : -1,
+                        fmt::format("the landing on line {}", line_)});
     }
     if (*kind == kTryAgain) freeRollDue_ = true;
     if (*kind == kGoZero) bombHome_ = true;
@@ -229,10 +272,22 @@ class Replay {
   }
 
   void Idle(const json& ev) {
-    if (moveOpen_) Fault("idle while the token is moving");
-    Agree(ev, "laps", laps_);
-    AgreeCounter(ev, "coins", kCoinItem);
-    AgreeCounter(ev, "dice", kDiceItem);
+    if (!moves_.empty()) Fault("idle while the token is moving");
+    if (!due_.empty())
+      Fault(fmt::format("idle while a move of {} steps is still due after {}", due_.front().steps,
+                        due_.front().after));
+    if (std::optional<int> turns = Int(ev, "turns")) {
+      if (turns_ && *turns != *turns_)
+        Fault(fmt::format("idle says turns {}, the laps before say {}", *turns, *turns_));
+      turns_ = turns;
+    }
+    AgreeCounter(ev, "coins", kCoinItem, "idle");
+    AgreeCounter(ev, "dice", kDiceItem, "idle");
+    AgreeCounter(ev, "frags", kFragmentItem, "idle");
+    if (auto cards = ev.find("cards"); cards != ev.end() && cards->is_array()) {
+      for (std::size_t i = 0; i < cards->size() && i < kCardItems.size(); ++i)
+        AgreeValue((*cards)[i], fmt::format("card {}", kCardItems[i]), kCardItems[i], "idle");
+    }
     if (std::optional<int> cell = Int(ev, "cell")) {
       if (bombHome_ && *cell == 0) cell_ = 0;
       if (cell_ >= 0 && *cell != cell_)
@@ -246,42 +301,32 @@ class Replay {
     }
     bombHome_ = false;
     freeRollDue_ = false;
-    expected_.reset();
+    due_.clear();
+    moves_.clear();
   }
 
-  void Agree(const json& ev, const char* field, std::optional<int>& running) {
-    std::optional<int> v = Int(ev, field);
-    if (!v) return;
-    if (running && *v != *running)
-      Fault(fmt::format("idle says {} {}, the events before say {}", field, *v, *running));
-    running = v;
+  void AgreeCounter(const json& ev, const char* field, int item, const char* where) {
+    if (auto it = ev.find(field); it != ev.end()) AgreeValue(*it, field, item, where);
   }
 
-  void AgreeCounter(const json& ev, const char* field, int item) {
-    std::optional<int> v = Int(ev, field);
-    if (!v) return;
+  void AgreeValue(const json& v, const std::string& what, int item, const char* where) {
+    if (!v.is_number_integer()) return;
+    const int value = v.get<int>();
     auto it = counters_.find(item);
-    if (it != counters_.end() && *v != it->second)
-      Fault(fmt::format("idle says {} {}, the credits before say {}", field, *v, it->second));
-    counters_[item] = *v;
+    if (it != counters_.end() && value != it->second)
+      Fault(
+          fmt::format("{} says {} {}, the credits before say {}", where, what, value, it->second));
+    counters_[item] = value;
   }
-
-  void Expect(int steps, int dir) { expected_ = Expected{steps, dir}; }
-
-  struct Expected {
-    int steps;
-    int dir;
-  };
 
   const Tables& tables_;
   ReplayReport& report_;
   int line_ = 0;
   int cell_ = -1, map_ = -1;
-  std::optional<int> laps_;
+  std::optional<int> turns_;
   std::map<int, int> counters_;  // item id -> value
-  std::optional<Expected> expected_;
-  bool moveOpen_ = false, crossedStart_ = false, lapCounted_ = false;
-  int stepsTaken_ = 0;
+  std::vector<Due> due_;         // moves asked for and not begun yet, oldest first
+  std::vector<Move> moves_;      // moves under way, in the order they began
   bool freeRollDue_ = false, bombHome_ = false, addPoint_ = false;
 };
 

@@ -3,18 +3,21 @@
 // rules of the board do not allow. The tables are read as raw JSON, not through the game's own
 // loader, so the check does not share the code it checks.
 //
-// Rules checked:
-//   step   from is the token's cell; to = from + dir (modulo 20); dir is +1 or -1
-//   roll   point 1..6; the move that follows takes point forward steps (twice as many after the
-//          add-point card); a roll marked free comes only after a landing on a free re-roll cell
-//   lap    only after a forward 19 -> 0 step of the current move, at most once per move; laps
+// Rules checked (a move is the steps between a roll or a landing and the next landing):
+//   step   cell = the token's cell + dir (modulo 20); dir is +1 or -1
+//   roll   point 1..6; a forward move of point steps is due (twice as many after the add-point
+//          card); mode "free" only after a landing on a free re-roll cell; its dice agree
+//   lap    only after a forward 19 -> 0 step of the current move, at most once per move; turns
 //          is the running lap count + 1
-//   land   the cell is the token's cell; kind and param are the map's table for that cell; a
-//          go-back / go-ahead landing is followed by a move of |param| steps that way
+//   land   the cell is the token's cell, on the map built; kind and param are the map table's
+//          for that cell; a go-back / go-ahead landing makes a move of |param| steps that way due
+//   move   each move is one that was due, in its direction, of exactly the steps due
 //   map    a map id of the table; the token keeps its cell
 //   credit value = the item's running value + delta (the first sight of an item sets it)
-//   idle   every counter of the snapshot equals the running one
-// A landing on the bomb cell lets the token be sent home (its cell becomes 0) without steps.
+//   idle   no move under way or due; every counter, the cell and the map equal the running ones
+// A landing on the bomb cell lets the token be sent home (its cell becomes 0) without steps, once,
+// at any time until the next idle (the countdown runs on while a rebuilt board lands again).
+// The first cell and counters are learnt from the first event that shows them.
 #pragma once
 
 #include <filesystem>

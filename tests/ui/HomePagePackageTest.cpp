@@ -327,5 +327,46 @@ TEST_F(HomePagePackage, TheCellControllerShowsTheStepCountOrTheStandPanelOnItsPa
   }
 }
 
+TEST_F(HomePagePackage, TheDirectionsTickBoxShowsItsTickOnlyWhileTicked) {
+  auto page = As<Component>(Packages::Create("HomePage", "DirectionsView"));
+  ASSERT_TRUE(page);
+  auto box = As<Button>(As<Component>(page->GetChildAt(1))->GetChildAt(3));
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->Mode(), ButtonMode::Check);
+  auto tick = box->GetChildAt(1);
+  ASSERT_TRUE(tick);
+  box->SetSelected(true);
+  EXPECT_TRUE(tick->Visible());
+  box->PerformClick();
+  EXPECT_FALSE(tick->Visible()) << "unticked by a click";
+}
+
+TEST_F(HomePagePackage, TheTokenPlacedAsTheGamePlacesItStandsCentredOnItsCell) {
+  // The game puts the token at (cell x + cell width / 2, cell y + token height / 2) and turns it
+  // with the sign of its horizontal scale; either way it must stand on the middle of the cell.
+  auto board = As<Component>(Packages::Create("HomePage", "MapComp"));
+  ASSERT_TRUE(board);
+  auto token = As<ImageLoader>(board->GetChildAt(kCells));
+  ASSERT_TRUE(token);
+  token->SetUrl("ui://HomePage/token_stand");
+  ASSERT_TRUE(token->Content());
+  token->SetPivot(0.5f, 0.5f);
+  for (float facing : {1.0f, -1.0f}) {
+    for (int child : {19, 7, 0}) {
+      const Widget& cell = *board->GetChildAt(child);
+      token->SetScale(facing, 1);
+      token->SetPosition(cell.X() + cell.Width() * 0.5f, cell.Y() + token->Height() * 0.5f);
+      Rect pic = token->ContentRect();
+      Vec2 a = token->LocalXform().Apply({pic.x, pic.y});
+      Vec2 b = token->LocalXform().Apply({pic.x + pic.w, pic.y + pic.h});
+      float middle = (a.x + b.x) / 2, feet = std::max(a.y, b.y);
+      EXPECT_NEAR(middle, cell.X() + cell.Width() / 2, 0.5f)
+          << "child " << child << " facing " << facing << ": the token is off the cell's middle";
+      EXPECT_GT(feet, cell.Y() + cell.Height() / 2) << "child " << child << ": feet too high";
+      EXPECT_LE(feet, cell.Y() + cell.Height()) << "child " << child << ": feet below the cell";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ui::test

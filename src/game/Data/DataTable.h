@@ -115,7 +115,8 @@ class DataTable {
     return error;
   }
 
-  // Record index of the file, with its position (and id, when readable) on any error.
+  // Reads the record at position index of the file; an error gets that position (and the id,
+  // when readable).
   static RecordPtr Read(std::size_t index, const nlohmann::json& element,
                         Deserializer deserialize) {
     try {
@@ -134,6 +135,8 @@ class DataTable {
     if (!element.is_object()) return std::nullopt;
     auto it = element.find("Id");
     if (it == element.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned() && it->template get<std::uint64_t>() > INT32_MAX)
+      return std::nullopt;
     auto id = it->template get<std::int64_t>();
     if (id < INT32_MIN || id > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(id);

@@ -121,7 +121,8 @@ class Checker {
  private:
   void Add(const char* file, std::optional<std::int32_t> id, std::string field,
            std::string message) {
-    problems_.push_back(TableProblem{file, id, std::move(field), std::move(message)});
+    problems_.push_back(
+        TableProblem{file, id, std::move(field), std::move(message), std::nullopt, false});
   }
   void Warn(const char* file, std::optional<std::int32_t> id, std::string field,
             std::string message) {
@@ -489,9 +490,8 @@ std::optional<std::size_t> PositionOf(const Tables& tables, const std::string& f
 }
 
 TableProblem FromError(const TableDataError& error) {
-  TableProblem problem{error.File(), error.RecordId(), error.Field(), error.Message()};
-  problem.recordIndex = error.RecordIndex();
-  return problem;
+  return TableProblem{error.File(),    error.RecordId(),    error.Field(),
+                      error.Message(), error.RecordIndex(), false};
 }
 
 }  // namespace
@@ -512,7 +512,8 @@ std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::pat
                                                       std::vector<TableProblem>& problems) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
-    problems.push_back(TableProblem{"", std::nullopt, "", dir.string() + ": not a directory"});
+    problems.push_back(TableProblem{"", std::nullopt, "", dir.string() + ": not a directory",
+                                    std::nullopt, false});
     return nullptr;
   }
   engine::Resources resources(dir);
@@ -532,7 +533,8 @@ std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::pat
     if (faults.size() > kMaxFaultsPerTable)
       problems.push_back(TableProblem{
           Table::kFileName, std::nullopt, "",
-          std::to_string(faults.size() - kMaxFaultsPerTable) + " more faults like these"});
+          std::to_string(faults.size() - kMaxFaultsPerTable) + " more faults like these",
+          std::nullopt, false});
   });
   if (!eachLoads) return nullptr;
   try {
@@ -540,7 +542,8 @@ std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::pat
   } catch (const TableDataError& error) {
     problems.push_back(FromError(error));
   } catch (const std::exception& error) {
-    problems.push_back(TableProblem{"", std::nullopt, "", dir.string() + ": " + error.what()});
+    problems.push_back(TableProblem{"", std::nullopt, "", dir.string() + ": " + error.what(),
+                                    std::nullopt, false});
   }
   return nullptr;
 }

@@ -35,11 +35,12 @@ class SkeletonView : public ui::AnimationContent {
 
   void Draw(ui::Renderer& renderer, const ui::Xform& toWindow, float alpha) const override {
     const anim::SkeletonData& data = state_->Data();
-    anim::Pose pose = state_->CurrentPose();
+    state_->CurrentPose(pose_);
+    anim::DrawList(data, pose_, quads_);
     // The picture's corners in the order of anim::DrawQuad, and the two triangles over them.
     static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
     static constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
-    for (const anim::DrawQuad& quad : anim::DrawList(data, pose)) {
+    for (const anim::DrawQuad& quad : quads_) {
       auto index = static_cast<std::size_t>(quad.attachment - data.attachments.data());
       const std::optional<ui::Picture>& picture = pictures_[index];
       if (!picture) continue;
@@ -58,6 +59,9 @@ class SkeletonView : public ui::AnimationContent {
  private:
   std::shared_ptr<const anim::AnimationState> state_;
   std::vector<std::optional<ui::Picture>> pictures_;  // by attachment index
+  // Kept between frames, so each frame reuses their storage.
+  mutable anim::Pose pose_;
+  mutable std::vector<anim::DrawQuad> quads_;
 };
 
 // The pictures of the skeleton's attachments, loading the packages their addresses name. What

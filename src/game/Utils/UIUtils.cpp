@@ -137,7 +137,7 @@ engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Ve
       loader->SetVisible(false);
       ReturnObject(loader);
     });
-    ui::TweenFade(loader, 0.5f, dua);
+    ui::TweenFade(loader, kFlyEndAlpha, dua);
     co_await engine::WaitSeconds{interval};
   }
   if (onComplete) onComplete();

@@ -37,6 +37,8 @@ class UIUtils {
   static constexpr int kMaxFlyIcons = 8;
   // The effect played when an icon arrives (Audio table id).
   static constexpr int kArriveSound = 7;
+  // An icon fades to this alpha on its way.
+  static constexpr float kFlyEndAlpha = 0.5f;
 
   // The flight routine; the caller hands it to the root behaviour (GameEntry::StartRoutine).
   // from and to are points of the fly layer; the icons take the target's size at launch.

@@ -17,7 +17,7 @@
 namespace ui::sdl {
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'R', 'G', 'R', 'A', 'S', 'T', 'R', '1'};
+constexpr std::array<char, 8> kMagic = {'R', 'G', 'R', 'A', 'S', 'T', 'R', '2'};
 constexpr const char* kSuffix = ".raster";
 // Entries larger than this are not kept (a 4096 x 4096 raster, the renderer's own bound).
 constexpr std::uint64_t kMaxEntryPixels = 4096ull * 4096ull;
@@ -32,15 +32,23 @@ struct Header {
   std::uint64_t pixelSum;
 };
 
-// A checksum of the pixels, eight bytes at a time (the pixel rows are whole words long).
+// Entries hold pixels in the layout the renderers' textures use, so a cached raster becomes a
+// texture by a plain copy.
+constexpr Uint32 kEntryFormat = SDL_PIXELFORMAT_ARGB8888;
+// Independent lanes of the pixel checksum: a chain of multiplies per lane, run side by side.
+constexpr int kSumLanes = 4;
+
+// A checksum of the pixels, a word per lane at a time (the pixel rows are whole words long).
 std::uint64_t PixelSum(const std::uint8_t* data, std::size_t bytes) {
-  std::uint64_t h = kFnvOffset;
+  std::uint64_t lane[kSumLanes] = {kFnvOffset, kFnvOffset ^ 1, kFnvOffset ^ 2, kFnvOffset ^ 3};
+  constexpr std::size_t kStep = sizeof(std::uint64_t) * kSumLanes;
   std::size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, sizeof word);
-    h = (h ^ word) * kFnvPrime;
+  for (; i + kStep <= bytes; i += kStep) {
+    std::uint64_t words[kSumLanes];
+    std::memcpy(words, data + i, sizeof words);
+    for (int l = 0; l < kSumLanes; ++l) lane[l] = (lane[l] ^ words[l]) * kFnvPrime;
   }
+  std::uint64_t h = lane[0] ^ (lane[1] << 1) ^ (lane[2] << 2) ^ (lane[3] << 3);
   for (; i < bytes; ++i) h = (h ^ data[i]) * kFnvPrime;
   return h;
 }
@@ -113,7 +121,7 @@ SDL_Surface* RasterCache::Find(std::uint64_t key, int w, int h) const {
   if (std::fread(&header, sizeof header, 1, file) == 1 && header.magic == kMagic &&
       header.width == static_cast<std::uint32_t>(w) &&
       header.height == static_cast<std::uint32_t>(h) && header.contentKey == key) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kEntryFormat);
   }
   if (surface != nullptr) {
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -137,9 +145,9 @@ SDL_Surface* RasterCache::Find(std::uint64_t key, int w, int h) const {
 void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) const {
   if (!enabled_ || surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
   if (static_cast<std::uint64_t>(surface->w) * surface->h > kMaxEntryPixels) return;
-  SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+  SDL_Surface* rgba = surface->format->format == kEntryFormat
                           ? surface
-                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+                          : SDL_ConvertSurfaceFormat(surface, kEntryFormat, 0);
   if (rgba == nullptr) return;
   std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
   std::vector<std::uint8_t> pixels(row * rgba->h);

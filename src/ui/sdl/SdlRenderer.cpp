@@ -24,6 +24,8 @@ constexpr int kMaxPixels = 4096;
 // An ellipse is drawn as a fan of triangles whose outer edges are about this many pixels long.
 constexpr float kEllipseEdgePixels = 4.0f;
 constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
+// The pixel layout of picture textures (and of the raster cache's entries).
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 // Worker threads of a survey's rasterising, at most.
 constexpr unsigned kMaxRasterThreads = 8;
 // Triangles that stretch a picture by a changing amount (a squashing die) would want a new raster
@@ -73,6 +75,13 @@ SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, const
       error = "not an SVG document";
     else
       surface = image::LoadSizedSvg(rw, w, h, error);
+    // In the textures' own layout, so a texture is made by a plain copy (and so is a cache entry).
+    if (surface && surface->format->format != kTextureFormat) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
+      SDL_FreeSurface(surface);
+      surface = converted;
+      if (!surface) error = SDL_GetError();
+    }
     if (surface && cache) cache->Store(key, surface);
     if (rw) SDL_RWclose(rw);
   }
@@ -252,12 +261,28 @@ void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> 
     if (IsSvg(picture.file) && !unreadable_.contains(file) &&
         pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
       wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+    // The same picture may turn inside the same box, so the corners themselves tell the change.
+    static_assert(sizeof(Vertex) == 5 * sizeof(float), "vertices are hashed as bytes");
+    std::string_view corners(reinterpret_cast<const char*>(vertices.data()),
+                             count * sizeof(Vertex));
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (const Vertex& v : vertices.first(count)) {
+      x0 = std::min(x0, v.x);
+      x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y);
+      y1 = std::max(y1, v.y);
+    }
+    changes_.Note({FrameChanges::kTriangles,
+                   FrameChanges::Hash(corners, FrameChanges::Hash(file, Size(w, h))), 0,
+                   ToByte(alpha), 0, Covering({x0, y0, x1 - x0, y1 - y0})});
     return;
   }
   SDL_Texture* texture = PictureTexture(picture, w, h);
   if (!texture) return;
-  // The texture is shared with plain picture draws, which fade it through its alpha modulation.
+  // The texture is shared with plain picture draws, which fade it through its alpha modulation and
+  // may copy an opaque one unblended; triangles always blend, so their vertex alpha fades them.
   SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   fan_.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = vertices[i];

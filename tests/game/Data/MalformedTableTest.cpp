@@ -39,6 +39,10 @@ const std::vector<Malformed>& Cases() {
       {"IndexBeyondInt", "rollturn",
        R"([{"Id": 1, "MapId": -3000000000, "TurnsRewardId": 1, "OneRewardId": 1}])",
        "record 1 (Id 1), field MapId: value -3000000000 is outside the 32-bit range"},
+      {"IdBeyondSixtyFourBits", "rollreward",
+       R"([{"Id": 18446744073709551615, "RewardItemId": 7, "Count": 1}])",
+       "rollreward.json, record 1, field Id: value 18446744073709551615 is outside the 32-bit "
+       "range"},
       {"WeightBeyondFloat", "rollmap",
        R"([{"Id": 1, "Cells": [{"RollCellId": 1, "Weight": 1e300, "Parameter1": "40",
             "Parameter2": ""}], "FaceList": []}])",
@@ -52,7 +56,7 @@ const std::vector<Malformed>& Cases() {
       {"RecordNotAnObject", "rollstartwords", R"([{"Id": 1, "Desc": "a"}, null])",
        "record 2: expected an object, found null"},
       {"CutOff", "rollromdomreward", R"([{"Id": 1, "Rewards": [)",
-       "line 1, column 25: syntax error while parsing value - unexpected end of input"},
+       "line 1, column 24: syntax error while parsing value - unexpected end of input"},
       {"NotUtf8", "rollstartwords", "[{\"Id\": 1, \"Desc\": \"\xc3\x28\"}]", "line 1, column"},
   };
   return cases;

@@ -325,13 +325,14 @@ TEST(TableCheck, ProblemTextNamesFileRecordAndFieldAsADesignerLooksForThem) {
     Data::TableProblem problem;
     std::string expected;
   } cases[] = {
-      {{"rollmap", 3, "Cells[4].Weight", "too heavy", 2},
+      {{"rollmap", 3, "Cells[4].Weight", "too heavy", 2, false},
        "rollmap.json, record 3 (Id 3), field Cells[4].Weight: too heavy"},
-      {{"rollcell", std::nullopt, "Id", "expected a number, found a string", 0},
+      {{"rollcell", std::nullopt, "Id", "expected a number, found a string", 0, false},
        "rollcell.json, record 1, field Id: expected a number, found a string"},
-      {{"rollmap", 21, "Id", "map 21 is missing"},
+      {{"rollmap", 21, "Id", "map 21 is missing", std::nullopt, false},
        "rollmap.json, Id 21, field Id: map 21 is missing"},
-      {{"rollturn", std::nullopt, "", "has 3 lap records"}, "rollturn.json: has 3 lap records"},
+      {{"rollturn", std::nullopt, "", "has 3 lap records", std::nullopt, false},
+       "rollturn.json: has 3 lap records"},
       {{"rollturn", 7, "Id", "out of order", 1, true},
        "warning: rollturn.json, record 2 (Id 7), field Id: out of order"},
   };

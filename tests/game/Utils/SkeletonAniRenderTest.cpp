@@ -197,4 +197,41 @@ TEST_F(SkeletonAniRender, AWholeAnimationIsDrawnFromAFewRastersOfEachPicture) {
   EXPECT_LE(bodyRasters, frames / 3) << "expected a few rasters for " << frames << " frames";
 }
 
+TEST_F(SkeletonAniRender, TheWindowsFrameComparisonSeesTheDieMoveAndThenRest) {
+  ui::sdl::SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(surface);
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> software(
+      SDL_CreateSoftwareRenderer(surface.get()), &SDL_DestroyRenderer);
+  ASSERT_TRUE(software) << SDL_GetError();
+  ui::sdl::SdlRenderer renderer(software.get());
+  // A frame as the window draws it: surveyed, compared with the last drawn one, drawn.
+  auto frame = [&](SDL_Rect& part) {
+    renderer.BeginSurvey();
+    ui::sdl::DrawRoot(renderer);
+    renderer.EndSurvey();
+    auto change = renderer.Changes().Compare(kWindowWidth, kWindowHeight, part);
+    ui::sdl::DrawRoot(renderer);
+    renderer.Changes().Drawn();
+    return change;
+  };
+  SDL_Rect part{};
+  ani_.PlayAnimation("point6", false, nullptr);
+  frame(part);
+  for (int i = 0; i < 20; ++i) {
+    loop_.Advance(1.0 / 60);
+    using Change = ui::sdl::FrameChanges::Change;
+    Change change = frame(part);
+    ASSERT_NE(change, Change::None) << "frame " << i << ": the tumbling die changes the screen";
+    if (change != Change::Part) continue;
+    Body body = BodyNow();
+    SDL_Point centre{static_cast<int>(body.centre.x), static_cast<int>(body.centre.y)};
+    EXPECT_TRUE(SDL_PointInRect(&centre, &part))
+        << "frame " << i << ": the changed part holds the die";
+  }
+  loop_.Advance(1.0);
+  frame(part);
+  EXPECT_EQ(frame(part), ui::sdl::FrameChanges::Change::None) << "a die at rest changes nothing";
+}
+
 }  // namespace

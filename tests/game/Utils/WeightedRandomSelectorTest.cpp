@@ -51,7 +51,9 @@ TEST_P(WeightedPick, EachPointComesWithItsShareOfTheTruncatedTotal) {
     chi += (seen[p] - expected) * (seen[p] - expected) / expected;
     ++cells;
   }
-  if (cells > 1) EXPECT_LT(chi, kChiSquare5) << "chi-square over " << cells << " points";
+  if (cells > 1) {
+    EXPECT_LT(chi, kChiSquare5) << "chi-square over " << cells << " points";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -330,5 +330,57 @@ TEST_F(HomePageRender, EveryScreenDraws) {
   Frame("ad");
 }
 
+TEST_F(HomePageRender, EveryCellKindDrawsOnEveryPlatform) {
+  // A sheet of cells: one row per platform picture, one column per cell kind, then the tokens.
+  root().RemoveChildren();
+  auto sheet = std::make_shared<Component>();
+  sheet->SetSize(kDesignWidth, kDesignHeight);
+  root().AddChild(sheet);
+  constexpr float kScale = 0.75f, kStep = 112;
+  const int platforms[] = {40, 41, 42, 43, 44};
+  int row = 0;
+  for (int plat : platforms) {
+    int col = 0;
+    for (const auto& [id, kind] : cellKinds_) {
+      auto cell = As<Component>(Packages::Create("HomePage", "PlatItem"));
+      ASSERT_TRUE(cell);
+      cell->SetScale(kScale, kScale);
+      cell->SetPosition(20 + kStep * col++, 40 + 150 * row);
+      int type = kind["CellType"].get<int>();
+      As<ImageLoader>(cell->GetChildAt(0))->SetUrl(Icon(plat));
+      As<ImageLoader>(cell->GetChildAt(2))->SetUrl(Icon(kind["Icon"].get<int>()));
+      if (type == kStartKind) {
+        As<ImageLoader>(cell->GetChildAt(1))->SetUrl(Icon(kind["Icon"].get<int>()));
+        cell->GetControllerAt(0)->SetSelectedIndex(2);
+      }
+      if (type == kGoBackKind || type == kGoAheadKind) {
+        As<TextField>(cell->GetChildAt(3))->SetText(type == kGoBackKind ? "-3" : "2");
+        cell->GetControllerAt(0)->SetSelectedIndex(1);
+      }
+      sheet->AddChild(cell);
+    }
+    ++row;
+  }
+  int col = 0;
+  for (int icon : {6, 7, 1, 2, 3, 9, 10, 22}) {
+    auto l = std::make_shared<ImageLoader>();
+    l->SetUrl(Icon(icon));
+    l->SetSize(150, 150);
+    l->SetPosition(20 + 130 * col++, 820);
+    ASSERT_TRUE(l->Content()) << "icon " << icon << " names no picture";
+    sheet->AddChild(l);
+  }
+  col = 0;
+  for (int icon : {13, 15, 11, 14}) {
+    auto l = std::make_shared<ImageLoader>();
+    l->SetUrl(Icon(icon));
+    l->SetSize(248, 312);
+    l->SetPosition(20 + 260 * col++, 1000);
+    ASSERT_TRUE(l->Content()) << "icon " << icon << " names no picture";
+    sheet->AddChild(l);
+  }
+  Frame("cell_sheet");
+}
+
 }  // namespace
 }  // namespace ui::sdl::test

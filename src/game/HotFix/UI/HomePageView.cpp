@@ -28,14 +28,6 @@ using Enum::AllItemType;
 using UIBinding::Need;
 namespace Events = Enum::GameEvents;
 
-namespace {
-
-void Dispatch(const char* event) {
-  ui::Root::Instance().DispatchEvent(event);
-}
-
-}  // namespace
-
 HomePageView::HomePageView() {
   isJumpOver = true;
   isNeedShowTalk = true;
@@ -114,8 +106,8 @@ void HomePageView::InitView() {
     buttons.m_btnRoll.m_itemIcon->SetUrl(UIUtils::GetIconUrl(kIconRoll));
   if (buttons.m_btnAd.m_itemIcon) buttons.m_btnAd.m_itemIcon->SetUrl(UIUtils::GetIconUrl(kIconAd));
   RefreshReward();
-  Dispatch(Events::RefreshPlayerItemData);
-  Dispatch(Events::RefreshPlayerData);
+  Raise(Events::RefreshPlayerItemData);
+  Raise(Events::RefreshPlayerData);
 }
 
 void HomePageView::StartAni() {
@@ -159,7 +151,7 @@ void HomePageView::GiveFirstRunGifts() {
       m_UiComp.m_rollBtnComp.m_btnRoll.m_itemIcon, kFirstRunDice,
       [this] {
         SetItemCount(static_cast<int>(AllItemType::Shaizi), kFirstRunDice);
-        Dispatch(Events::RefreshPlayerItemData);
+        Raise(Events::RefreshPlayerItemData);
       },
       nullptr);
   for (AllItemType card : {AllItemType::JumpOver, AllItemType::RemoveItem, AllItemType::RefreshItem,
@@ -169,11 +161,11 @@ void HomePageView::GiveFirstRunGifts() {
         GetFlyRewardTarget(id), kFirstRunCards,
         [this, id] {
           SetItemCount(id, kFirstRunCards);
-          Dispatch(Events::RefreshPlayerItemData);
+          Raise(Events::RefreshPlayerItemData);
         },
         nullptr);
   }
-  Dispatch(Events::RefreshPlayerData);
+  Raise(Events::RefreshPlayerData);
 }
 
 void HomePageView::OnRollClick() {
@@ -189,7 +181,7 @@ void HomePageView::OnRollClick() {
   isJumping = true;
   isJumpOver = false;
   AddItemCount(static_cast<int>(AllItemType::Shaizi), -1);
-  Dispatch(Events::RefreshPlayerItemData);
+  Raise(Events::RefreshPlayerItemData);
   int c = withWightRandom;
   withWightRandom = c == 1 ? 0 : c + 1;
   bool withoutWight = c == 1;
@@ -323,6 +315,10 @@ void HomePageView::TraceIdle() const {
 }
 
 // --- helpers --------------------------------------------------------------------------------
+
+void HomePageView::Raise(const char* event) {
+  ui::Root::Instance().DispatchEvent(event);
+}
 
 ui::Component& HomePageView::MapCom() const {
   return Need(m_UiComp.m_map.m_com, "UI_RollView.m_map");

@@ -233,6 +233,8 @@ class HomePageView : public BaseUIView {
   ui::ImageLoader& Token() const;
   static Mgr::AudioSourceHandle PlaySound(int audioId);
   static void Tip(const std::string& text);
+  // Raises a global event on the UI root.
+  static void Raise(const char* event);
   void TraceIdle() const;
 
   engine::Loop::HostId host_ = engine::Loop::kNoHost;

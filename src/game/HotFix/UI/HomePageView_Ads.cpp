@@ -32,7 +32,7 @@ void HomePageView::OnAdClick() {
     if (engine::trace::On()) engine::trace::Emit("ad", {{"result", "limit"}, {"count", watched}});
     return;
   }
-  ui::Root::Instance().DispatchEvent(Events::OnClickAdBtn);
+  Raise(Events::OnClickAdBtn);
 }
 
 void HomePageView::AdReward() {
@@ -42,7 +42,7 @@ void HomePageView::AdReward() {
       m_UiComp.m_rollBtnComp.m_btnRoll.m_itemIcon, rewardCount,
       [this, rewardCount] {
         AddItemCount(static_cast<int>(AllItemType::Shaizi), rewardCount);
-        ui::Root::Instance().DispatchEvent(Events::RefreshPlayerItemData);
+        Raise(Events::RefreshPlayerItemData);
       },
       nullptr);
 }

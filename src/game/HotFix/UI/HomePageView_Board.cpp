@@ -13,7 +13,7 @@ using UIBinding::Need;
 void HomePageView::InitMap(int mapId, bool addAudio, std::function<void()> end) {
   if (engine::trace::On()) engine::trace::Emit("map", {{"id", mapId}});
   Player().MapId = mapId;
-  ui::Root::Instance().DispatchEvent(Enum::GameEvents::RefreshPlayerData);
+  Raise(Enum::GameEvents::RefreshPlayerData);
   Token().SetVisible(false);
   map = std::make_shared<Map>(m_UiComp.m_map);
   Need(m_UiComp.m_map.m_mapShape, "UI_Map.m_mapShape").SetSelectedIndex(mapId - 1);
@@ -34,7 +34,7 @@ void HomePageView::InitPlayerPos() {
   token.SetUrl(UIUtils::GetIconUrl(kIconStand));
   PlayerFace(index, true);
   token.SetPosition(spot.x, spot.y);
-  ui::Root::Instance().DispatchEvent(Enum::GameEvents::RefreshPlayerData);
+  Raise(Enum::GameEvents::RefreshPlayerData);
 }
 
 ui::Vec2 HomePageView::TokenSpotOf(int index) const {

@@ -38,10 +38,6 @@ namespace {
 
 constexpr const char* kTipNotEnough = "道具不足";
 
-void Dispatch(const char* event) {
-  ui::Root::Instance().DispatchEvent(event);
-}
-
 void SetCount(const HomePageComp::UI_CardItem& card, int count) {
   if (card.m_useBtn.m_count) card.m_useBtn.m_count->SetText(std::to_string(count));
 }
@@ -137,7 +133,7 @@ void HomePageView::OnUseItem(int itemType) {
       engine::trace::Emit("card", {{"item", Enum::ItemIdOf(static_cast<ItemType>(itemType))},
                                    {"result", used ? "used" : "refused"},
                                    {"tip", tip ? engine::trace::Fields(tip) : nullptr}});
-    if (redraw) Dispatch(Events::RefreshPlayerItemData);
+    if (redraw) Raise(Events::RefreshPlayerItemData);
   };
 
   if (isJumping) {
@@ -240,7 +236,7 @@ void HomePageView::Composite() {
       m_UiComp.m_rollBtnComp.m_btnRoll.m_itemIcon, 1,
       [this] {
         AddItemCount(static_cast<int>(AllItemType::Shaizi), 1);
-        Dispatch(Events::RefreshPlayerItemData);
+        Raise(Events::RefreshPlayerItemData);
       },
       nullptr);
 }

@@ -37,10 +37,6 @@ namespace Events = Enum::GameEvents;
 
 namespace {
 
-void Dispatch(const char* event) {
-  ui::Root::Instance().DispatchEvent(event);
-}
-
 // The integer a cell's Parameter2 holds; throws std::invalid_argument naming the cell otherwise.
 int ParseParameter(const std::string& text, int mapId, int cellIndex) {
   int value = 0;
@@ -109,7 +105,7 @@ engine::Task<void> HomePageView::JumpTo(int point, bool goAhead) {
     isJumping = false;
     co_await GetReward();
     isJumpOver = true;
-    Dispatch(Events::RefreshPlayerData);
+    Raise(Events::RefreshPlayerData);
   } catch (const std::exception& e) {
     isJumping = false;
     isJumpOver = true;
@@ -175,7 +171,7 @@ void HomePageView::GoToZero() {
   token.SetPosition(spot.x, spot.y);
   board.SetChildIndex(token, board.NumChildren() - 1);
   Player().CurStandCellIndex = 0;
-  Dispatch(Events::RefreshPlayerData);
+  Raise(Events::RefreshPlayerData);
 }
 
 engine::Task<void> HomePageView::TryAgain() {
@@ -291,8 +287,8 @@ engine::Task<void> HomePageView::GetReward() {
             [this, itemId, count] {
               AddItemCount(static_cast<int>(AllItemType::Coin), kRandomRewardCoins);
               SetRandomItemData(itemId, count);
-              Dispatch(Events::RefreshPlayerData);
-              Dispatch(Events::RefreshPlayerItemData);
+              Raise(Events::RefreshPlayerData);
+              Raise(Events::RefreshPlayerItemData);
             },
             nullptr);
         break;

@@ -25,10 +25,6 @@ namespace Events = Enum::GameEvents;
 
 namespace {
 
-void Dispatch(const char* event) {
-  ui::Root::Instance().DispatchEvent(event);
-}
-
 // A widget's top-left corner in the UI root's space.
 ui::Vec2 GlobalCorner(const ui::Widget& w) {
   if (const ui::Component* parent = w.Parent()) return parent->LocalToGlobal(w.Position());
@@ -96,8 +92,8 @@ void HomePageView::Reward(const Data::RollRewardData& rollRewardData,
       [this, kind, count, end = std::move(end)] {
         AddItemCount(kind, count);
         if (end) end();
-        Dispatch(Events::RefreshPlayerData);
-        Dispatch(Events::RefreshPlayerItemData);
+        Raise(Events::RefreshPlayerData);
+        Raise(Events::RefreshPlayerItemData);
       },
       fromObj);
 }
@@ -107,7 +103,7 @@ void HomePageView::StandReward() {
       m_UiComp.m_score.m_coinIcon.m_coinIcon, kStandRewardCoins,
       [this] {
         AddItemCount(static_cast<int>(AllItemType::Coin), kStandRewardCoins);
-        Dispatch(Events::RefreshPlayerData);
+        Raise(Events::RefreshPlayerData);
       },
       nullptr);
 }

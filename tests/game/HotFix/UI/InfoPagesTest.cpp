@@ -98,7 +98,7 @@ TEST_F(InfoPagesTest, TheDirectionsBoxIsTickedAtEveryOpeningAndClosingKeepsItsSt
 TEST_F(InfoPagesTest, TheTickBoxShowsItsStateOnItsButtonController) {
   DirectionsViewPage* page = OpenDirections();
   const auto& box = page->m_UiComp->m_directionsComp.m_checkBox;
-  ui::Controller* state = box->GetController(ui::kButtonStateController);
+  ui::Controller* state = box->GetController("button");
   ASSERT_NE(state, nullptr) << "the package's tick box has a \"button\" controller";
   EXPECT_EQ(state->SelectedIndex(), 1);
   Tap(box.get());
