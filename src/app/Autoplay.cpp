@@ -227,7 +227,6 @@ void Autoplay::Act(HomePageView& board) {
 
 void Autoplay::PlayIdle(HomePageView& board) {
   if (result_.rolls >= target_) {
-    CopyExchangeCode(board);
     Finish(End::Done, {});
     return;
   }
@@ -241,7 +240,6 @@ void Autoplay::PlayIdle(HomePageView& board) {
     const bool refused = player.adWatchCount() > HotFix::Enum::GameConst::OnceMaxWatchAd;
     Tap(board.m_UiComp.m_rollBtnComp.m_btnAd.m_btn.get(), "the ad button");
     if (refused) {
-      CopyExchangeCode(board);
       Finish(End::OutOfDice,
              fmt::format("out of dice after {} of {} rolls and {} ads, past the ad limit",
                          result_.rolls, target_, player.adWatchCount()));
@@ -300,10 +298,6 @@ void Autoplay::PressCard(HomePageView& board, int itemType) {
   const int before = CardCount(itemType);
   if (Tap(CardButton(board, itemType), "a card") && CardCount(itemType) < before)
     ++result_.cardsUsed;
-}
-
-void Autoplay::CopyExchangeCode(HomePageView& board) {
-  Tap(board.m_UiComp.m_score.m_coinIcon.m_btn.get(), "the coin counter");
 }
 
 void Autoplay::ObserveBomb(const HomePageView& board) {

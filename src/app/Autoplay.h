@@ -10,10 +10,9 @@
 //       let it time out (about half each); a bomb that was let be is now and then defused too
 //       late, with a tap on the board's remove-bomb card just after the page closed
 //     the board is idle:
-//       N rolls done: tap the coin counter (the run's exchange code), Done
+//       N rolls done: Done
 //       6 die fragments or more: tap the composite button
-//       no dice: tap the ad button; when that is refused (past the ad limit): the coin counter,
-//         OutOfDice
+//       no dice: tap the ad button; when that is refused (past the ad limit): OutOfDice
 //       now and then: the add-point or the refresh card (sometimes twice in a row, to meet
 //         their refusals), or a reactive card where it does not work
 //       else tap the roll button; a tap that reaches another widget counts as no roll
@@ -127,7 +126,6 @@ class Autoplay {
   void PressLogin();
   void PressRoll(HotFix::UI::HomePageView& board);
   void PressCard(HotFix::UI::HomePageView& board, int itemType);
-  void CopyExchangeCode(HotFix::UI::HomePageView& board);
   void ObserveBomb(const HotFix::UI::HomePageView& board);
   // Taps a widget; false (and counts a miss) when the tap reached another one.
   bool Tap(const ui::Widget* widget, const char* what);

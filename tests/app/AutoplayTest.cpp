@@ -1,7 +1,7 @@
 // `rollgame play --headless --autoplay N` as a whole process: the summary line, the ads watched
 // when the dice run out, the same trace for the same seed, a second run going on from the first,
-// the replay checker over the traces it writes, every card used and refused and both ends of a
-// bomb, and the run's exchange code through `rollgame code decode`.
+// the replay checker over the traces it writes, and every card used and refused and both
+// ends of a bomb in a seeded run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,14 +66,6 @@ const std::regex kSummary(
     "autoplay: ([0-9]+) rolls, (-?[0-9]+) laps, (-?[0-9]+) coins, (-?[0-9]+) dice left, map "
     "([0-9]+), ([0-9]+) cards used, ([0-9]+) bombs defused, ([0-9]+) exploded, ([0-9]+) ads "
     "watched \\(([0-9]+) closed early\\)\n");
-
-// The value of a field in `rollgame save dump`'s output.
-std::string FieldOf(const std::string& dump, const std::string& field) {
-  auto at = dump.find("\n" + field + "=");
-  if (at == std::string::npos) return {};
-  at += field.size() + 2;
-  return dump.substr(at, dump.find('\n', at) - at);
-}
 
 }  // namespace
 
@@ -244,23 +236,4 @@ TEST(Autoplay, ASeededRunUsesAndMeetsTheRefusalOfEveryCardAndBothEndsOfABomb) {
   EXPECT_NE(last.out.find("cards used"), std::string::npos) << last.out;
   EXPECT_NE(last.out.find("exploded"), std::string::npos) << last.out;
   EXPECT_NE(last.out.find("ads watched"), std::string::npos) << last.out;
-}
-
-TEST(Autoplay, TheRunsExchangeCodeDecodesToIdentityCoinsAndSeconds) {
-  TempDir data;
-  ASSERT_EQ(Autoplay(data, 40, data.Path() / "run.trace", 3).status, 0);
-  std::vector<json> codes = Events(data.Path() / "run.trace", "code");
-  ASSERT_EQ(codes.size(), 1u) << "the run made one exchange code, at its end";
-  const json* code = &codes.back();
-  std::ifstream file(data.Path() / "exchange-code.txt");
-  std::string kept;
-  ASSERT_TRUE(std::getline(file, kept)) << "the code is kept in the data folder";
-  RunResult decoded = RunRollgame({"code", "decode", kept});
-  ASSERT_EQ(decoded.status, 0) << decoded.err;
-  RunResult dump = RunRollgame({"save", "dump", "--data-dir", data.Str()});
-  const std::string id = FieldOf(dump.out, "ObjectId");
-  ASSERT_EQ(id.size(), 36u) << dump.out;
-  EXPECT_EQ(decoded.out, "RollGame_" + id + "_" + std::to_string((*code)["coins"].get<int>()) +
-                             "_" + std::to_string((*code)["seconds"].get<long long>()) + "\n");
-  EXPECT_EQ((*code)["coins"].get<int>(), std::stoi(FieldOf(dump.out, "Coins")));
 }
