@@ -7,45 +7,77 @@
 #include <utility>
 
 #include "GameSession.h"
+#include "HotFix/Enum/GameConst.h"
+#include "HotFix/Enum/GameEnums.h"
+#include "HotFix/UI/ConfirmPageView.h"
+#include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
+#include "HotFix/UI/ItemDetailPageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
+#include "ShowAdsDesktop.h"
+#include "TovaskAdMgr.h"
 #include "audio/Output.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "ui/Root.h"
 
 namespace {
 
+using HotFix::Enum::ItemType;
+using HotFix::UI::ConfirmPageView;
+using HotFix::UI::DirectionsViewPage;
+using HotFix::UI::HomePageMgr;
 using HotFix::UI::HomePageView;
+using HotFix::UI::ItemDetailPageView;
 using HotFix::UI::LoginPageView;
 
-bool BoardIdle(const HomePageView& view) {
-  return view.IsIdle();
-}
-
-ui::Widget* RollButton(const HomePageView& view) {
-  return view.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn.get();
-}
+constexpr std::int64_t kFrame = engine::Loop::kVirtualFrameMicros;
 
 HomePageView* OpenBoard() {
   return Mgr::UIMgr::Instance().GetActivePanel<HomePageView>();
 }
 
+AdView* PlayingAd(GameSession& session) {
+  TovaskAdMgr* ads = session.Scene().FindBehaviour<TovaskAdMgr>();
+  auto* service = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
+  return service ? service->Playing() : nullptr;
+}
+
 // The first point of the frame grid at or after a time of the loop's real clock.
 std::int64_t GridAtOrAfter(std::int64_t micros) {
-  constexpr std::int64_t kFrame = engine::Loop::kVirtualFrameMicros;
   return (micros + kFrame - 1) / kFrame * kFrame;
+}
+
+// The card's use button on the board.
+const ui::Widget* CardButton(const HomePageView& board, int itemType) {
+  const auto& cards = board.m_UiComp.m_itemComp;
+  switch (static_cast<ItemType>(itemType)) {
+    case ItemType::JumpOver:
+      return cards.m_jumpOverCard.m_useBtn.m_btn.get();
+    case ItemType::RefreshItem:
+      return cards.m_refreshCard.m_useBtn.m_btn.get();
+    case ItemType::RemoveItem:
+      return cards.m_removeCard.m_useBtn.m_btn.get();
+    case ItemType::AddPointItem:
+      return cards.m_addPointCard.m_useBtn.m_btn.get();
+  }
+  return nullptr;
+}
+
+int CardCount(int itemType) {
+  return HomePageMgr::Instance().GetItemCount(
+      HotFix::Enum::ItemIdOf(static_cast<ItemType>(itemType)));
 }
 
 }  // namespace
 
-Autoplay::Autoplay(GameSession& session, int rolls)
-    : session_(session), loop_(session.Loop()), target_(rolls) {
+Autoplay::Autoplay(GameSession& session, int rolls, std::uint64_t seed)
+    : session_(session), loop_(session.Loop()), target_(rolls), random_(seed) {
   inputHook_ = loop_.AddHook(engine::HookPhase::Input, [this] { OnInputFrame(); });
   frameEndHook_ = loop_.AddHook(engine::HookPhase::Layout, [this] { OnFrameEnd(); });
   activity_ = loop_.AddActivity([this] { return WantsFrame(); });
-  pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
+  pressAt_ = GridAtOrAfter(Now());
   // The silent output remembers every sound for tests; a run of many rolls would only grow it.
   if (auto* silent = dynamic_cast<audio::HeadlessOutput*>(audio::Output::Current().get()))
     silent->SetRecording(false);
@@ -59,7 +91,7 @@ Autoplay::~Autoplay() {
 }
 
 Autoplay::Result Autoplay::Run() {
-  const double frame = engine::Loop::kVirtualFrameMicros / 1e6;
+  const double frame = kFrame / 1e6;
   while (phase_ != Phase::Finished) {
     // The input hook ends the run when the deadline has passed; run the loop at least that far.
     double left = deadline_ - loop_.RealTime();
@@ -71,13 +103,66 @@ Autoplay::Result Autoplay::Run() {
 }
 
 bool Autoplay::WantsFrame() const {
-  return phase_ != Phase::Finished && pressAt_ >= 0;
+  // A press planned for later takes no frames until the one before it (its timer ends the jump).
+  return phase_ != Phase::Finished && pressAt_ >= 0 && Now() + kFrame >= pressAt_;
+}
+
+void Autoplay::DueNow() {
+  pressAt_ = GridAtOrAfter(Now());
+}
+
+void Autoplay::DueAt(std::int64_t micros) {
+  pressAt_ = GridAtOrAfter(micros);
+  const std::int64_t wake = pressAt_ - kFrame;
+  if (wake > Now()) loop_.AddTimer(engine::TimeKind::Real, (wake - Now()) / 1e6, [] {});
 }
 
 void Autoplay::OnFrameEnd() {
-  if (phase_ != Phase::Board || pressAt_ >= 0) return;
+  if (phase_ != Phase::Board) return;
   HomePageView* board = OpenBoard();
-  if (board && BoardIdle(*board)) pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real));
+  if (!board) return;
+  ObserveBomb(*board);
+  if (pressAt_ >= 0) return;
+  if (againCard_ >= 0) return DueNow();
+  if (PlanAd() || PlanConfirm()) return;
+  auto& views = Mgr::UIMgr::Instance();
+  if (views.CheckOpen<DirectionsViewPage>() || views.CheckOpen<ItemDetailPageView>())
+    return DueNow();
+  if (tooLateAt_ >= 0) return DueAt(tooLateAt_);
+  if (board->IsIdle()) DueNow();
+}
+
+bool Autoplay::PlanAd() {
+  if (!PlayingAd(session_)) {
+    ad_ = {};
+    return false;
+  }
+  if (!ad_.seen) {
+    ad_.seen = true;
+    ad_.close = Chance(kCloseAdPercent);
+    ad_.closeAt = Now() + Between(kCloseAdEarliest, kCloseAdLatest);
+    StartWait();
+    if (ad_.close) DueAt(ad_.closeAt);
+  }
+  return true;
+}
+
+bool Autoplay::PlanConfirm() {
+  ConfirmPageView* page = Mgr::UIMgr::Instance().GetActivePanel<ConfirmPageView>();
+  if (!page) {
+    confirm_ = {};
+    return false;
+  }
+  if (!confirm_.seen) {
+    confirm_.seen = true;
+    confirm_.confirm = Chance(kConfirmPercent);
+    confirm_.confirmAt = Now() + Between(kConfirmEarliest, kConfirmLatest);
+    const bool bomb = page->itemId == HotFix::Enum::GameConst::RemoveItemId;
+    if (bomb && !confirm_.confirm && Chance(kTooLatePercent))
+      tooLateAt_ = Now() + static_cast<std::int64_t>(kTooLateSeconds * 1e6);
+    if (confirm_.confirm) DueAt(confirm_.confirmAt);
+  }
+  return true;
 }
 
 void Autoplay::OnInputFrame() {
@@ -90,23 +175,94 @@ void Autoplay::OnInputFrame() {
             : fmt::format("roll {} did not end within {} s", result_.rolls, kWaitLimitSeconds));
     return;
   }
-  if (pressAt_ < 0 || loop_.NowMicros(engine::TimeKind::Real) < pressAt_) return;
+  if (pressAt_ < 0 || Now() < pressAt_) return;
   pressAt_ = -1;
   if (phase_ == Phase::Login) {
     PressLogin();
     return;
   }
-  HomePageView* board = OpenBoard();
-  if (!board || !BoardIdle(*board)) return;
+  if (HomePageView* board = OpenBoard()) Act(*board);
+}
+
+void Autoplay::Act(HomePageView& board) {
+  if (AdView* ad = PlayingAd(session_)) {
+    if (ad_.close && Tap(ad->Ui().m_closeBtn.m_btn.get(), "the ad's close button")) {
+      ++result_.adsClosed;
+      ad_ = {};
+    }
+    return;
+  }
+  auto& views = Mgr::UIMgr::Instance();
+  if (DirectionsViewPage* page = views.GetActivePanel<DirectionsViewPage>()) {
+    Tap(page->m_UiComp->m_directionsComp.m_closeBtn.m_btn.get(), "the directions' close button");
+    return;
+  }
+  if (views.CheckOpen<ItemDetailPageView>()) {
+    // The dark background, in a corner where the panel is not.
+    ui::Root::Instance().OnPointerDown(1, 1);
+    ui::Root::Instance().OnPointerUp(1, 1);
+    return;
+  }
+  if (ConfirmPageView* page = views.GetActivePanel<ConfirmPageView>()) {
+    if (!confirm_.confirm) return;
+    const int card = page->itemType;
+    const int before = CardCount(card);
+    if (Tap(page->m_UiComp->m_confirmComp.m_confirmBtn.get(), "the confirm button")) {
+      if (CardCount(card) < before) ++result_.cardsUsed;
+      confirm_.confirm = false;
+    }
+    return;
+  }
+  if (tooLateAt_ >= 0 && Now() >= tooLateAt_) {
+    tooLateAt_ = -1;
+    PressCard(board, static_cast<int>(ItemType::RemoveItem));
+    return;
+  }
+  if (againCard_ >= 0) {
+    PressCard(board, std::exchange(againCard_, -1));
+    return;
+  }
+  if (board.IsIdle()) PlayIdle(board);
+}
+
+void Autoplay::PlayIdle(HomePageView& board) {
   if (result_.rolls >= target_) {
     Finish(End::Done, {});
     return;
   }
-  if (HotFix::UI::HomePageMgr::Instance().playerItemData().ShaiziCount <= 0) {
-    Finish(End::OutOfDice, fmt::format("out of dice after {} of {} rolls", result_.rolls, target_));
+  HomePageMgr& player = HomePageMgr::Instance();
+  const auto& items = player.playerItemData();
+  if (items.ShaiZiBreakCount >= HomePageView::kFragmentsPerDie) {
+    Tap(board.m_UiComp.m_rollBtnComp.m_btnComposite.m_btn.get(), "the composite button");
     return;
   }
-  PressRoll();
+  if (items.ShaiziCount <= 0) {
+    const bool refused = player.adWatchCount() > HotFix::Enum::GameConst::OnceMaxWatchAd;
+    Tap(board.m_UiComp.m_rollBtnComp.m_btnAd.m_btn.get(), "the ad button");
+    if (refused) {
+      Finish(End::OutOfDice,
+             fmt::format("out of dice after {} of {} rolls and {} ads, past the ad limit",
+                         result_.rolls, target_, player.adWatchCount()));
+    } else {
+      StartWait();
+    }
+    return;
+  }
+  if (Chance(kAddPointPercent)) {
+    PressCard(board, static_cast<int>(ItemType::AddPointItem));
+    if (Chance(kTwicePercent)) againCard_ = static_cast<int>(ItemType::AddPointItem);
+    return;
+  }
+  if (Chance(kRefreshPercent)) {
+    PressCard(board, static_cast<int>(ItemType::RefreshItem));
+    if (Chance(kTwicePercent)) againCard_ = static_cast<int>(ItemType::RefreshItem);
+    return;
+  }
+  if (Chance(kMisplacedCardPercent)) {
+    PressCard(board, static_cast<int>(Chance(50) ? ItemType::JumpOver : ItemType::RemoveItem));
+    return;
+  }
+  PressRoll(board);
 }
 
 void Autoplay::PressLogin() {
@@ -119,7 +275,7 @@ void Autoplay::PressLogin() {
   if (ui::Root::Instance().Tap(button) != &button) {
     if (++missedTaps_ >= kMaxMissedTaps)
       Finish(End::Stuck, "a tap at the login button does not reach it");
-    pressAt_ = GridAtOrAfter(loop_.NowMicros(engine::TimeKind::Real) + 1);
+    pressAt_ = GridAtOrAfter(Now() + 1);
     return;
   }
   missedTaps_ = 0;
@@ -127,23 +283,47 @@ void Autoplay::PressLogin() {
   StartWait();
 }
 
-void Autoplay::PressRoll() {
-  HomePageView* board = OpenBoard();
-  ui::Widget* button = board ? RollButton(*board) : nullptr;
+void Autoplay::PressRoll(HomePageView& board) {
+  const ui::Widget* button = board.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn.get();
   if (!button) {
     Finish(End::Stuck, "the home page has no roll button");
     return;
   }
-  // A pop-up over the board takes the tap (its background closes it, as for a player).
-  if (ui::Root::Instance().Tap(*button) != button) {
-    if (++missedTaps_ >= kMaxMissedTaps)
-      Finish(End::Stuck, fmt::format("{} taps in a row at the roll button reached something else",
-                                     kMaxMissedTaps));
-    return;
-  }
-  missedTaps_ = 0;
+  if (!Tap(button, "the roll button")) return;
   ++result_.rolls;
   StartWait();
+}
+
+void Autoplay::PressCard(HomePageView& board, int itemType) {
+  const int before = CardCount(itemType);
+  if (Tap(CardButton(board, itemType), "a card") && CardCount(itemType) < before)
+    ++result_.cardsUsed;
+}
+
+void Autoplay::ObserveBomb(const HomePageView& board) {
+  if (armed_ && !board.readyBooming) {
+    if (lastBoomingState_ == 1)
+      ++result_.bombsExploded;
+    else
+      ++result_.bombsDefused;
+  }
+  armed_ = board.readyBooming;
+  lastBoomingState_ = board.boomingState;
+}
+
+bool Autoplay::Tap(const ui::Widget* widget, const char* what) {
+  if (!widget) {
+    Finish(End::Stuck, fmt::format("the game has no {}", what));
+    return false;
+  }
+  if (ui::Root::Instance().Tap(*widget) != widget) {
+    if (++missedTaps_ >= kMaxMissedTaps)
+      Finish(End::Stuck,
+             fmt::format("{} taps in a row at {} reached something else", kMaxMissedTaps, what));
+    return false;
+  }
+  missedTaps_ = 0;
+  return true;
 }
 
 void Autoplay::Finish(End end, std::string message) {
@@ -154,12 +334,15 @@ void Autoplay::Finish(End end, std::string message) {
 }
 
 Autoplay::Counters Autoplay::ReadCounters() {
-  auto& player = HotFix::UI::HomePageMgr::Instance();
+  auto& player = HomePageMgr::Instance();
   return {player.playerData().Turns, player.playerData().Coins, player.playerItemData().ShaiziCount,
-          player.playerData().MapId};
+          player.playerData().MapId, player.adWatchCount()};
 }
 
-std::string Autoplay::Summary(int rolls, const Counters& c) {
-  return fmt::format("autoplay: {} rolls, {} laps, {} coins, {} dice left, map {}", rolls, c.laps,
-                     c.coins, c.dice, c.map);
+std::string Autoplay::Summary(const Result& r, const Counters& c) {
+  return fmt::format(
+      "autoplay: {} rolls, {} laps, {} coins, {} dice left, map {}, {} cards used, {} bombs "
+      "defused, {} exploded, {} ads watched ({} closed early)",
+      r.rolls, c.laps, c.coins, c.dice, c.map, r.cardsUsed, r.bombsDefused, r.bombsExploded,
+      c.adsWatched, r.adsClosed);
 }

@@ -5,8 +5,11 @@
 
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageView.h"
+#include "HotFix/UI/PopupEscape.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/UIMgr.h"
+#include "ShowAdsDesktop.h"
+#include "TovaskAdMgr.h"
 #include "audio/Clip.h"
 #include "audio/Output.h"
 
@@ -28,6 +31,7 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   objects_.display->SetKeyHandler([](const std::string& key) {
     if (key == "M")
       if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->ToggleMute();
+    if (key == "Escape") HotFix::UI::CloseTopPopup();
     // Space and Enter press the board's roll button, as a click on it would.
     if (key == "Space" || key == "Return" || key == "Keypad Enter")
       if (auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>())
@@ -36,8 +40,12 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   objects_.display->SetMinimisedHandler([](bool minimised) {
     if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->OnMinimised(minimised);
   });
+  // The scene: the root behaviour and the ad bridge, each on its own object. The ad service on
+  // the desktop is the stand-in, so it is registered before anything makes a bridge object.
+  ShowAdsDesktop::Register();
   objects_.scene = std::make_unique<engine::Scene>();
   entry_ = &objects_.scene->CreateObject("GameEntry").AddBehaviour<GameEntry>();
+  objects_.scene->CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
 }
 
 GameSession::~GameSession() {

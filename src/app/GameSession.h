@@ -1,5 +1,6 @@
-// One run of the game: the loop, the resource root, the scene with the root behaviour, and the
-// shutdown sequence at the end. `rollgame play` and the whole-game tests drive it the same way.
+// One run of the game: the loop, the resource root, the scene with the root behaviour and the ad
+// bridge (with the desktop ad service behind it), the Esc and M keys, and the shutdown sequence
+// at the end. `rollgame play` and the whole-game tests drive it the same way.
 // One session after another may run in one process: the destructor resets every process-wide
 // object (SessionReset.h), so the next session starts as the first did.
 //

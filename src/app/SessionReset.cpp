@@ -3,7 +3,8 @@
 // before it did:
 //
 //   1  scene              application quit, every object destroyed: the root behaviour saves the
-//                         player and takes the managers down; the audio manager's pools go
+//                         player and takes the managers down; the audio manager's pools go; then
+//                         the desktop ad service's phone class (GameSession registers it)
 //   2  audio output       one-shot sounds stopped, their volume back to 1, the sound device
 //                         closed (the next session chooses its own output)
 //   3  display            the window or its headless twin, its loop hooks and desktop device
@@ -32,6 +33,7 @@
 #include "Mgr/ResMgr.h"
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
+#include "ShowAdsDesktop.h"
 #include "Utils/UIUtils.h"
 #include "audio/OneShot.h"
 #include "audio/Output.h"
@@ -50,6 +52,7 @@ constexpr ResetStep kSteps[] = {
     [](SessionObjects& s) {
       if (s.scene && !s.scene->Quitting()) s.scene->Quit();
       s.scene.reset();
+      ShowAdsDesktop::Unregister();
     },
     // audio output
     [](SessionObjects&) {

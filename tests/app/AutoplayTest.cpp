@@ -1,6 +1,7 @@
-// `rollgame play --headless --autoplay N` as a whole process: the summary line, the stop when the
-// dice run out, the same trace for the same seed, a second run going on from the first, and the
-// replay checker over the traces it writes.
+// `rollgame play --headless --autoplay N` as a whole process: the summary line, the ads watched
+// when the dice run out, the same trace for the same seed, a second run going on from the first,
+// the replay checker over the traces it writes, and every card used and refused and both
+// ends of a bomb in a seeded run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "DataSaveMgr.h"
@@ -62,7 +64,8 @@ void PlayerWithDice(const TempDir& data, int dice) {
 
 const std::regex kSummary(
     "autoplay: ([0-9]+) rolls, (-?[0-9]+) laps, (-?[0-9]+) coins, (-?[0-9]+) dice left, map "
-    "([0-9]+)\n");
+    "([0-9]+), ([0-9]+) cards used, ([0-9]+) bombs defused, ([0-9]+) exploded, ([0-9]+) ads "
+    "watched \\(([0-9]+) closed early\\)\n");
 
 }  // namespace
 
@@ -87,24 +90,22 @@ TEST(Autoplay, RollsThroughTheButtonsAndPrintsTheSummaryOfTheLastIdleBoard) {
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
 }
 
-TEST(Autoplay, StopsEarlyWhenTheDiceRunOutAndSaysSo) {
+TEST(Autoplay, OutOfDiceItWatchesAdsForMoreAndPlaysOn) {
   TempDir data;
   PlayerWithDice(data, 3);
   fs::path trace = data.Path() / "run.trace";
-  RunResult r = Autoplay(data, 10, trace);
+  RunResult r = Autoplay(data, 40, trace);
   ASSERT_EQ(r.status, 0) << r.err;
-  std::smatch said, m;
-  const std::regex outOfDice("autoplay: out of dice after ([0-9]+) of 10 rolls\n");
-  ASSERT_TRUE(std::regex_search(r.out, said, outOfDice)) << r.out;
+  std::smatch m;
   ASSERT_TRUE(std::regex_search(r.out, m, kSummary)) << r.out;
-  EXPECT_EQ(m[1], said[1]) << "the summary counts the same rolls";
-  EXPECT_EQ(m[4], "0") << "no die left";
-  std::size_t taken = 0;
-  for (const json& c : Events(trace, "credit"))
-    taken += c.value("item", 0) == 1 && c.value("delta", 0) == -1;
-  EXPECT_EQ(std::to_string(taken), said[1].str()) << "one die taken per roll pressed";
-  EXPECT_LT(taken, 10u);
-  EXPECT_GE(taken, 3u) << "the three dice held were all rolled";
+  EXPECT_EQ(m[1], "40") << "the run goes on past the three dice it had";
+  EXPECT_EQ(r.out.find("out of dice"), std::string::npos) << "no stop below the ad limit";
+  std::vector<json> ads = Events(trace, "ad");
+  ASSERT_FALSE(ads.empty()) << "no ad was watched";
+  int rewarded = 0;
+  for (const json& ad : ads) rewarded += ad.value("result", "") == "reward";
+  EXPECT_EQ(m[9], std::to_string(rewarded)) << "the summary counts the rewarded ads";
+  EXPECT_EQ(ads.back().value("count", -1), rewarded);
 }
 
 TEST(Autoplay, TheSameSeedOnTheSameFolderGivesTheSameTraceByteForByte) {
@@ -164,8 +165,8 @@ TEST(Autoplay, EveryTransitionOfASeededRunIsLegal) {
     EXPECT_GT(report.counts[ev], 0) << "no " << ev << " event in the trace";
 }
 
-// From an empty folder the first-run dice run out after some hundred rolls; those still land on
-// every kind of cell.
+// From an empty folder the first-run dice last some hundred rolls and the ads give more; the rolls
+// land on every kind of cell.
 TEST(Autoplay, TwoThousandRollsOfSeedOneFromAnEmptyFolderLandOnEveryCellKindWithoutAnError) {
   TempDir data;
   fs::path trace = data.Path() / "run.trace";
@@ -204,4 +205,35 @@ TEST(Autoplay, FrameSteppedAndEventJumpingClocksPlayTheSameGame) {
   EXPECT_FALSE(std::getline(inB, lineB)) << "the frame-stepped trace goes on: " << lineB;
   EXPECT_GT(line, 100);
   RecordProperty("largest_t_difference", std::to_string(worst));
+}
+
+TEST(Autoplay, ASeededRunUsesAndMeetsTheRefusalOfEveryCardAndBothEndsOfABomb) {
+  TempDir data;
+  fs::path trace = data.Path() / "run.trace";
+  RunResult last = Autoplay(data, 600, trace, 7);
+  ASSERT_EQ(last.status, 0) << last.err;
+  EXPECT_EQ(last.err.find("error"), std::string::npos) << last.err;
+  std::vector<json> events;
+  for (const char* ev : {"card", "bomb", "ad", "page"})
+    for (json& e : Events(trace, ev)) events.push_back(std::move(e));
+  std::set<std::pair<int, std::string>> cards;
+  std::set<std::string> bombs, ads, pages;
+  for (const auto& e : events) {
+    if (e["ev"] == "card") cards.insert({e["item"].get<int>(), e["result"].get<std::string>()});
+    if (e["ev"] == "bomb") bombs.insert(e["stage"].get<std::string>());
+    if (e["ev"] == "ad") ads.insert(e["result"].get<std::string>());
+    if (e["ev"] == "page") pages.insert(e["name"].get<std::string>());
+  }
+  for (int item = 3; item <= 6; ++item)
+    for (const char* result : {"used", "refused"})
+      EXPECT_TRUE(cards.count({item, result})) << "card " << item << " never " << result;
+  for (const char* stage : {"armed", "check", "too-late", "defused", "boom"})
+    EXPECT_TRUE(bombs.count(stage)) << "no bomb stage " << stage;
+  EXPECT_TRUE(ads.count("reward")) << "no ad watched to the end";
+  EXPECT_TRUE(pages.count("ConfirmPage"));
+  EXPECT_TRUE(pages.count("DirectionsView")) << "a new player meets the directions";
+  EXPECT_NE(last.out.find("600 rolls"), std::string::npos) << last.out;
+  EXPECT_NE(last.out.find("cards used"), std::string::npos) << last.out;
+  EXPECT_NE(last.out.find("exploded"), std::string::npos) << last.out;
+  EXPECT_NE(last.out.find("ads watched"), std::string::npos) << last.out;
 }

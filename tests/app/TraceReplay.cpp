@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kCells = 20;
 constexpr int kMinPoint = 1, kMaxPoint = 6;
+constexpr int kJumpOverItem = 3;
 constexpr int kAddPointItem = 6;  // the add-point card doubles the next move
 constexpr int kDiceItem = 1, kFragmentItem = 2, kCoinItem = 7;
 // The order of the idle snapshot's "cards": jump-over, refresh, remove-bomb, add-point.
@@ -119,8 +120,8 @@ class Replay {
       Credit(ev);
     else if (name == "idle")
       Idle(ev);
-    else if (name == "card" && Int(ev, "item") == kAddPointItem)
-      addPoint_ = true;
+    else if (name == "card")
+      Card(ev);
   }
 
  private:
@@ -141,6 +142,18 @@ class Replay {
     AgreeCounter(ev, "dice", kDiceItem, "the roll");
     due_.push_back({*point * (addPoint_ ? 2 : 1), +1, "the roll"});
     addPoint_ = false;
+  }
+
+  // A card that was used: the add-point card doubles the next move; the jump-over card asks for a
+  // move of one cell forward (doubled too when the add-point card is set).
+  void Card(const json& ev) {
+    if (ev.value("result", "used") != "used") return;
+    std::optional<int> item = Int(ev, "item");
+    if (item == kAddPointItem) addPoint_ = true;
+    if (item == kJumpOverItem) {
+      due_.push_back({addPoint_ ? 2 : 1, +1, "the jump-over card"});
+      addPoint_ = false;
+    }
   }
 
   void Step(const json& ev) {

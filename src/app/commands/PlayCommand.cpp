@@ -68,9 +68,9 @@ int RunGame(const PlayOptions& o, const SessionOptions& session) {
   try {
     game->Start();
     if (o.autoplay > 0) {
-      Autoplay driver(*game, o.autoplay);
+      Autoplay driver(*game, o.autoplay, o.seed.value_or(0));
       Autoplay::Result result = driver.Run();
-      summary = Autoplay::Summary(result.rolls, Autoplay::ReadCounters());
+      summary = Autoplay::Summary(result, Autoplay::ReadCounters());
       if (result.end == Autoplay::End::OutOfDice) fmt::print("autoplay: {}\n", result.message);
       if (result.end == Autoplay::End::Stuck) {
         fmt::print(stderr, "rollgame: autoplay stopped: {}\n", result.message);

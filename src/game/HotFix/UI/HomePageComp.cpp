@@ -1,6 +1,7 @@
 // The designers' check of the "HomePage" package against the binding tables.
 #include "HotFix/UI/HomePageComp.h"
 
+#include "AdView.h"
 #include "HotFix/UI/UI_ConfirmPage.h"
 #include "HotFix/UI/UI_DirectionsView.h"
 #include "HotFix/UI/UI_ItemDetailPage.h"
@@ -23,6 +24,7 @@ constexpr TopComponent kTopComponents[] = {
     {HomePageComp::UI_ConfirmPage::kComponent, &HomePageComp::UI_ConfirmPage::kTable},
     {HomePageComp::UI_ItemDetailPage::kComponent, &HomePageComp::UI_ItemDetailPage::kTable},
     {HomePageComp::UI_DirectionsView::kComponent, &HomePageComp::UI_DirectionsView::kTable},
+    {UI_AdView::kComponent, &UI_AdView::kTable},  // the desktop ad service's overlay
 };
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
+#include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/DataMgr.h"
 #include "Mgr/TipsMgr.h"
+#include "Mgr/UIMgr.h"
 #include "Utils/SkeletonAni.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
@@ -50,6 +52,9 @@ void HomePageView::InitElements() {
     m_UiComp.m_score.m_coinIcon.m_btn->SetClickHandler([this] { OnExchangeClick(); });
   if (m_UiComp.m_score.m_detailBtn.m_btn)
     m_UiComp.m_score.m_detailBtn.m_btn->SetClickHandler([this] { OnDetailClick(); });
+  if (m_UiComp.m_descBtn)
+    m_UiComp.m_descBtn->SetClickHandler(
+        [] { Mgr::UIMgr::Instance().Open<DirectionsViewPage>(false, {}); });
   if (buttons.m_btnAd.m_itemCount) buttons.m_btnAd.m_itemCount->SetText("赠送骰子");
   shaiziAni = std::make_unique<SkeletonAni>(m_UiComp.m_shaizi, Enum::GameConst::ShaiziPath);
   shaiziAni->InitAnimation(1.0f, 1.0f);
@@ -137,6 +142,7 @@ engine::Task<void> HomePageView::OpeningTask() {
   if (m_UiComp.m_com) m_UiComp.m_com->RemoveChild(*start.m_com);
   m_UiComp.m_startComp = HomePageComp::UI_StartPage();
   if (!Player().PlayedGame) GiveFirstRunGifts();
+  if (!Player().noShowDirectionsView) Mgr::UIMgr::Instance().Open<DirectionsViewPage>(false, {});
 }
 
 void HomePageView::GiveFirstRunGifts() {

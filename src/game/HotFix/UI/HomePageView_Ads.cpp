@@ -1,19 +1,22 @@
 // Ads and the exchange code of the home page: the ad button with its per-run limit, its pulse
 // when the dice run out, the dice an ad gives, the coin button's exchange code on the clipboard
-// and the coin detail button's tooltip.
-#include <fmt/core.h>
-
+// and the coin detail button's tooltip, and the talk-bubble hooks.
+//
+// Trace: "ad" {result "limit", count} when the ad button is refused past the limit (the ad
+// service writes the end of each ad it shows: "reward" or "closed"); "code" {coins, seconds} when
+// an exchange code is made (the code itself is never written).
 #include <chrono>
 
 #include "DataSaveMgr.h"
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
+#include "HotFix/UI/ExchangeCode.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
 #include "Utils/Utils.h"
-#include "engine/Device.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "ui/Root.h"
 #include "ui/Tween.h"
 
@@ -23,8 +26,10 @@ using Enum::AllItemType;
 namespace Events = Enum::GameEvents;
 
 void HomePageView::OnAdClick() {
-  if (HomePageMgr::Instance().adWatchCount() > Enum::GameConst::OnceMaxWatchAd) {
+  const int watched = HomePageMgr::Instance().adWatchCount();
+  if (watched > Enum::GameConst::OnceMaxWatchAd) {
     Tip("观看次数达到上限,休息一下");
+    if (engine::trace::On()) engine::trace::Emit("ad", {{"result", "limit"}, {"count", watched}});
     return;
   }
   Raise(Events::OnClickAdBtn);
@@ -56,19 +61,31 @@ void HomePageView::TweenAdBtn() {
 }
 
 void HomePageView::OnExchangeClick() {
-  std::int64_t now = Utils::ConvertDateTimeTicks(std::chrono::system_clock::now());
-  CopyStr(fmt::format("RollGame_{0}_{1}_{2}", HomePageMgr::Instance().userData().ObjectId,
-                      Player().Coins, now));
+  const std::int64_t now = Utils::ConvertDateTimeTicks(std::chrono::system_clock::now());
+  const int coins = Player().Coins;
+  CopyStr(ExchangeCode::Text(HomePageMgr::Instance().userData().ObjectId, coins, now));
+  if (engine::trace::On()) engine::trace::Emit("code", {{"coins", coins}, {"seconds", now}});
   Tip("复制成功");
 }
 
 void HomePageView::CopyStr(const std::string& str) {
-  engine::Device::Current().SetClipboardText(
-      DataSaveMgr::EncryptString(str, DataSaveMgr::ExchangeKey()));
+  ExchangeCode::Copy(str);
 }
 
 void HomePageView::OnDetailClick() {
   ui::Root::Instance().ShowTooltips("金币可以兑换下一款游戏中道具,敬请期待。点击金币图标获取");
+}
+
+void HomePageView::ShowTalkComp(const std::string& desc) {
+  (void)desc;
+}
+
+void HomePageView::CheckShowTalk() {
+  Enum::PlayerData& player = Player();
+  if (!isNeedShowTalk || player.Coins <= Enum::GameConst::DefaultCoins * player.ShowTalkLevel)
+    return;
+  player.ShowTalkLevel = player.Coins / Enum::GameConst::DefaultCoins + 1;
+  DataSaveMgr::Instance().Save(HomePageMgr::kPlayerData, player);
 }
 
 }  // namespace HotFix::UI

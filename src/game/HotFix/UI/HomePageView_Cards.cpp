@@ -6,15 +6,24 @@
 //   t = 1 s   check; t = 2 s check; t = 3 s last check (from here removal is refused)
 //   t = 6 s   Boom: the board shakes, the token goes back to cell 0
 // A remove-bomb card used while removable is spent at once and defuses at the next check.
+//
+// Trace: "card" {item, result, tip} at every use of a card (its use button or the confirm page's
+// confirm): "used" when a card was spent or set, else "refused", with the tip shown (null for
+// none); "bomb" {stage} at every step of the countdown: "armed" (ShakeMap), "check", "too-late",
+// "defused", "boom".
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
+#include "HotFix/UI/ItemDetailPageView.h"
 #include "Mgr/AudioMgr.h"
+#include "Mgr/DataMgr.h"
+#include "Mgr/UIMgr.h"
 #include "Utils/UIUtils.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Trace.h"
 #include "ui/Root.h"
 #include "ui/Tween.h"
 
@@ -27,12 +36,18 @@ namespace Events = Enum::GameEvents;
 
 namespace {
 
+constexpr const char* kTipNotEnough = "道具不足";
+
 void SetCount(const HomePageComp::UI_CardItem& card, int count) {
   if (card.m_useBtn.m_count) card.m_useBtn.m_count->SetText(std::to_string(count));
 }
 
 void SetIcon(const HomePageComp::UI_CardItem& card, int iconId) {
   if (card.m_useBtn.m_itemIcon) card.m_useBtn.m_itemIcon->SetUrl(UIUtils::GetIconUrl(iconId));
+}
+
+void TraceBomb(const char* stage) {
+  if (engine::trace::On()) engine::trace::Emit("bomb", {{"stage", stage}});
 }
 
 }  // namespace
@@ -46,6 +61,9 @@ void HomePageView::InitItemCard() {
   auto bind = [this](const HomePageComp::UI_CardItem& card, ItemType type) {
     if (card.m_useBtn.m_btn)
       card.m_useBtn.m_btn->SetClickHandler([this, type] { OnUseItem(static_cast<int>(type)); });
+    const int itemId = Enum::ItemIdOf(type);
+    if (card.m_detailBtn.m_btn)
+      card.m_detailBtn.m_btn->SetClickHandler([this, itemId] { OnDetailItem(itemId); });
   };
   bind(cards.m_jumpOverCard, ItemType::JumpOver);
   bind(cards.m_refreshCard, ItemType::RefreshItem);
@@ -76,6 +94,11 @@ void HomePageView::RefreshAddPointCard() {
   SetCount(m_UiComp.m_itemComp.m_addPointCard, Items().AddPointItemCount);
 }
 
+void HomePageView::OnDetailItem(int rollItemId) {
+  if (!Mgr::DataMgr::Instance().CfgTables().RollItem.GetOrDefault(rollItemId)) return;
+  Mgr::UIMgr::Instance().Open<ItemDetailPageView>(false, {rollItemId});
+}
+
 bool HomePageView::HasEnough(int itemType) {
   bool card = itemType >= static_cast<int>(ItemType::JumpOver) &&
               itemType <= static_cast<int>(ItemType::AddPointItem);
@@ -83,30 +106,54 @@ bool HomePageView::HasEnough(int itemType) {
     const std::int32_t* counter = CounterOf(Enum::ItemIdOf(static_cast<ItemType>(itemType)));
     if (counter && *counter > 0) return true;
   }
-  Tip("道具不足");
+  Tip(kTipNotEnough);
   return false;
 }
 
 void HomePageView::OnUseItem(int itemType) {
+  // What the trace says of this use: whether a card was spent (or set), and the tip shown.
+  bool used = false;
+  const char* tip = nullptr;
+  auto say = [&tip](const char* text) {
+    tip = text;
+    Tip(text);
+  };
+  auto enough = [&](ItemType card) {
+    if (HasEnough(static_cast<int>(card))) return true;
+    tip = kTipNotEnough;
+    return false;
+  };
+  auto spend = [this, &used](ItemType card) {
+    AddItemCount(Enum::ItemIdOf(card), -1);
+    used = true;
+  };
+  // The end of every use; `redraw` is false for the refusals that stop before the redraw.
+  auto finish = [&](bool redraw) {
+    if (engine::trace::On())
+      engine::trace::Emit("card", {{"item", Enum::ItemIdOf(static_cast<ItemType>(itemType))},
+                                   {"result", used ? "used" : "refused"},
+                                   {"tip", tip ? engine::trace::Fields(tip) : nullptr}});
+    if (redraw) Raise(Events::RefreshPlayerItemData);
+  };
+
   if (isJumping) {
-    Tip("正在行进,无法使用");
-    return;
+    say("正在行进,无法使用");
+    return finish(false);
   }
-  auto spend = [this](ItemType card) { AddItemCount(Enum::ItemIdOf(card), -1); };
   switch (static_cast<ItemType>(itemType)) {
     case ItemType::RemoveItem: {
       if (boomingState == 1) {
-        Tip("超过最佳时间,无法拆除");
-        return;
+        say("超过最佳时间,无法拆除");
+        return finish(false);
       }
-      if (!HasEnough(itemType)) break;
+      if (!enough(ItemType::RemoveItem)) break;
       const Data::RollCellData* cell = StandCell();
-      if (!cell) return;
+      if (!cell) return finish(false);
       if (static_cast<CellType>(cell->CellType) != CellType::GoZero) {
-        Tip("被动道具,无法使用");
+        say("被动道具,无法使用");
       } else {
         if (isRemovedBoom) {
-          Tip("炸弹已拆,无需使用");
+          say("炸弹已拆,无需使用");
         } else {
           spend(ItemType::RemoveItem);
           isRemovedBoom = true;
@@ -120,24 +167,24 @@ void HomePageView::OnUseItem(int itemType) {
     case ItemType::RefreshItem:
     case ItemType::JumpOver:
       if (readyBooming) {
-        Tip("踩中炸弹,无法使用");
-        return;
+        say("踩中炸弹,无法使用");
+        return finish(false);
       }
       if (static_cast<ItemType>(itemType) == ItemType::AddPointItem) {
-        if (!HasEnough(itemType)) break;
+        if (!enough(ItemType::AddPointItem)) break;
         if (isAddPoint) {
-          Tip("已经使用,不需再次使用");
+          say("已经使用,不需再次使用");
         } else {
           spend(ItemType::AddPointItem);
           isAddPoint = true;
-          Tip("使用成功");
+          say("使用成功");
         }
       } else if (static_cast<ItemType>(itemType) == ItemType::RefreshItem) {
         if (isUseRefreshItem) {
-          Tip("正在更换地形,无法使用");
-          return;
+          say("正在更换地形,无法使用");
+          return finish(false);
         }
-        if (!HasEnough(itemType)) break;
+        if (!enough(ItemType::RefreshItem)) break;
         spend(ItemType::RefreshItem);
         PlaySound(kSoundRefreshCard);
         isUseRefreshItem = true;
@@ -151,11 +198,11 @@ void HomePageView::OnUseItem(int itemType) {
           });
         });
       } else {
-        if (!HasEnough(itemType)) break;
+        if (!enough(ItemType::JumpOver)) break;
         const Data::RollCellData* cell = StandCell();
-        if (!cell) return;
+        if (!cell) return finish(false);
         if (static_cast<CellType>(cell->CellType) != CellType::GoBack) {
-          Tip("被动道具,无法使用");
+          say("被动道具,无法使用");
         } else {
           isUseJumpOverItem = true;
           spend(ItemType::JumpOver);
@@ -166,7 +213,7 @@ void HomePageView::OnUseItem(int itemType) {
     default:
       break;
   }
-  Raise(Events::RefreshPlayerItemData);
+  finish(true);
 }
 
 void HomePageView::RefreshUseRemoveItem() {
@@ -197,6 +244,7 @@ void HomePageView::Composite() {
 engine::Task<void> HomePageView::CheckUseRemove(Mgr::AudioSourceHandle audioSourceData,
                                                 int millisecondsDelay) {
   try {
+    TraceBomb("check");
     if (isUseRemoveItem) {
       Tip("炸弹拆除成功");
       if (audioSourceData)
@@ -204,9 +252,13 @@ engine::Task<void> HomePageView::CheckUseRemove(Mgr::AudioSourceHandle audioSour
           audio->DoAudioState(audioSourceData, Mgr::AudioState::Stop);
       isUseRemoveItem = false;
       readyBooming = false;
+      TraceBomb("defused");
       co_return;
     }
-    if (millisecondsDelay == kBombLastCheckMs) boomingState = 1;
+    if (millisecondsDelay == kBombLastCheckMs) {
+      boomingState = 1;
+      TraceBomb("too-late");
+    }
     co_await engine::Delay{millisecondsDelay};
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("HomePageView: a bomb check: ") + e.what());
@@ -215,6 +267,7 @@ engine::Task<void> HomePageView::CheckUseRemove(Mgr::AudioSourceHandle audioSour
 
 engine::Task<void> HomePageView::Boom() {
   try {
+    TraceBomb("boom");
     Run([this] { return ShakeBoard(); });
     engine::Device::Current().Vibrate();
     co_await engine::Delay{kBoomMs};

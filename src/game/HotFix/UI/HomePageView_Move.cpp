@@ -14,11 +14,14 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
+#include "HotFix/UI/ConfirmPageView.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
 #include "Mgr/DataMgr.h"
+#include "Mgr/UIMgr.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -185,6 +188,7 @@ engine::Task<void> HomePageView::ShakeMap() {
   try {
     readyBooming = true;
     boomingState = 0;
+    if (engine::trace::On()) engine::trace::Emit("bomb", {{"stage", "armed"}});
     Mgr::AudioSourceHandle fuse = PlaySound(kSoundFuse);
     co_await engine::Delay{kBombFirstCheckMs};
     co_await CheckUseRemove(fuse, kBombCheckMs);
@@ -236,6 +240,7 @@ engine::Task<void> HomePageView::GetReward() {
         }
         PlaySound(kSoundGoBack);
         Tip(fmt::format("倒退{0}步", n));
+        Mgr::UIMgr::Instance().Open<ConfirmPageView>(false, {Enum::GameConst::JumpOverItemId});
         co_await engine::Delay{kConfirmWaitMs};
         if (isUseJumpOverItem) {
           isUseJumpOverItem = false;
@@ -291,6 +296,7 @@ engine::Task<void> HomePageView::GetReward() {
       case CellType::GoZero:
         Tip("小心,锅里有炸弹");
         AddItemCount(static_cast<int>(AllItemType::Coin), -kBombCoins);
+        Mgr::UIMgr::Instance().Open<ConfirmPageView>(false, {Enum::GameConst::RemoveItemId});
         co_await ShakeMap();
         break;
       default:

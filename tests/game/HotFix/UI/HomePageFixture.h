@@ -5,6 +5,7 @@
 //
 //   Start()      the root behaviour starts: managers up, login page open
 //   Login()      presses the real login button; the home page opens and builds its board
+//   LoginAndSettle()  and lets the opening finish, closing the directions page if it opened
 //   Roll()       presses the real roll button
 //   Settle()     advances the clock until the home page is idle again
 //
@@ -25,6 +26,8 @@
 #include "DataSaveMgr.h"
 #include "GameEntry.h"
 #include "HotFix/UI/CommonComp.h"
+#include "HotFix/UI/ConfirmPageView.h"
+#include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/LoginPageView.h"
@@ -169,11 +172,23 @@ class HomePageFixture : public ::testing::Test {
     return *home_;
   }
 
-  // Opens the home page and lets the opening (board build, overlay, first-run gifts) finish.
+  // Opens the home page and lets the opening (board build, overlay, first-run gifts) finish; the
+  // directions page it opens for a player who has not turned it off is closed as a player would
+  // (its close button, leaving the box ticked).
   HotFix::UI::HomePageView& LoginAndSettle() {
     Login();
     Settle();
+    if (auto* page = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::DirectionsViewPage>())
+      ui::Root::Instance().Tap(*page->m_UiComp->m_directionsComp.m_closeBtn.m_btn);
     return *home_;
+  }
+
+  // Presses the confirm page's confirm button; false when no confirm page is open.
+  bool PressConfirm() {
+    auto* page = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::ConfirmPageView>();
+    if (!page) return false;
+    const auto& button = page->m_UiComp->m_confirmComp.m_confirmBtn;
+    return button && ui::Root::Instance().Tap(*button) == button.get();
   }
 
   // Presses the real roll button through the UI root; false when the click reached nothing.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "HotFix/Enum/GameEnums.h"
 #include "HotFix/UI/HomePageFixture.h"
 #include "Mgr/DataMgr.h"
 
@@ -153,8 +154,8 @@ TEST_F(HomePageMoveTest, TheJumpOverCardOnAGoBackCellMovesOneForwardInstead) {
   HomePageView& home = Board(cells, 5);
   Items().JumpItemCount = 1;
   auto task = home.JumpTo(1, true);
-  loop_.Advance(1.5);  // landed; the cell waits 3 s for the card
-  ui::Root::Instance().Tap(*home.m_UiComp.m_itemComp.m_jumpOverCard.m_useBtn.m_btn);
+  loop_.Advance(1.5);  // landed; the cell waits 3 s for the card, offered on the confirm page
+  ASSERT_TRUE(PressConfirm());
   EXPECT_EQ(Items().JumpItemCount, 0);
   Await(task);
   Settle();
@@ -187,7 +188,8 @@ TEST_F(HomePageMoveTest, ABombTakesTenCoinsAndSendsTheTokenHomeAfterSixSeconds) 
   EXPECT_TRUE(TipShown("小心,锅里有炸弹"));
   EXPECT_TRUE(home.readyBooming);
   EXPECT_EQ(Played("BombFuse"), 1);
-  ui::Root::Instance().Tap(*home.m_UiComp.m_itemComp.m_addPointCard.m_useBtn.m_btn);
+  // The confirm page covers the board's cards: the card's handler, as its button would call it.
+  home.OnUseItem(static_cast<int>(HotFix::Enum::ItemType::AddPointItem));
   EXPECT_TRUE(TipShown("踩中炸弹,无法使用"));
   loop_.Advance(4.0);
   EXPECT_EQ(home.boomingState, 1) << "past the last check";
@@ -208,8 +210,8 @@ TEST_F(HomePageMoveTest, ARemoveCardBeforeTheLastCheckDefusesTheBomb) {
   HomePageView& home = Board(cells, 2);
   Items().BoomItemCount = 2;
   auto task = home.JumpTo(1, true);
-  loop_.Advance(1.3);  // landed at 0.8 s: the countdown runs
-  ui::Root::Instance().Tap(*home.m_UiComp.m_itemComp.m_removeCard.m_useBtn.m_btn);
+  loop_.Advance(1.3);  // landed at 0.8 s: the countdown runs, the confirm page offers the card
+  ASSERT_TRUE(PressConfirm());
   EXPECT_EQ(Items().BoomItemCount, 1) << "spent at once";
   ui::Root::Instance().Tap(*home.m_UiComp.m_itemComp.m_removeCard.m_useBtn.m_btn);
   EXPECT_TRUE(TipShown("炸弹已拆,无需使用"));

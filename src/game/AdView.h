@@ -1,0 +1,79 @@
+// The desktop stand-in's rewarded ad: a full-screen overlay (component "AdView" of the "HomePage"
+// package) with a countdown "5秒后获得奖励" that the player watches to the end or closes early
+// with its close button. It belongs to the ad service's side, not to the game's views: it is a
+// window of its own on the UI root, outside the view manager.
+//
+// Show() puts the overlay on top and starts the countdown (real time, one step per second); at 0
+// the overlay goes and the end action hears Watched; Close() (the close button, Esc) ends it at
+// once with Closed. The same overlay is shown again for the next ad.
+//
+// Component "AdView": 0 dim backdrop (loader), 1 video panel (loader), 2 title (text),
+// 3 countdown (text), 4 close button (a UI_CLoseBtn shape), 5 hint (text).
+//
+// Failure: the constructor throws ui::PackageError when the package or the component cannot be
+// had. Main thread only; needs engine::Loop::Main().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "HotFix/UI/PageTrace.h"
+#include "HotFix/UI/UI_DirectionsView.h"
+#include "UI/Base/BindingTable.h"
+#include "engine/Loop.h"
+#include "ui/ImageLoader.h"
+#include "ui/TextField.h"
+#include "ui/Window.h"
+
+struct UI_AdView {
+  static constexpr const char* kComponent = "AdView";
+  static const UIBinding::Table kTable;
+  UI_AdView() = default;
+  explicit UI_AdView(const std::shared_ptr<ui::Widget>& go);
+  std::shared_ptr<ui::ImageLoader> m_backdrop;
+  std::shared_ptr<ui::ImageLoader> m_video;
+  std::shared_ptr<ui::TextField> m_title;
+  std::shared_ptr<ui::TextField> m_countdown;
+  HotFix::UI::HomePageComp::UI_CLoseBtn m_closeBtn;
+  std::shared_ptr<ui::TextField> m_hint;
+  std::shared_ptr<ui::Component> m_com;
+};
+
+class AdView {
+ public:
+  // Length of one ad.
+  static constexpr int kAdSeconds = 5;
+  static constexpr const char* kCountdownSuffix = "秒后获得奖励";
+
+  enum class End { Watched, Closed };
+  using EndAction = std::function<void(End)>;
+
+  explicit AdView(EndAction onEnd);
+  ~AdView();
+  AdView(const AdView&) = delete;
+  AdView& operator=(const AdView&) = delete;
+
+  // Shows the overlay and starts a new countdown; nothing when it already shows.
+  void Show();
+  // Ends the ad early (no reward); nothing when it does not show.
+  void Close();
+  bool Showing() const { return showing_; }
+  int SecondsLeft() const { return secondsLeft_; }
+  const UI_AdView& Ui() const { return ui_; }
+  const std::shared_ptr<ui::Window>& Wnd() const { return window_; }
+
+ private:
+  void ScheduleTick();
+  void Tick();
+  void Finish(End end);
+
+  EndAction onEnd_;
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
+  UI_AdView ui_;
+  bool showing_ = false;
+  int secondsLeft_ = 0;
+  engine::Loop::TimerId tick_ = 0;
+  std::int64_t startMicros_ = 0;
+  HotFix::UI::PageTrace trace_{"Ad"};
+};

@@ -1,0 +1,61 @@
+// The Esc key: the open pop-ups, the one drawn on top, and its close action.
+#include "HotFix/UI/PopupEscape.h"
+
+#include <functional>
+#include <vector>
+
+#include "HotFix/UI/ConfirmPageView.h"
+#include "HotFix/UI/DirectionsViewPage.h"
+#include "HotFix/UI/ItemDetailPageView.h"
+#include "Mgr/UIMgr.h"
+#include "ShowAdsDesktop.h"
+#include "TovaskAdMgr.h"
+#include "engine/Scene.h"
+#include "ui/Root.h"
+
+namespace HotFix::UI {
+namespace {
+
+struct OpenPopup {
+  const ui::Window* window;
+  std::function<void()> close;
+};
+
+template <class View>
+void AddView(std::vector<OpenPopup>& open) {
+  if (View* view = Mgr::UIMgr::Instance().GetActivePanel<View>())
+    open.push_back({view->Wnd.get(), [view] { view->OnCloseClick(); }});
+}
+
+void AddAd(std::vector<OpenPopup>& open) {
+  engine::Scene* scene = engine::Scene::CurrentOrNull();
+  TovaskAdMgr* ads = scene ? scene->FindBehaviour<TovaskAdMgr>() : nullptr;
+  auto* service = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
+  if (AdView* ad = service ? service->Playing() : nullptr)
+    open.push_back({ad->Wnd().get(), [ad] { ad->Close(); }});
+}
+
+}  // namespace
+
+bool CloseTopPopup() {
+  std::vector<OpenPopup> open;
+  AddView<ConfirmPageView>(open);
+  AddView<ItemDetailPageView>(open);
+  AddView<DirectionsViewPage>(open);
+  AddAd(open);
+  const ui::Root& root = ui::Root::Instance();
+  const OpenPopup* top = nullptr;
+  int topIndex = -1;
+  for (const OpenPopup& popup : open) {
+    int index = root.GetChildIndex(*popup.window);
+    if (index > topIndex) {
+      topIndex = index;
+      top = &popup;
+    }
+  }
+  if (!top) return false;
+  top->close();
+  return true;
+}
+
+}  // namespace HotFix::UI

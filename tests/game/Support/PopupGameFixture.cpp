@@ -1,0 +1,79 @@
+// The pop-up fixture (see PopupGameFixture.h).
+#include "Support/PopupGameFixture.h"
+
+#include <fstream>
+
+#include "GameEntry.h"
+#include "Mgr/TipsMgr.h"
+#include "Mgr/UIMgr.h"
+#include "ShowAdsDesktop.h"
+#include "TovaskAdMgr.h"
+#include "audio/Clip.h"
+#include "audio/OneShot.h"
+#include "engine/PersistentData.h"
+#include "engine/Trace.h"
+#include "ui/List.h"
+#include "ui/Root.h"
+
+PopupGameFixture::PopupGameFixture() : resources_(engine::Resources::DefaultRoot()) {
+  engine::PersistentData::SetOverride((dir_.Path() / "data").string());
+  engine::Resources::SetCurrent(&resources_);
+  audio::RegisterClipLoader(resources_);
+  audio::Output::Use(output_);
+  engine::Device::SetCurrent(&device_);
+  Mgr::UIMgr::Instance().UnInit();
+  Mgr::TipsMgr::Instance().Clear();
+  ui::Root::Reset();
+  tracePath_ = (dir_.Path() / "trace.jsonl").string();
+  std::string error;
+  if (!engine::trace::Open(tracePath_, error)) ADD_FAILURE() << error;
+  ShowAdsDesktop::Register();
+  scene_ = std::make_unique<engine::Scene>();
+  entry_ = &scene_->CreateObject("GameEntry").AddBehaviour<GameEntry>();
+  ads_ = &scene_->CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
+  loop_.Step();
+}
+
+PopupGameFixture::~PopupGameFixture() {
+  scene_.reset();
+  ShowAdsDesktop::Unregister();
+  std::string error;
+  engine::trace::Close(error);
+  Mgr::TipsMgr::Instance().Clear();
+  ui::Root::Reset();
+  audio::StopOneShots();
+  audio::Output::Use(nullptr);
+  engine::Device::SetCurrent(nullptr);
+  engine::Resources::SetCurrent(nullptr);
+  engine::PersistentData::ClearOverride();
+}
+
+int& PopupGameFixture::CountEvent(const std::string& name) {
+  counters_.push_back(std::make_unique<int>(0));
+  int* counter = counters_.back().get();
+  ui::Root::Instance().AddEventListener(name, counter, "count", [counter] { ++*counter; });
+  return *counter;
+}
+
+std::vector<nlohmann::json> PopupGameFixture::TraceEvents(const std::string& ev) {
+  std::string error;
+  engine::trace::Close(error);
+  std::vector<nlohmann::json> out;
+  std::ifstream in(tracePath_);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    if (j.value("ev", "") == ev) out.push_back(j);
+  }
+  return out;
+}
+
+std::vector<std::string> PopupGameFixture::Tips() const {
+  std::vector<std::string> out;
+  const auto* tips = Mgr::TipsMgr::Instance().TipsComp();
+  if (!tips || !tips->m_tipsList) return out;
+  for (const auto& item : tips->m_tipsList->Children()) {
+    HotFix::UI::CommonComp::UI_CcTips2 tip(item);
+    if (tip.m_title) out.push_back(tip.m_title->Text());
+  }
+  return out;
+}
