@@ -145,12 +145,18 @@ class Replay {
   }
 
   // A card that was used: the add-point card doubles the next move; the jump-over card asks for a
-  // move of one cell forward (doubled too when the add-point card is set).
+  // move of one cell forward (doubled too when the add-point card is set) in place of a step back.
   void Card(const json& ev) {
     if (ev.value("result", "used") != "used") return;
     std::optional<int> item = Int(ev, "item");
     if (item == kAddPointItem) addPoint_ = true;
     if (item == kJumpOverItem) {
+      // It skips the step back of the go-back landing that waits for it, or of the next one.
+      auto back = std::find_if(due_.begin(), due_.end(), [](const Due& d) { return d.dir == -1; });
+      if (back != due_.end())
+        due_.erase(back);
+      else
+        jumpOverPending_ = true;
       due_.push_back({addPoint_ ? 2 : 1, +1, "the jump-over card"});
       addPoint_ = false;
     }
@@ -253,9 +259,15 @@ class Replay {
       if (ev.contains("param") && Text(ev["param"]) != want.param)
         Fault(fmt::format("cell {} of map {} has param \"{}\", the landing says {}", *cell, map_,
                           want.param, ev["param"].dump()));
-      if (*kind == kGoBack || *kind == kGoAhead)
-        due_.push_back({std::abs(std::atoi(want.param.c_str())), *kind == kGoAhead ? +1 : -1,
-                        fmt::format("the landing on line {}", line_)});
+      if (*kind == kGoBack && jumpOverPending_)
+        jumpOverPending_ = false;  // a jump-over card used before skips this step back
+      else if (*kind == kGoBack || *kind == kGoAhead) {
+        // The add-point card doubles the next move, also one a landing asks for (a landing again
+        // on a rebuilt board after the card, before any roll).
+        due_.push_back({std::abs(std::atoi(want.param.c_str())) * (addPoint_ ? 2 : 1),
+                        *kind == kGoAhead ? +1 : -1, fmt::format("the landing on line {}", line_)});
+        addPoint_ = false;
+      }
     }
     if (*kind == kTryAgain) freeRollDue_ = true;
     if (*kind == kGoZero) bombHome_ = true;
@@ -337,9 +349,10 @@ class Replay {
   int line_ = 0;
   int cell_ = -1, map_ = -1;
   std::optional<int> turns_;
-  std::map<int, int> counters_;  // item id -> value
-  std::vector<Due> due_;         // moves asked for and not begun yet, oldest first
-  std::vector<Move> moves_;      // moves under way, in the order they began
+  std::map<int, int> counters_;   // item id -> value
+  std::vector<Due> due_;          // moves asked for and not begun yet, oldest first
+  bool jumpOverPending_ = false;  // a jump-over card waits for the next go-back landing
+  std::vector<Move> moves_;       // moves under way, in the order they began
   bool freeRollDue_ = false, bombHome_ = false, addPoint_ = false;
 };
 

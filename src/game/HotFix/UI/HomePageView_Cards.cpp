@@ -127,12 +127,19 @@ void HomePageView::OnUseItem(int itemType) {
     AddItemCount(Enum::ItemIdOf(card), -1);
     used = true;
   };
+  // The trace line of this use, written once: before a move or a board build the use starts (so
+  // that their events follow it), else at the end.
+  bool traced = false;
+  auto trace = [&] {
+    if (traced || !engine::trace::On()) return;
+    traced = true;
+    engine::trace::Emit("card", {{"item", Enum::ItemIdOf(static_cast<ItemType>(itemType))},
+                                 {"result", used ? "used" : "refused"},
+                                 {"tip", tip ? engine::trace::Fields(tip) : nullptr}});
+  };
   // The end of every use; `redraw` is false for the refusals that stop before the redraw.
   auto finish = [&](bool redraw) {
-    if (engine::trace::On())
-      engine::trace::Emit("card", {{"item", Enum::ItemIdOf(static_cast<ItemType>(itemType))},
-                                   {"result", used ? "used" : "refused"},
-                                   {"tip", tip ? engine::trace::Fields(tip) : nullptr}});
+    trace();
     if (redraw) Raise(Events::RefreshPlayerItemData);
   };
 
@@ -190,6 +197,7 @@ void HomePageView::OnUseItem(int itemType) {
         isUseRefreshItem = true;
         int next = Player().MapId;
         while (next == Player().MapId) next = engine::Random::Range(1, kMapCount + 1);
+        trace();
         InitMap(next, true, [this] {
           Run([this]() -> engine::Task<void> {
             InitPlayerPos();
@@ -206,6 +214,7 @@ void HomePageView::OnUseItem(int itemType) {
         } else {
           isUseJumpOverItem = true;
           spend(ItemType::JumpOver);
+          trace();
           Run([this] { return JumpToNextOne(); });
         }
       }
