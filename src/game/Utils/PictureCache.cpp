@@ -75,6 +75,7 @@ void Trim(const fs::path& folder, const fs::path& keep) {
 }  // namespace
 
 fs::path Folder() {
+  if (std::string own = Env("ROLLGAME_CACHE_DIR"); !own.empty()) return fs::path(own);
   if (std::string xdg = Env("XDG_CACHE_HOME"); !xdg.empty()) return fs::path(xdg) / "rollgame";
   if (std::string home = Env("HOME"); !home.empty()) return fs::path(home) / ".cache/rollgame";
   return {};

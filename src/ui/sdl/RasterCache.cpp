@@ -2,6 +2,7 @@
 #include "ui/sdl/RasterCache.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'R', 'G', 'R', 'A', 'S', 'T', 'R', '2'};
 constexpr const char* kSuffix = ".raster";
+constexpr mode_t kFolderMode = 0700;
 // Entries larger than this are not kept (a 4096 x 4096 raster, the renderer's own bound).
 constexpr std::uint64_t kMaxEntryPixels = 4096ull * 4096ull;
 constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
@@ -89,9 +91,12 @@ std::filesystem::path RasterCache::DefaultFolder() {
 RasterCache::RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes)
     : folder_(std::move(folder)) {
   if (folder_.empty()) return;
+  // The per-user cache folder and this one are the user's alone, as the picture downloads'.
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec || !std::filesystem::is_directory(folder_, ec)) {
+  std::filesystem::create_directories(folder_.parent_path().parent_path(), ec);
+  ::mkdir(folder_.parent_path().c_str(), kFolderMode);
+  ::mkdir(folder_.c_str(), kFolderMode);
+  if (!std::filesystem::is_directory(folder_, ec)) {
     engine::Log::Warning("picture cache off: cannot use the folder " + folder_.string());
     return;
   }
