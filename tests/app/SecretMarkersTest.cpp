@@ -1,6 +1,6 @@
-// The secret settings (the exchange-code key word and the login-service client id and token) never
-// leave the process: with marker values in them, every command runs, and no marker appears in
-// any output or in any file written under the data, config or cache folder.
+// The secret settings (the exchange-code key word, the login-service client id and token, the ad
+// service's ids) never leave the process: with marker values in them, every command runs, and no
+// marker appears in any output or in any file written under the data, config or cache folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +18,8 @@ const std::map<std::string, std::string> kMarkers = {
     {"ROLLGAME_EXCHANGE_KEY", "MarkerKeyWord7Q1Z"},
     {"ROLLGAME_CLIENT_ID", "MarkerClientId3K8P"},
     {"ROLLGAME_CLIENT_TOKEN", "MarkerClientToken9V2M"},
+    {"ROLLGAME_AD_APP_ID", "MarkerAdAppId5R4T"},
+    {"ROLLGAME_AD_PLACEMENT_ID", "MarkerAdPlacement8W6N"},
 };
 
 std::string Slurp(const fs::path& p) {
