@@ -46,18 +46,20 @@ const Curl& Library() {
   std::call_once(once, [] {
     void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return;
-    curl.ok = Bind(library, "curl_global_init", curl.global_init) &
-              Bind(library, "curl_easy_init", curl.easy_init) &
-              Bind(library, "curl_easy_setopt", curl.easy_setopt) &
-              Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &
-              Bind(library, "curl_easy_strerror", curl.easy_strerror) &
-              Bind(library, "curl_easy_cleanup", curl.easy_cleanup) &
-              Bind(library, "curl_multi_init", curl.multi_init) &
-              Bind(library, "curl_multi_add_handle", curl.multi_add_handle) &
-              Bind(library, "curl_multi_remove_handle", curl.multi_remove_handle) &
-              Bind(library, "curl_multi_perform", curl.multi_perform) &
-              Bind(library, "curl_multi_info_read", curl.multi_info_read) &
-              Bind(library, "curl_multi_cleanup", curl.multi_cleanup);
+    bool ok = true;
+    ok = Bind(library, "curl_global_init", curl.global_init) && ok;
+    ok = Bind(library, "curl_easy_init", curl.easy_init) && ok;
+    ok = Bind(library, "curl_easy_setopt", curl.easy_setopt) && ok;
+    ok = Bind(library, "curl_easy_getinfo", curl.easy_getinfo) && ok;
+    ok = Bind(library, "curl_easy_strerror", curl.easy_strerror) && ok;
+    ok = Bind(library, "curl_easy_cleanup", curl.easy_cleanup) && ok;
+    ok = Bind(library, "curl_multi_init", curl.multi_init) && ok;
+    ok = Bind(library, "curl_multi_add_handle", curl.multi_add_handle) && ok;
+    ok = Bind(library, "curl_multi_remove_handle", curl.multi_remove_handle) && ok;
+    ok = Bind(library, "curl_multi_perform", curl.multi_perform) && ok;
+    ok = Bind(library, "curl_multi_info_read", curl.multi_info_read) && ok;
+    ok = Bind(library, "curl_multi_cleanup", curl.multi_cleanup) && ok;
+    curl.ok = ok;
     curl.ok = curl.ok && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   });
   return curl;

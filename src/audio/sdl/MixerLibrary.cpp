@@ -27,21 +27,22 @@ const MixerLibrary* MixerLibrary::Get(std::string& error) {
     if (library == nullptr) {
       failure = std::string("cannot load ") + kMixerLibrary + ": " + SDL_GetError();
     } else {
-      bool ok = Bind(library, "Mix_Init", table.Init, failure) &
-                Bind(library, "Mix_Quit", table.Quit, failure) &
-                Bind(library, "Mix_OpenAudioDevice", table.OpenAudioDevice, failure) &
-                Bind(library, "Mix_CloseAudio", table.CloseAudio, failure) &
-                Bind(library, "Mix_AllocateChannels", table.AllocateChannels, failure) &
-                Bind(library, "Mix_LoadWAV_RW", table.LoadWAV_RW, failure) &
-                Bind(library, "Mix_QuickLoad_RAW", table.QuickLoad_RAW, failure) &
-                Bind(library, "Mix_FreeChunk", table.FreeChunk, failure) &
-                Bind(library, "Mix_PlayChannelTimed", table.PlayChannelTimed, failure) &
-                Bind(library, "Mix_HaltChannel", table.HaltChannel, failure) &
-                Bind(library, "Mix_Pause", table.Pause, failure) &
-                Bind(library, "Mix_Resume", table.Resume, failure) &
-                Bind(library, "Mix_Paused", table.Paused, failure) &
-                Bind(library, "Mix_Playing", table.Playing, failure) &
-                Bind(library, "Mix_Volume", table.Volume, failure);
+      bool ok = true;
+      ok = Bind(library, "Mix_Init", table.Init, failure) && ok;
+      ok = Bind(library, "Mix_Quit", table.Quit, failure) && ok;
+      ok = Bind(library, "Mix_OpenAudioDevice", table.OpenAudioDevice, failure) && ok;
+      ok = Bind(library, "Mix_CloseAudio", table.CloseAudio, failure) && ok;
+      ok = Bind(library, "Mix_AllocateChannels", table.AllocateChannels, failure) && ok;
+      ok = Bind(library, "Mix_LoadWAV_RW", table.LoadWAV_RW, failure) && ok;
+      ok = Bind(library, "Mix_QuickLoad_RAW", table.QuickLoad_RAW, failure) && ok;
+      ok = Bind(library, "Mix_FreeChunk", table.FreeChunk, failure) && ok;
+      ok = Bind(library, "Mix_PlayChannelTimed", table.PlayChannelTimed, failure) && ok;
+      ok = Bind(library, "Mix_HaltChannel", table.HaltChannel, failure) && ok;
+      ok = Bind(library, "Mix_Pause", table.Pause, failure) && ok;
+      ok = Bind(library, "Mix_Resume", table.Resume, failure) && ok;
+      ok = Bind(library, "Mix_Paused", table.Paused, failure) && ok;
+      ok = Bind(library, "Mix_Playing", table.Playing, failure) && ok;
+      ok = Bind(library, "Mix_Volume", table.Volume, failure) && ok;
       loaded = ok;
       if (!ok) SDL_UnloadObject(library);
     }
