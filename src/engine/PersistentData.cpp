@@ -33,23 +33,6 @@ std::string Reason(const std::string& what, const std::string& path, int err) {
   return "cannot " + what + " " + path + ": " + std::strerror(err);
 }
 
-std::string ParentOf(const std::string& path) {
-  std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string SyncFolder(const std::string& folder) {
-  BeforeCall("open", folder);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Reason("open the folder", folder, errno);
-  std::string error;
-  BeforeCall("fsync", folder);
-  if (::fsync(fd) != 0) error = Reason("flush the folder", folder, errno);
-  ::close(fd);
-  return error;
-}
-
 // One folder whose parent exists.
 std::string MakeOne(const std::string& path) {
   BeforeCall("mkdir", path);
@@ -70,6 +53,31 @@ std::string Resolve() {
   if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return Trim(xdg) + "/rollgame";
   if (std::string home = Env("HOME"); !home.empty()) return Trim(home) + "/.local/share/rollgame";
   return ".";
+}
+
+std::string ParentOf(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string SyncFolder(const std::string& folder) {
+  BeforeCall("open", folder);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Reason("open the folder", folder, errno);
+  std::string error;
+  BeforeCall("fsync", folder);
+  if (::fsync(fd) != 0) error = Reason("flush the folder", folder, errno);
+  BeforeCall("close", folder);
+  ::close(fd);
+  return error;
+}
+
+std::string CacheFolder() {
+  if (std::string env = Env("ROLLGAME_CACHE_DIR"); !env.empty()) return Trim(env);
+  if (std::string xdg = Env("XDG_CACHE_HOME"); !xdg.empty()) return Trim(xdg) + "/rollgame";
+  if (std::string home = Env("HOME"); !home.empty()) return Trim(home) + "/.cache/rollgame";
+  return {};
 }
 
 std::string Path() {

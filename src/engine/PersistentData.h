@@ -18,11 +18,21 @@ std::string Resolve();
 void SetOverride(std::string dir);
 void ClearOverride();
 
+// The per-user cache folder (rasterised and downloaded pictures), by the same kind of rules:
+// ROLLGAME_CACHE_DIR, $XDG_CACHE_HOME/rollgame, ~/.cache/rollgame; empty when there is no home.
+// Nothing is made here: each cache makes its own folder with the mode it needs.
+std::string CacheFolder();
+
 // Makes `path` and every missing folder above it. Each folder made is flushed into its parent
 // (fsync of the parent), so that after a power cut a file saved inside is still reachable. An
 // existing folder is left alone; an existing file in the way is an error. Returns the empty text
 // on success, else a reason naming the path.
 std::string MakeFolders(const std::string& path);
+// Flushes a folder's entries to the disk (fsync of the folder), so that a file made or renamed in
+// it survives a power cut. The empty text on success, else a reason naming the folder.
+std::string SyncFolder(const std::string& folder);
+// The folder a path is in ("." for a bare name).
+std::string ParentOf(const std::string& path);
 
 // Test seam for the whole-file writes of the store: when set, the observer is told the name of
 // each system call that makes, writes, flushes, moves or removes a stored file or folder, just

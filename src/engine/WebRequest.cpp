@@ -5,10 +5,11 @@
 #include "engine/WebRequest.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <memory>
 #include <mutex>
+
+#include "engine/RuntimeLibrary.h"
 
 namespace engine {
 namespace {
@@ -32,35 +33,28 @@ struct Curl {
   bool ok = false;
 };
 
-template <class Fn>
-bool Bind(void* library, const char* name, Fn& out) {
-  out = reinterpret_cast<Fn>(::dlsym(library, name));
-  return out != nullptr;
-}
-
 // The functions, loaded and initialised at the first call; ok is false when the library (or its
 // global set-up) is not to be had.
 const Curl& Library() {
   static Curl curl;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* library = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return;
-    bool ok = true;
-    ok = Bind(library, "curl_global_init", curl.global_init) && ok;
-    ok = Bind(library, "curl_easy_init", curl.easy_init) && ok;
-    ok = Bind(library, "curl_easy_setopt", curl.easy_setopt) && ok;
-    ok = Bind(library, "curl_easy_getinfo", curl.easy_getinfo) && ok;
-    ok = Bind(library, "curl_easy_strerror", curl.easy_strerror) && ok;
-    ok = Bind(library, "curl_easy_cleanup", curl.easy_cleanup) && ok;
-    ok = Bind(library, "curl_multi_init", curl.multi_init) && ok;
-    ok = Bind(library, "curl_multi_add_handle", curl.multi_add_handle) && ok;
-    ok = Bind(library, "curl_multi_remove_handle", curl.multi_remove_handle) && ok;
-    ok = Bind(library, "curl_multi_perform", curl.multi_perform) && ok;
-    ok = Bind(library, "curl_multi_info_read", curl.multi_info_read) && ok;
-    ok = Bind(library, "curl_multi_cleanup", curl.multi_cleanup) && ok;
-    curl.ok = ok;
-    curl.ok = curl.ok && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    namespace lib = engine::RuntimeLibrary;
+    std::string failure;
+    void* library = lib::Open(kCurlLibrary, failure);
+    lib::Bind(library, kCurlLibrary, "curl_global_init", curl.global_init, failure);
+    lib::Bind(library, kCurlLibrary, "curl_easy_init", curl.easy_init, failure);
+    lib::Bind(library, kCurlLibrary, "curl_easy_setopt", curl.easy_setopt, failure);
+    lib::Bind(library, kCurlLibrary, "curl_easy_getinfo", curl.easy_getinfo, failure);
+    lib::Bind(library, kCurlLibrary, "curl_easy_strerror", curl.easy_strerror, failure);
+    lib::Bind(library, kCurlLibrary, "curl_easy_cleanup", curl.easy_cleanup, failure);
+    lib::Bind(library, kCurlLibrary, "curl_multi_init", curl.multi_init, failure);
+    lib::Bind(library, kCurlLibrary, "curl_multi_add_handle", curl.multi_add_handle, failure);
+    lib::Bind(library, kCurlLibrary, "curl_multi_remove_handle", curl.multi_remove_handle, failure);
+    lib::Bind(library, kCurlLibrary, "curl_multi_perform", curl.multi_perform, failure);
+    lib::Bind(library, kCurlLibrary, "curl_multi_info_read", curl.multi_info_read, failure);
+    lib::Bind(library, kCurlLibrary, "curl_multi_cleanup", curl.multi_cleanup, failure);
+    curl.ok = failure.empty() && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   });
   return curl;
 }

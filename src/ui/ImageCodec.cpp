@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "engine/RuntimeLibrary.h"
+
 namespace ui::image {
 namespace {
 
@@ -20,29 +22,20 @@ struct Library {
   std::string failure;
 };
 
-template <class Fn>
-void Bind(void* library, const char* name, Fn& out, std::string& failure) {
-  out = reinterpret_cast<Fn>(SDL_LoadFunction(library, name));
-  if (out == nullptr && failure.empty())
-    failure = std::string("the image library ") + kImageLibrary + " lacks " + name;
-}
-
 // Loaded once per process and never unloaded, as a linked library would stay.
 const Library& Get() {
   static Library library;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* handle = SDL_LoadObject(kImageLibrary);
-    if (handle == nullptr) {
-      library.failure =
-          std::string("cannot load the image library ") + kImageLibrary + ": " + SDL_GetError();
-      return;
-    }
-    Bind(handle, "IMG_Load", library.Load, library.failure);
-    Bind(handle, "IMG_Load_RW", library.LoadRW, library.failure);
-    Bind(handle, "IMG_isSVG", library.IsSVG, library.failure);
-    Bind(handle, "IMG_LoadSizedSVG_RW", library.LoadSizedSVG, library.failure);
-    Bind(handle, "IMG_SavePNG", library.SavePNG, library.failure);
+    namespace lib = engine::RuntimeLibrary;
+    std::string& failure = library.failure;
+    void* handle = lib::Open(kImageLibrary, failure);
+    lib::Bind(handle, kImageLibrary, "IMG_Load", library.Load, failure);
+    lib::Bind(handle, kImageLibrary, "IMG_Load_RW", library.LoadRW, failure);
+    lib::Bind(handle, kImageLibrary, "IMG_isSVG", library.IsSVG, failure);
+    lib::Bind(handle, kImageLibrary, "IMG_LoadSizedSVG_RW", library.LoadSizedSVG, failure);
+    lib::Bind(handle, kImageLibrary, "IMG_SavePNG", library.SavePNG, failure);
+    if (!failure.empty()) failure = "the image library: " + failure;
   });
   return library;
 }

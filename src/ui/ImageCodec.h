@@ -1,8 +1,8 @@
 // Picture decoding and PNG writing through SDL2_image, which is loaded by name at the first use
 // rather than linked: it brings in a dozen decoder libraries (TIFF, WebP, JPEG, ...) that a start
 // with every raster already cached (ui/sdl/RasterCache.h) never needs. Each call fails with the
-// reason in `error` (including "cannot load the image library") and never throws. The functions
-// may run on any thread once loaded; the first call must come from the main thread.
+// reason in `error` (including "the image library: cannot load ...") and never throws. The
+// functions may run on any thread once loaded; the first call must come from the main thread.
 #pragma once
 
 #include <SDL.h>

@@ -27,12 +27,6 @@ std::string Reason(const std::string& what, const std::string& path, int err) {
   return "cannot " + what + " " + path + ": " + std::strerror(err);
 }
 
-std::string FolderOf(const std::string& path) {
-  std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -44,18 +38,6 @@ std::string WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::str
     done += static_cast<std::size_t>(n);
   }
   return {};
-}
-
-std::string SyncFolder(const std::string& folder) {
-  BeforeCall("open", folder);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Reason("open the folder", folder, errno);
-  std::string error;
-  BeforeCall("fsync", folder);
-  if (::fsync(fd) != 0) error = Reason("flush the folder", folder, errno);
-  BeforeCall("close", folder);
-  ::close(fd);
-  return error;
 }
 
 // A new temporary file beside path, made with O_EXCL (and O_NOFOLLOW, so that a link planted
@@ -99,7 +81,7 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
     ::unlink(temp.c_str());
     return error;
   }
-  return SyncFolder(FolderOf(path));
+  return engine::PersistentData::SyncFolder(engine::PersistentData::ParentOf(path));
 }
 
 bool IsTemporaryName(const std::string& name) {

@@ -11,17 +11,14 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/PersistentData.h"
+
 namespace PictureCache {
 namespace {
 namespace fs = std::filesystem;
 
 constexpr mode_t kFolderMode = 0700;
 constexpr const char* kNamePattern = "picture-XXXXXX";
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 // The folder, made private if missing; refused when it is a link or belongs to someone else.
 std::string PrepareFolder(const fs::path& folder) {
@@ -75,10 +72,7 @@ void Trim(const fs::path& folder, const fs::path& keep) {
 }  // namespace
 
 fs::path Folder() {
-  if (std::string own = Env("ROLLGAME_CACHE_DIR"); !own.empty()) return fs::path(own);
-  if (std::string xdg = Env("XDG_CACHE_HOME"); !xdg.empty()) return fs::path(xdg) / "rollgame";
-  if (std::string home = Env("HOME"); !home.empty()) return fs::path(home) / ".cache/rollgame";
-  return {};
+  return engine::PersistentData::CacheFolder();
 }
 
 std::optional<fs::path> Keep(std::span<const unsigned char> bytes, std::string& error) {

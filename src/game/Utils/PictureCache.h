@@ -1,5 +1,5 @@
 // Where downloaded pictures are kept for the renderer, which reads pictures from files: the
-// per-user cache folder $XDG_CACHE_HOME/rollgame (else ~/.cache/rollgame), private to the user
+// per-user cache folder (engine::PersistentData::CacheFolder), private to the user
 // (mode 0700). Each picture gets a new file of its own, created exclusively under a random name,
 // so nothing can be made to write through a link or into another's file. The folder is kept
 // under kCapBytes: after each new picture the oldest ones go.

@@ -1,10 +1,10 @@
 // Comparing a frame's draw calls with the last drawn frame's (see FrameChanges.h).
 #include "ui/sdl/FrameChanges.h"
 
+#include "ui/sdl/Fnv1a.h"
+
 namespace ui::sdl {
 namespace {
-constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
 void Grow(SDL_Rect& into, const SDL_Rect& add, bool& any) {
   if (add.w <= 0 || add.h <= 0) return;
@@ -18,9 +18,7 @@ void Grow(SDL_Rect& into, const SDL_Rect& add, bool& any) {
 }  // namespace
 
 std::uint64_t FrameChanges::Hash(std::string_view bytes, std::uint64_t seed) {
-  std::uint64_t h = kFnvOffset ^ seed;
-  for (unsigned char c : bytes) h = (h ^ c) * kFnvPrime;
-  return h;
+  return Fnv1a(bytes, seed);
 }
 
 FrameChanges::Change FrameChanges::Compare(int width, int height, SDL_Rect& part) const {

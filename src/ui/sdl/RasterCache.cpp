@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PersistentData.h"
+#include "ui/sdl/Fnv1a.h"
 
 namespace ui::sdl {
 namespace {
@@ -23,8 +25,6 @@ constexpr const char* kSuffix = ".raster";
 constexpr mode_t kFolderMode = 0700;
 // Entries larger than this are not kept (a 4096 x 4096 raster, the renderer's own bound).
 constexpr std::uint64_t kMaxEntryPixels = 4096ull * 4096ull;
-constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
 struct Header {
   std::array<char, 8> magic;
@@ -55,11 +55,6 @@ std::uint64_t PixelSum(const std::uint8_t* data, std::size_t bytes) {
   return h;
 }
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? std::string(v) : std::string();
-}
-
 bool WriteAll(int fd, const void* data, std::size_t bytes) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (bytes > 0) {
@@ -75,16 +70,8 @@ bool WriteAll(int fd, const void* data, std::size_t bytes) {
 }  // namespace
 
 std::filesystem::path RasterCache::DefaultFolder() {
-  std::string base = Env("ROLLGAME_CACHE_DIR");
-  if (base.empty()) {
-    std::string xdg = Env("XDG_CACHE_HOME");
-    if (!xdg.empty() && xdg.front() == '/') base = xdg + "/rollgame";
-  }
-  if (base.empty()) {
-    std::string home = Env("HOME");
-    if (home.empty() || home.front() != '/') return {};
-    base = home + "/.cache/rollgame";
-  }
+  std::string base = engine::PersistentData::CacheFolder();
+  if (base.empty()) return {};
   return std::filesystem::path(base) / "rasters";
 }
 
@@ -105,9 +92,7 @@ RasterCache::RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes)
 }
 
 std::uint64_t RasterCache::ContentKey(std::string_view bytes) {
-  std::uint64_t h = kFnvOffset;
-  for (unsigned char c : bytes) h = (h ^ c) * kFnvPrime;
-  return h;
+  return Fnv1a(bytes);
 }
 
 std::filesystem::path RasterCache::EntryPath(std::uint64_t key, int w, int h) const {

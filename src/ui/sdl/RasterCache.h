@@ -27,8 +27,8 @@ class RasterCache {
   // Beyond this the oldest entries are removed at start-up.
   static constexpr std::uintmax_t kDefaultMaxBytes = 128ull << 20;
 
-  // $ROLLGAME_CACHE_DIR, else $XDG_CACHE_HOME/rollgame, else ~/.cache/rollgame; with
-  // "rasters" appended. Empty when none can be found (no home): the cache is then off.
+  // The per-user cache folder (engine::PersistentData::CacheFolder) with "rasters" appended.
+  // Empty when there is none (no home): the cache is then off.
   static std::filesystem::path DefaultFolder();
 
   // Creates the folder if needed and trims it to maxBytes. A folder that cannot be made turns
