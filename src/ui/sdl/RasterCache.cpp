@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,7 @@
 namespace ui::sdl {
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'R', 'G', 'R', 'A', 'S', 'T', 'R', '2'};
+constexpr std::array<char, 8> kMagic = {'R', 'G', 'R', 'A', 'S', 'T', 'R', '3'};
 constexpr const char* kSuffix = ".raster";
 constexpr mode_t kFolderMode = 0700;
 // Entries larger than this are not kept (a 4096 x 4096 raster, the renderer's own bound).
@@ -34,15 +35,13 @@ struct Header {
   std::uint64_t pixelSum;
 };
 
-// Entries hold pixels in the layout the renderers' textures use, so a cached raster becomes a
-// texture by a plain copy.
-constexpr Uint32 kEntryFormat = SDL_PIXELFORMAT_ARGB8888;
 // Independent lanes of the pixel checksum: a chain of multiplies per lane, run side by side.
 constexpr int kSumLanes = 4;
 
-// A checksum of the pixels, a word per lane at a time (the pixel rows are whole words long).
-std::uint64_t PixelSum(const std::uint8_t* data, std::size_t bytes) {
-  std::uint64_t lane[kSumLanes] = {kFnvOffset, kFnvOffset ^ 1, kFnvOffset ^ 2, kFnvOffset ^ 3};
+// The checksum of a row of pixels continuing that of the rows above it (seed), a word per lane
+// at a time. Row by row, so pixels with gaps between their rows sum as the stored rows do.
+std::uint64_t RowSum(std::uint64_t seed, const std::uint8_t* data, std::size_t bytes) {
+  std::uint64_t lane[kSumLanes] = {seed, seed ^ 1, seed ^ 2, seed ^ 3};
   constexpr std::size_t kStep = sizeof(std::uint64_t) * kSumLanes;
   std::size_t i = 0;
   for (; i + kStep <= bytes; i += kStep) {
@@ -55,6 +54,29 @@ std::uint64_t PixelSum(const std::uint8_t* data, std::size_t bytes) {
   return h;
 }
 
+std::size_t RowBytes(const RasterPixels& p) { return static_cast<std::size_t>(p.w) * 4; }
+const std::uint8_t* Row(const RasterPixels& p, int y) {
+  return static_cast<const std::uint8_t*>(p.pixels) + static_cast<std::size_t>(y) * p.pitch;
+}
+
+std::uint64_t PixelSum(const RasterPixels& p) {
+  std::uint64_t h = kFnvOffset;
+  for (int y = 0; y < p.h; ++y) h = RowSum(h, Row(p, y), RowBytes(p));
+  return h;
+}
+
+bool ReadAll(int fd, void* data, std::size_t bytes) {
+  auto* p = static_cast<std::uint8_t*>(data);
+  while (bytes > 0) {
+    ssize_t n = ::read(fd, p, bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool WriteAll(int fd, const void* data, std::size_t bytes) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (bytes > 0) {
@@ -64,6 +86,16 @@ bool WriteAll(int fd, const void* data, std::size_t bytes) {
     p += n;
     bytes -= static_cast<std::size_t>(n);
   }
+  return true;
+}
+
+// Whole rows in one call when nothing lies between them, as in every texture made here.
+template <class Io, class Bytes>
+bool EachRow(const RasterPixels& p, Bytes* base, Io io) {
+  std::size_t row = RowBytes(p);
+  if (static_cast<std::size_t>(p.pitch) == row) return io(base, row * p.h);
+  for (int y = 0; y < p.h; ++y)
+    if (!io(base + static_cast<std::size_t>(y) * p.pitch, row)) return false;
   return true;
 }
 
@@ -102,58 +134,37 @@ std::filesystem::path RasterCache::EntryPath(std::uint64_t key, int w, int h) co
   return folder_ / name;
 }
 
-SDL_Surface* RasterCache::Find(std::uint64_t key, int w, int h) const {
-  if (!enabled_ || w <= 0 || h <= 0) return nullptr;
-  std::FILE* file = std::fopen(EntryPath(key, w, h).c_str(), "rb");
-  if (file == nullptr) return nullptr;
+bool RasterCache::Find(std::uint64_t key, const RasterPixels& into) const {
+  if (!enabled_ || into.pixels == nullptr || into.w <= 0 || into.h <= 0) return false;
+  int fd = ::open(EntryPath(key, into.w, into.h).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   Header header{};
-  SDL_Surface* surface = nullptr;
-  if (std::fread(&header, sizeof header, 1, file) == 1 && header.magic == kMagic &&
-      header.width == static_cast<std::uint32_t>(w) &&
-      header.height == static_cast<std::uint32_t>(h) && header.contentKey == key) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kEntryFormat);
-  }
-  if (surface != nullptr) {
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
-    std::size_t row = static_cast<std::size_t>(w) * 4;
-    bool ok = true;
-    for (int y = 0; y < h && ok; ++y)
-      ok = std::fread(pixels + static_cast<std::size_t>(y) * surface->pitch, 1, row, file) == row;
-    std::uint64_t sum = kFnvOffset;
-    if (ok && surface->pitch == static_cast<int>(row)) sum = PixelSum(pixels, row * h);
-    ok = ok && std::fgetc(file) == EOF && surface->pitch == static_cast<int>(row) &&
-         sum == header.pixelSum;
-    if (!ok) {
-      SDL_FreeSurface(surface);
-      surface = nullptr;
-    }
-  }
-  std::fclose(file);
-  return surface;
+  bool ok = ReadAll(fd, &header, sizeof header) && header.magic == kMagic &&
+            header.width == static_cast<std::uint32_t>(into.w) &&
+            header.height == static_cast<std::uint32_t>(into.h) && header.contentKey == key &&
+            EachRow(into, static_cast<std::uint8_t*>(into.pixels),
+                    [fd](std::uint8_t* at, std::size_t bytes) { return ReadAll(fd, at, bytes); });
+  char past = 0;
+  ok = ok && ::read(fd, &past, 1) == 0;
+  ::close(fd);
+  return ok && PixelSum(into) == header.pixelSum;
 }
 
-void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) const {
-  if (!enabled_ || surface == nullptr || surface->w <= 0 || surface->h <= 0) return;
-  if (static_cast<std::uint64_t>(surface->w) * surface->h > kMaxEntryPixels) return;
-  SDL_Surface* rgba = surface->format->format == kEntryFormat
-                          ? surface
-                          : SDL_ConvertSurfaceFormat(surface, kEntryFormat, 0);
-  if (rgba == nullptr) return;
-  std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-  std::vector<std::uint8_t> pixels(row * rgba->h);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(pixels.data() + y * row,
-                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
-  Header header{kMagic, static_cast<std::uint32_t>(rgba->w), static_cast<std::uint32_t>(rgba->h),
-                key, PixelSum(pixels.data(), pixels.size())};
-  std::filesystem::path target = EntryPath(key, rgba->w, rgba->h);
-  if (rgba != surface) SDL_FreeSurface(rgba);
-
+void RasterCache::Store(std::uint64_t key, const RasterPixels& from) const {
+  if (!enabled_ || from.pixels == nullptr || from.w <= 0 || from.h <= 0) return;
+  if (static_cast<std::uint64_t>(from.w) * from.h > kMaxEntryPixels) return;
+  Header header{kMagic, static_cast<std::uint32_t>(from.w), static_cast<std::uint32_t>(from.h), key,
+                PixelSum(from)};
+  std::filesystem::path target = EntryPath(key, from.w, from.h);
   // A temporary name of this writer's own, created exclusively (never through a link).
   std::string temp = target.string() + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return;
-  bool ok = WriteAll(fd, &header, sizeof header) && WriteAll(fd, pixels.data(), pixels.size());
+  bool ok = WriteAll(fd, &header, sizeof header) &&
+            EachRow(from, static_cast<const std::uint8_t*>(from.pixels),
+                    [fd](const std::uint8_t* at, std::size_t bytes) {
+                      return WriteAll(fd, at, bytes);
+                    });
   ok = ::close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
 }

@@ -5,7 +5,8 @@
 // A raster is keyed by the SVG document's bytes and the pixel size it was made at, so an edited
 // picture or a new window size simply makes a new entry. Each entry is one file
 // "<content hash>-<w>x<h>.raster" holding a small header (magic, size, content hash, a checksum
-// of the pixels) and the pixels as ARGB8888 words. Entries are written to a temporary file of their
+// of the pixels) and the pixels as ARGB8888 words, row after row. A raster is read straight into
+// the memory it is drawn from (a locked texture), so a hit costs one read and no copy. Entries are written to a temporary file of their
 // own and renamed into place, so a reader sees a whole entry or none; one that is damaged anyway (a
 // power cut before the data reached the disk) fails its checksum and is ignored and replaced. At
 // start-up the folder is trimmed to its size bound, oldest entries first.
@@ -14,13 +15,17 @@
 // survey's worker threads. Failures are not errors to the game: a miss just rasterises.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 
 namespace ui::sdl {
+
+// w x h ARGB8888 pixels somewhere in memory (a locked texture, a surface), rows pitch bytes apart.
+struct RasterPixels {
+  void* pixels = nullptr;
+  int w = 0, h = 0, pitch = 0;
+};
 
 class RasterCache {
  public:
@@ -40,10 +45,11 @@ class RasterCache {
 
   // The content key of an SVG document's bytes.
   static std::uint64_t ContentKey(std::string_view bytes);
-  // The raster of the document with this key at w x h pixels, or null (miss, damaged entry).
-  SDL_Surface* Find(std::uint64_t key, int w, int h) const;
+  // Reads the raster of the document with this key at into's size into its pixels; false on a
+  // miss or a damaged entry (into's pixels are then undefined).
+  bool Find(std::uint64_t key, const RasterPixels& into) const;
   // Keeps a raster; best effort (a full disk just means a miss next time).
-  void Store(std::uint64_t key, SDL_Surface* surface) const;
+  void Store(std::uint64_t key, const RasterPixels& from) const;
 
   std::filesystem::path EntryPath(std::uint64_t key, int w, int h) const;
 

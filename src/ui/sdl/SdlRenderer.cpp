@@ -50,50 +50,82 @@ bool IsSvg(const std::filesystem::path& file) {
   });
 }
 
-// Reads an SVG file and rasterises it at w x h pixels, or takes the raster from the cache when an
-// earlier run made it from the same document; null with the reason in error. Touches no renderer
-// and no shared state, so it may run on any thread.
-SDL_Surface* RasteriseSvg(const std::filesystem::path& file, int w, int h, const RasterCache* cache,
-                          std::string& error) {
+// Copies a raster into the texture's pixels, in their layout. The SVG reader keeps the document's
+// shape, so a picture drawn at another shape comes out smaller one way; it is stretched here as
+// the renderer would have stretched it when drawing.
+bool CopyRaster(SDL_Surface* surface, const RasterPixels& into, std::string& error) {
+  if (surface->w == into.w && surface->h == into.h) {
+    if (SDL_ConvertPixels(into.w, into.h, surface->format->format, surface->pixels,
+                          surface->pitch, kTextureFormat, into.pixels, into.pitch) == 0)
+      return true;
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_Surface* source = surface->format->format == kTextureFormat
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(into.pixels, into.w, into.h, 32,
+                                                           into.pitch, kTextureFormat);
+  bool done = source && target && SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
+  if (!done) error = SDL_GetError();
+  if (target) SDL_FreeSurface(target);
+  if (source && source != surface) SDL_FreeSurface(source);
+  return done;
+}
+
+// Rasterises an SVG file into the pixels given (the locked texture it will be drawn from), or
+// takes the raster from the cache when an earlier run made it from the same document; false with
+// the reason in error. Touches no renderer and no shared state, so it may run on any thread.
+bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
+                  const RasterCache* cache, std::string& error) {
   std::size_t size = 0;
   void* bytes = SDL_LoadFile(file.c_str(), &size);
   if (!bytes) {
     error = SDL_GetError();
-    return nullptr;
+    return false;
   }
   std::uint64_t key = 0;
-  SDL_Surface* surface = nullptr;
+  bool done = false;
   if (cache) {
     key = RasterCache::ContentKey(std::string_view(static_cast<const char*>(bytes), size));
-    surface = cache->Find(key, w, h);
+    done = cache->Find(key, into);
   }
-  if (!surface) {
+  if (!done) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    SDL_Surface* surface = nullptr;
     // The SVG reader leaks its document when handed something that is no SVG at all.
     if (!rw)
       error = SDL_GetError();
     else if (!image::IsSvg(rw))
       error = "not an SVG document";
     else
-      surface = image::LoadSizedSvg(rw, w, h, error);
-    // In the textures' own layout, so a texture is made by a plain copy (and so is a cache entry).
-    if (surface && surface->format->format != kTextureFormat) {
-      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
-      SDL_FreeSurface(surface);
-      surface = converted;
-      if (!surface) error = SDL_GetError();
-    }
-    if (surface && cache) cache->Store(key, surface);
+      surface = image::LoadSizedSvg(rw, into.w, into.h, error);
+    if (surface) done = CopyRaster(surface, into, error);
+    if (done && cache) cache->Store(key, into);
+    if (surface) SDL_FreeSurface(surface);
     if (rw) SDL_RWclose(rw);
   }
   SDL_free(bytes);
-  return surface;
+  return done;
 }
 
 // Marks (as its user data) a picture texture without a single translucent pixel. Such a picture
 // drawn at full alpha is copied rather than blended, several times cheaper on the software
 // renderer for the full-screen backgrounds.
 char kOpaqueTexture;
+
+bool IsOpaque(const RasterPixels& p) {
+  constexpr Uint32 kAlpha = 0xff000000u;  // of kTextureFormat
+  for (int y = 0; y < p.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p.pixels) +
+                                                      static_cast<std::size_t>(y) * p.pitch);
+    // A whole row at once (no early exit inside), which the compiler turns into vector code.
+    Uint32 all = kAlpha;
+    for (int x = 0; x < p.w; ++x) all &= row[x];
+    if ((all & kAlpha) != kAlpha) return false;
+  }
+  return true;
+}
 
 bool IsOpaque(const SDL_Surface* surface) {
   const SDL_PixelFormat* f = surface->format;
@@ -234,7 +266,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
     const std::string& file = picture.file.native();
     if (IsSvg(picture.file) && !unreadable_.contains(file) &&
         pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
-      wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+      wanted_.emplace_back(picture.file, w, h);
     changes_.Note({FrameChanges::kPicture, FrameChanges::Hash(file, Size(w, h)), 0, ToByte(alpha),
                    static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), Covering(dest)});
     return;
@@ -261,7 +293,7 @@ void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> 
     const std::string& file = picture.file.native();
     if (IsSvg(picture.file) && !unreadable_.contains(file) &&
         pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
-      wanted_.push_back(Raster{picture.file, w, h, nullptr, {}});
+      wanted_.emplace_back(picture.file, w, h);
     // The same picture may turn inside the same box, so the corners themselves tell the change.
     static_assert(sizeof(Vertex) == 5 * sizeof(float), "vertices are hashed as bytes");
     std::string_view corners(reinterpret_cast<const char*>(vertices.data()),
@@ -309,33 +341,93 @@ SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
 }
 
 SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool svg, int w, int h) {
+  if (svg) {
+    std::vector<Raster> one;
+    one.emplace_back(file, w, h);
+    MakeRasters(one);
+    return one.front().texture;
+  }
   std::string error;
-  SDL_Surface* surface =
-      svg ? RasteriseSvg(file, w, h, rasterCache_.get(), error) : image::Load(file.c_str(), error);
-  return MakeTexture(file, surface, error);
-}
-
-// Takes the surface (null: the picture could not be read, for the reason in error). A picture
-// that fails is not tried again at any size, so it is read and logged once.
-SDL_Texture* SdlRenderer::MakeTexture(const std::filesystem::path& file, SDL_Surface* surface,
-                                      const std::string& error) {
+  SDL_Surface* surface = image::Load(file.c_str(), error);
   if (!surface) {
-    unreadable_.insert(file.native());
-    engine::Log::Error("cannot read picture " + file.string() + ": " + error);
+    Unreadable(file, "cannot read picture " + file.string() + ": " + error);
     return nullptr;
   }
   bool opaque = IsOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
   SDL_FreeSurface(surface);
-  if (texture && opaque) SDL_SetTextureUserData(texture, &kOpaqueTexture);
   if (!texture) {
-    unreadable_.insert(file.native());
-    engine::Log::Error("cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
+    Unreadable(file, "cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
     return nullptr;
   }
+  Finish(texture, opaque);
+  return texture;
+}
+
+// A picture that fails is not tried again at any size, so it is read and logged once.
+void SdlRenderer::Unreadable(const std::filesystem::path& file, const std::string& why) {
+  unreadable_.insert(file.native());
+  engine::Log::Error(why);
+}
+
+void SdlRenderer::Finish(SDL_Texture* texture, bool opaque) {
+  if (opaque) SDL_SetTextureUserData(texture, &kOpaqueTexture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+}
+
+// Each raster goes straight into the texture it is drawn from: the textures are made and locked
+// here, filled by workers (from the cache, or rasterised) and unlocked again, so a cached raster
+// costs one read into the texture's memory and no copy.
+void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
+  for (Raster& r : rasters) {
+    r.texture =
+        SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+    if (r.texture && SDL_LockTexture(r.texture, nullptr, &r.pixels.pixels, &r.pixels.pitch) == 0) {
+      r.pixels.w = r.w;
+      r.pixels.h = r.h;
+      continue;
+    }
+    Unreadable(r.file,
+               "cannot make a texture of picture " + r.file.string() + ": " + SDL_GetError());
+    if (r.texture) SDL_DestroyTexture(r.texture);
+    r.texture = nullptr;
+  }
+  // Each worker takes the next raster until none is left. The workers are SDL threads because SDL
+  // keeps its error text per thread and frees it only for threads it started.
+  struct Job {
+    std::vector<Raster>* rasters;
+    const RasterCache* cache;
+    std::atomic<std::size_t> next{0};
+  } job{&rasters, rasterCache_.get()};
+  SDL_ThreadFunction work = [](void* data) {
+    auto* j = static_cast<Job*>(data);
+    for (std::size_t i = j->next++; i < j->rasters->size(); i = j->next++) {
+      Raster& r = (*j->rasters)[i];
+      if (!r.texture) continue;
+      r.done = RasteriseSvg(r.file, r.pixels, j->cache, r.error);
+      r.opaque = r.done && IsOpaque(r.pixels);
+    }
+    return 0;
+  };
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRasterThreads);
+  threads = std::min<unsigned>(threads, static_cast<unsigned>(rasters.size()));
+  std::vector<SDL_Thread*> workers;
+  for (unsigned i = 1; i < threads; ++i)
+    if (SDL_Thread* t = SDL_CreateThread(work, "svg raster", &job)) workers.push_back(t);
+  work(&job);
+  for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
+  for (Raster& r : rasters) {
+    if (!r.texture) continue;
+    SDL_UnlockTexture(r.texture);
+    if (r.done) {
+      Finish(r.texture, r.opaque);
+      continue;
+    }
+    SDL_DestroyTexture(r.texture);
+    r.texture = nullptr;
+    Unreadable(r.file, "cannot read picture " + r.file.string() + ": " + r.error);
+  }
 }
 
 void SdlRenderer::UseRasterCache(const std::filesystem::path& folder) {
@@ -362,32 +454,14 @@ void SdlRenderer::EndSurvey() {
                               return a.file == b.file && a.w == b.w && a.h == b.h;
                             }),
                 wanted_.end());
-  // Each worker takes the next raster until none is left; the surfaces come back to this thread,
-  // which alone touches the renderer and the cache. The workers are SDL threads because SDL
-  // keeps its error text per thread and frees it only for threads it started.
-  struct Job {
-    std::vector<Raster>* rasters;
-    const RasterCache* cache;
-    std::atomic<std::size_t> next{0};
-  } job{&wanted_, rasterCache_.get()};
-  SDL_ThreadFunction work = [](void* data) {
-    auto* j = static_cast<Job*>(data);
-    for (std::size_t i = j->next++; i < j->rasters->size(); i = j->next++) {
-      Raster& r = (*j->rasters)[i];
-      r.surface = RasteriseSvg(r.file, r.w, r.h, j->cache, r.error);
-    }
-    return 0;
-  };
-  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxRasterThreads);
-  threads = std::min<unsigned>(threads, static_cast<unsigned>(wanted_.size()));
-  std::vector<SDL_Thread*> workers;
-  for (unsigned i = 1; i < threads; ++i)
-    if (SDL_Thread* t = SDL_CreateThread(work, "svg raster", &job)) workers.push_back(t);
-  work(&job);
-  for (SDL_Thread* t : workers) SDL_WaitThread(t, nullptr);
+  // The largest first, so the last worker to finish does not start on the full-screen picture.
+  std::stable_sort(wanted_.begin(), wanted_.end(), [](const Raster& a, const Raster& b) {
+    return static_cast<long long>(a.w) * a.h > static_cast<long long>(b.w) * b.h;
+  });
+  MakeRasters(wanted_);
   for (Raster& r : wanted_)
-    if (SDL_Texture* texture = MakeTexture(r.file, r.surface, r.error))
-      pictures_.insert_or_assign(PictureKey{r.file.native(), r.w, r.h}, Cached{texture, frame_});
+    if (r.texture)
+      pictures_.insert_or_assign(PictureKey{r.file.native(), r.w, r.h}, Cached{r.texture, frame_});
   wanted_.clear();
 }
 

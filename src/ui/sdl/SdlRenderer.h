@@ -116,16 +116,22 @@ class SdlRenderer : public Renderer {
     }
   };
 
+  // An SVG raster to make: the texture it goes into, locked while its pixels are written.
   struct Raster {
+    Raster(std::filesystem::path f, int width, int height)
+        : file(std::move(f)), w(width), h(height) {}
     std::filesystem::path file;
     int w = 0, h = 0;
-    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    RasterPixels pixels;
+    bool done = false, opaque = false;
     std::string error;
   };
   SDL_Texture* PictureTexture(const Picture& picture, int w, int h);
   SDL_Texture* LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
-  SDL_Texture* MakeTexture(const std::filesystem::path& file, SDL_Surface* surface,
-                           const std::string& error);
+  void MakeRasters(std::vector<Raster>& rasters);
+  void Finish(SDL_Texture* texture, bool opaque);
+  void Unreadable(const std::filesystem::path& file, const std::string& why);
   SDL_Texture* TextTexture(const std::string& utf8, int px, bool bold);
   TTF_Font* Font(int px, bool bold);
   void ReportOnce(const std::string& file, const std::string& what);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "ui/sdl/SdlRenderer.h"
@@ -19,9 +20,23 @@ namespace {
 constexpr int kW = 8, kH = 4;
 
 SurfacePtr Filled(int w, int h, Color c) {
-  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
   return s;
+}
+RasterPixels View(SDL_Surface* s) { return RasterPixels{s->pixels, s->w, s->h, s->pitch}; }
+RasterPixels View(const SurfacePtr& s) { return View(s.get()); }
+
+// Keeps a w x h raster of one colour under key.
+void StoreFilled(const RasterCache& cache, std::uint64_t key, int w, int h, Color c) {
+  cache.Store(key, View(Filled(w, h, c)));
+}
+
+// What the cache has under key at w x h, or null.
+SurfacePtr Found(const RasterCache& cache, std::uint64_t key, int w, int h) {
+  SurfacePtr into = Filled(w, h, kBlack);
+  if (!cache.Find(key, View(into))) return nullptr;
+  return into;
 }
 
 Color FirstPixel(SDL_Surface* s) {
@@ -43,22 +58,48 @@ TEST(RasterCache, AStoredRasterIsFoundWithItsPixels) {
   RasterCache cache(dir.Path() / "rasters");
   ASSERT_TRUE(cache.Enabled());
   std::uint64_t key = RasterCache::ContentKey("<svg/>");
-  cache.Store(key, Filled(kW, kH, kGreen).get());
-  SurfacePtr found(cache.Find(key, kW, kH));
+  StoreFilled(cache, key, kW, kH, kGreen);
+  SurfacePtr found = Found(cache, key, kW, kH);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->w, kW);
-  EXPECT_EQ(found->h, kH);
   EXPECT_TRUE(Near(FirstPixel(found.get()), kGreen)) << Describe(FirstPixel(found.get()));
+  EXPECT_TRUE(Near(PixelAt(found.get(), kW - 1, kH - 1), kGreen));
+}
+
+// Pixels whose rows lie apart in memory (a texture's pitch may be wider than its rows) are stored
+// and found as the same rows; every pixel differs, so a row read into the wrong place shows.
+TEST(RasterCache, RowsWithGapsBetweenThemAreStoredAndFoundInPlace) {
+  constexpr int kGap = 3;  // words between one row's end and the next row
+  constexpr int kPitch = (kW + kGap) * 4;
+  auto numbered = [](std::vector<Uint32>& words, int pitchWords, Uint32 base) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) words[y * pitchWords + x] = base + y * 100 + x;
+  };
+  TempDir dir;
+  RasterCache cache(dir.Path());
+  std::vector<Uint32> gapped(kH * (kW + kGap), 0xdeadbeef), tight(kW * kH, 0);
+  numbered(gapped, kW + kGap, 0xff000000u);
+  cache.Store(1, RasterPixels{gapped.data(), kW, kH, kPitch});
+  ASSERT_TRUE(cache.Find(1, RasterPixels{tight.data(), kW, kH, kW * 4}));
+  std::vector<Uint32> expected(kW * kH);
+  numbered(expected, kW, 0xff000000u);
+  EXPECT_EQ(tight, expected) << "a gapped raster read back tight";
+
+  numbered(tight, kW, 0x80000000u);
+  cache.Store(2, RasterPixels{tight.data(), kW, kH, kW * 4});
+  std::vector<Uint32> into(kH * (kW + kGap), 0x12345678), want = into;
+  numbered(want, kW + kGap, 0x80000000u);
+  ASSERT_TRUE(cache.Find(2, RasterPixels{into.data(), kW, kH, kPitch}));
+  EXPECT_EQ(into, want) << "a tight raster read into gapped rows, or the gaps written over";
 }
 
 TEST(RasterCache, AnotherDocumentOrSizeIsAMiss) {
   TempDir dir;
   RasterCache cache(dir.Path());
   std::uint64_t key = RasterCache::ContentKey("<svg width='1'/>");
-  cache.Store(key, Filled(kW, kH, kGreen).get());
+  StoreFilled(cache, key, kW, kH, kGreen);
   EXPECT_NE(RasterCache::ContentKey("<svg width='2'/>"), key);
-  EXPECT_EQ(cache.Find(RasterCache::ContentKey("<svg width='2'/>"), kW, kH), nullptr);
-  EXPECT_EQ(cache.Find(key, kW * 2, kH), nullptr);
+  EXPECT_EQ(Found(cache, RasterCache::ContentKey("<svg width='2'/>"), kW, kH), nullptr);
+  EXPECT_EQ(Found(cache, key, kW * 2, kH), nullptr);
 }
 
 TEST(RasterCache, ADamagedEntryIsIgnored) {
@@ -78,13 +119,13 @@ TEST(RasterCache, ADamagedEntryIsIgnored) {
     TempDir dir;
     RasterCache cache(dir.Path());
     std::uint64_t key = RasterCache::ContentKey("<svg/>");
-    cache.Store(key, Filled(kW, kH, kGreen).get());
+    StoreFilled(cache, key, kW, kH, kGreen);
     std::filesystem::path entry = cache.EntryPath(key, kW, kH);
     std::string bytes = ReadFile(entry);
     ASSERT_FALSE(bytes.empty());
     c.damage(bytes);
     WriteFile(entry, bytes);
-    EXPECT_EQ(cache.Find(key, kW, kH), nullptr) << "an entry " << c.what << " was used";
+    EXPECT_EQ(Found(cache, key, kW, kH), nullptr) << "an entry " << c.what << " was used";
   }
 }
 
@@ -94,7 +135,7 @@ TEST(RasterCache, TheFolderIsTrimmedOldestFirstAndLeftoverTemporariesGo) {
   {
     RasterCache cache(dir.Path());
     for (int i = 0; i < 3; ++i) {
-      cache.Store(static_cast<std::uint64_t>(i + 1), Filled(kW, kH, kGreen).get());
+      StoreFilled(cache, static_cast<std::uint64_t>(i + 1), kW, kH, kGreen);
       auto path = cache.EntryPath(static_cast<std::uint64_t>(i + 1), kW, kH);
       entryBytes = std::filesystem::file_size(path);
       std::filesystem::last_write_time(
@@ -114,8 +155,8 @@ TEST(RasterCache, AFolderThatCannotBeMadeTurnsTheCacheOff) {
   std::filesystem::path file = dir.Write("not-a-folder", "x");
   RasterCache cache(file / "rasters");
   EXPECT_FALSE(cache.Enabled());
-  cache.Store(1, Filled(kW, kH, kGreen).get());
-  EXPECT_EQ(cache.Find(1, kW, kH), nullptr);
+  StoreFilled(cache, 1, kW, kH, kGreen);
+  EXPECT_EQ(Found(cache, 1, kW, kH), nullptr);
 }
 
 TEST(RasterCache, DefaultFolderFollowsTheCacheSettings) {
@@ -164,13 +205,13 @@ TEST(RasterCache, ARendererDrawsFromTheCacheAndReplacesADamagedEntry) {
   RasterCache cache(folder);
   std::uint64_t key = RasterCache::ContentKey(svg);
   ASSERT_TRUE(std::filesystem::exists(cache.EntryPath(key, kSide, kSide)));
-  cache.Store(key, Filled(kSide, kSide, kBlue).get());
+  StoreFilled(cache, key, kSide, kSide, kBlue);
   draw(kBlue, "a later run takes the cached raster");
   std::string bytes = ReadFile(cache.EntryPath(key, kSide, kSide));
   bytes[bytes.size() / 2] ^= 0x7f;
   WriteFile(cache.EntryPath(key, kSide, kSide), bytes);
   draw(kRed, "a damaged entry is rasterised again");
-  SurfacePtr replaced(cache.Find(key, kSide, kSide));
+  SurfacePtr replaced = Found(cache, key, kSide, kSide);
   ASSERT_TRUE(replaced) << "the damaged entry was not replaced";
 }
 
