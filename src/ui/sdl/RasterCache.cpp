@@ -54,7 +54,9 @@ std::uint64_t RowSum(std::uint64_t seed, const std::uint8_t* data, std::size_t b
   return h;
 }
 
-std::size_t RowBytes(const RasterPixels& p) { return static_cast<std::size_t>(p.w) * 4; }
+std::size_t RowBytes(const RasterPixels& p) {
+  return static_cast<std::size_t>(p.w) * 4;
+}
 const std::uint8_t* Row(const RasterPixels& p, int y) {
   return static_cast<const std::uint8_t*>(p.pixels) + static_cast<std::size_t>(y) * p.pitch;
 }
@@ -160,11 +162,10 @@ void RasterCache::Store(std::uint64_t key, const RasterPixels& from) const {
   std::string temp = target.string() + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return;
-  bool ok = WriteAll(fd, &header, sizeof header) &&
-            EachRow(from, static_cast<const std::uint8_t*>(from.pixels),
-                    [fd](const std::uint8_t* at, std::size_t bytes) {
-                      return WriteAll(fd, at, bytes);
-                    });
+  bool ok =
+      WriteAll(fd, &header, sizeof header) &&
+      EachRow(from, static_cast<const std::uint8_t*>(from.pixels),
+              [fd](const std::uint8_t* at, std::size_t bytes) { return WriteAll(fd, at, bytes); });
   ok = ::close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
 }

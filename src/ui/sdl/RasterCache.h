@@ -6,10 +6,11 @@
 // picture or a new window size simply makes a new entry. Each entry is one file
 // "<content hash>-<w>x<h>.raster" holding a small header (magic, size, content hash, a checksum
 // of the pixels) and the pixels as ARGB8888 words, row after row. A raster is read straight into
-// the memory it is drawn from (a locked texture), so a hit costs one read and no copy. Entries are written to a temporary file of their
-// own and renamed into place, so a reader sees a whole entry or none; one that is damaged anyway (a
-// power cut before the data reached the disk) fails its checksum and is ignored and replaced. At
-// start-up the folder is trimmed to its size bound, oldest entries first.
+// the memory it is drawn from (a locked texture), so a hit costs one read and no copy. Entries are
+// written to a temporary file of their own and renamed into place, so a reader sees a whole entry
+// or none; one that is damaged anyway (a power cut before the data reached the disk) fails its
+// checksum and is ignored and replaced. At start-up the folder is trimmed to its size bound, oldest
+// entries first.
 //
 // Find and Store touch only the cache's files, never the renderer, so they may run on the
 // survey's worker threads. Failures are not errors to the game: a miss just rasterises.

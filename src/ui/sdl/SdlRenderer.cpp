@@ -55,8 +55,8 @@ bool IsSvg(const std::filesystem::path& file) {
 // the renderer would have stretched it when drawing.
 bool CopyRaster(SDL_Surface* surface, const RasterPixels& into, std::string& error) {
   if (surface->w == into.w && surface->h == into.h) {
-    if (SDL_ConvertPixels(into.w, into.h, surface->format->format, surface->pixels,
-                          surface->pitch, kTextureFormat, into.pixels, into.pitch) == 0)
+    if (SDL_ConvertPixels(into.w, into.h, surface->format->format, surface->pixels, surface->pitch,
+                          kTextureFormat, into.pixels, into.pitch) == 0)
       return true;
     error = SDL_GetError();
     return false;
@@ -381,8 +381,7 @@ void SdlRenderer::Finish(SDL_Texture* texture, bool opaque) {
 // costs one read into the texture's memory and no copy.
 void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
   for (Raster& r : rasters) {
-    r.texture =
-        SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+    r.texture = SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
     if (r.texture && SDL_LockTexture(r.texture, nullptr, &r.pixels.pixels, &r.pixels.pitch) == 0) {
       r.pixels.w = r.w;
       r.pixels.h = r.h;

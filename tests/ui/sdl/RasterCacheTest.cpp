@@ -24,8 +24,12 @@ SurfacePtr Filled(int w, int h, Color c) {
   SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
   return s;
 }
-RasterPixels View(SDL_Surface* s) { return RasterPixels{s->pixels, s->w, s->h, s->pitch}; }
-RasterPixels View(const SurfacePtr& s) { return View(s.get()); }
+RasterPixels View(SDL_Surface* s) {
+  return RasterPixels{s->pixels, s->w, s->h, s->pitch};
+}
+RasterPixels View(const SurfacePtr& s) {
+  return View(s.get());
+}
 
 // Keeps a w x h raster of one colour under key.
 void StoreFilled(const RasterCache& cache, std::uint64_t key, int w, int h, Color c) {
