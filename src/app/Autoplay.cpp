@@ -301,14 +301,8 @@ void Autoplay::PressCard(HomePageView& board, int itemType) {
 }
 
 void Autoplay::ObserveBomb(const HomePageView& board) {
-  if (armed_ && !board.readyBooming) {
-    if (lastBoomingState_ == 1)
-      ++result_.bombsExploded;
-    else
-      ++result_.bombsDefused;
-  }
-  armed_ = board.readyBooming;
-  lastBoomingState_ = board.boomingState;
+  result_.bombsDefused = board.bombsDefused;
+  result_.bombsExploded = board.bombsExploded;
 }
 
 bool Autoplay::Tap(const ui::Widget* widget, const char* what) {

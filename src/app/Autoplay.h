@@ -151,7 +151,5 @@ class Autoplay {
   AdPlan ad_;
   std::int64_t tooLateAt_ = -1;  // when to press the remove-bomb card too late; -1: never
   int againCard_ = -1;           // the card to press once more at the next press; -1: none
-  bool armed_ = false;           // the bomb flags seen at the last frame's end
-  int lastBoomingState_ = 0;
   engine::Loop::HookId inputHook_ = 0, frameEndHook_ = 0, activity_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -218,9 +219,11 @@ TEST(Autoplay, ASeededRunUsesAndMeetsTheRefusalOfEveryCardAndBothEndsOfABomb) {
     for (json& e : Events(trace, ev)) events.push_back(std::move(e));
   std::set<std::pair<int, std::string>> cards;
   std::set<std::string> bombs, ads, pages;
+  std::map<std::string, int> bombEnds;
   for (const auto& e : events) {
     if (e["ev"] == "card") cards.insert({e["item"].get<int>(), e["result"].get<std::string>()});
     if (e["ev"] == "bomb") bombs.insert(e["stage"].get<std::string>());
+    if (e["ev"] == "bomb") ++bombEnds[e["stage"].get<std::string>()];
     if (e["ev"] == "ad") ads.insert(e["result"].get<std::string>());
     if (e["ev"] == "page") pages.insert(e["name"].get<std::string>());
   }
@@ -234,6 +237,10 @@ TEST(Autoplay, ASeededRunUsesAndMeetsTheRefusalOfEveryCardAndBothEndsOfABomb) {
   EXPECT_TRUE(pages.count("DirectionsView")) << "a new player meets the directions";
   EXPECT_NE(last.out.find("600 rolls"), std::string::npos) << last.out;
   EXPECT_NE(last.out.find("cards used"), std::string::npos) << last.out;
-  EXPECT_NE(last.out.find("exploded"), std::string::npos) << last.out;
   EXPECT_NE(last.out.find("ads watched"), std::string::npos) << last.out;
+  // This run lands on a bomb while another counts down; the summary still counts every end.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(last.out, m, kSummary)) << last.out;
+  EXPECT_EQ(std::stoi(m[7]), bombEnds["defused"]) << last.out;
+  EXPECT_EQ(std::stoi(m[8]), bombEnds["boom"]) << last.out;
 }

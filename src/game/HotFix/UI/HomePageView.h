@@ -116,6 +116,9 @@ class HomePageView : public BaseUIView {
   bool isNeedShowTalk = true;
   bool readyBooming = false;
   std::int32_t boomingState = 0;
+  // How this board's bombs ended, for a run's summary: the flags above are shared by countdowns
+  // that overlap (a rebuilt board's second landing on a bomb), so they cannot tell every end.
+  int bombsDefused = 0, bombsExploded = 0;
   // Declared and never used, as the design has them.
   bool isInit = false;
   Enum::UserData* selfInfo = nullptr;

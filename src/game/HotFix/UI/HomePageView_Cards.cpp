@@ -261,6 +261,7 @@ engine::Task<void> HomePageView::CheckUseRemove(Mgr::AudioSourceHandle audioSour
           audio->DoAudioState(audioSourceData, Mgr::AudioState::Stop);
       isUseRemoveItem = false;
       readyBooming = false;
+      ++bombsDefused;
       TraceBomb("defused");
       co_return;
     }
@@ -276,6 +277,7 @@ engine::Task<void> HomePageView::CheckUseRemove(Mgr::AudioSourceHandle audioSour
 
 engine::Task<void> HomePageView::Boom() {
   try {
+    ++bombsExploded;
     TraceBomb("boom");
     Run([this] { return ShakeBoard(); });
     engine::Device::Current().Vibrate();
