@@ -14,8 +14,10 @@
 #include "audio/Output.h"
 
 GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
-  objects_.loop = std::make_unique<engine::Loop>(
-      options.headless ? engine::ClockMode::Virtual : engine::ClockMode::Wall, options.virtualStep);
+  objects_.loop = std::make_unique<engine::Loop>(options.headless || options.virtualClock
+                                                     ? engine::ClockMode::Virtual
+                                                     : engine::ClockMode::Wall,
+                                                 options.virtualStep);
   objects_.resources = std::make_unique<engine::Resources>(
       options.assets.empty() ? engine::Resources::DefaultRoot() : options.assets);
   engine::Resources::SetCurrent(objects_.resources.get());

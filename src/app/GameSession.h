@@ -30,6 +30,9 @@ struct SessionOptions {
   // Headless: how the virtual clock moves (from event to event, or 60 frames a second while
   // anything moves); both run the same events in the same order.
   engine::VirtualStep virtualStep = engine::VirtualStep::Events;
+  // The window on the virtual clock too: frames follow one another as fast as they are drawn
+  // (`rollgame rasters` draws the board's opening this way in a fraction of its real time).
+  bool virtualClock = false;
 };
 
 class GameSession {

@@ -28,6 +28,9 @@ struct DisplayOptions {
   int width = 540, height = 960;  // window size in screen points
   bool fullscreen = false;
   RendererKind renderer = RendererKind::Automatic;
+  // The folder SVG rasters are kept in between runs. Empty: the per-user cache folder, backed by
+  // the rasters the build prepared (ui/sdl/RasterCache.h); a folder given here is used alone.
+  std::string rasterFolder = {};
 };
 
 class Display {

@@ -101,6 +101,28 @@ bool EachRow(const RasterPixels& p, Bytes* base, Io io) {
   return true;
 }
 
+std::string EntryName(std::uint64_t key, int w, int h) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%dx%d%s", static_cast<unsigned long long>(key), w, h,
+                kSuffix);
+  return name;
+}
+
+bool ReadEntry(const std::filesystem::path& path, std::uint64_t key, const RasterPixels& into) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Header header{};
+  bool ok = ReadAll(fd, &header, sizeof header) && header.magic == kMagic &&
+            header.width == static_cast<std::uint32_t>(into.w) &&
+            header.height == static_cast<std::uint32_t>(into.h) && header.contentKey == key &&
+            EachRow(into, static_cast<std::uint8_t*>(into.pixels),
+                    [fd](std::uint8_t* at, std::size_t bytes) { return ReadAll(fd, at, bytes); });
+  char past = 0;
+  ok = ok && ::read(fd, &past, 1) == 0;
+  ::close(fd);
+  return ok && PixelSum(into) == header.pixelSum;
+}
+
 }  // namespace
 
 std::filesystem::path RasterCache::DefaultFolder() {
@@ -129,27 +151,20 @@ std::uint64_t RasterCache::ContentKey(std::string_view bytes) {
   return Fnv1a(bytes);
 }
 
+std::filesystem::path RasterCache::PreparedFolder() {
+  if (const char* env = std::getenv("ROLLGAME_PREPARED_RASTERS")) return env;
+  return ROLLGAME_PREPARED_RASTERS_DIR;
+}
+
 std::filesystem::path RasterCache::EntryPath(std::uint64_t key, int w, int h) const {
-  char name[64];
-  std::snprintf(name, sizeof name, "%016llx-%dx%d%s", static_cast<unsigned long long>(key), w, h,
-                kSuffix);
-  return folder_ / name;
+  return folder_ / EntryName(key, w, h);
 }
 
 bool RasterCache::Find(std::uint64_t key, const RasterPixels& into) const {
   if (!enabled_ || into.pixels == nullptr || into.w <= 0 || into.h <= 0) return false;
-  int fd = ::open(EntryPath(key, into.w, into.h).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  Header header{};
-  bool ok = ReadAll(fd, &header, sizeof header) && header.magic == kMagic &&
-            header.width == static_cast<std::uint32_t>(into.w) &&
-            header.height == static_cast<std::uint32_t>(into.h) && header.contentKey == key &&
-            EachRow(into, static_cast<std::uint8_t*>(into.pixels),
-                    [fd](std::uint8_t* at, std::size_t bytes) { return ReadAll(fd, at, bytes); });
-  char past = 0;
-  ok = ok && ::read(fd, &past, 1) == 0;
-  ::close(fd);
-  return ok && PixelSum(into) == header.pixelSum;
+  std::string name = EntryName(key, into.w, into.h);
+  return ReadEntry(folder_ / name, key, into) ||
+         (!prepared_.empty() && ReadEntry(prepared_ / name, key, into));
 }
 
 void RasterCache::Store(std::uint64_t key, const RasterPixels& from) const {

@@ -12,6 +12,10 @@
 // checksum and is ignored and replaced. At start-up the folder is trimmed to its size bound, oldest
 // entries first.
 //
+// A second, read-only folder may back the cache: the rasters the build prepared for the default
+// window (`rollgame rasters`), so that even a first start at that size rasterises nothing. Its
+// entries are read like the cache's own and never written, replaced or trimmed.
+//
 // Find and Store touch only the cache's files, never the renderer, so they may run on the
 // survey's worker threads. Failures are not errors to the game: a miss just rasterises.
 #pragma once
@@ -41,13 +45,21 @@ class RasterCache {
   // the cache off (Enabled() false), logged once as a warning.
   explicit RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes = kDefaultMaxBytes);
 
+  // The build's prepared rasters: ROLLGAME_PREPARED_RASTERS when set ("" for none), else the
+  // folder the build filled.
+  static std::filesystem::path PreparedFolder();
+
+  // Also reads entries from folder when this cache has none (empty: no such folder).
+  void ReadAlsoFrom(std::filesystem::path folder) { prepared_ = std::move(folder); }
+
   bool Enabled() const { return enabled_; }
   const std::filesystem::path& Folder() const { return folder_; }
 
   // The content key of an SVG document's bytes.
   static std::uint64_t ContentKey(std::string_view bytes);
-  // Reads the raster of the document with this key at into's size into its pixels; false on a
-  // miss or a damaged entry (into's pixels are then undefined).
+  // Reads the raster of the document with this key at into's size into its pixels, from this
+  // cache's folder or else the prepared one; false on a miss or a damaged entry (into's pixels
+  // are then undefined).
   bool Find(std::uint64_t key, const RasterPixels& into) const;
   // Keeps a raster; best effort (a full disk just means a miss next time).
   void Store(std::uint64_t key, const RasterPixels& from) const;
@@ -58,6 +70,7 @@ class RasterCache {
   void Trim(std::uintmax_t maxBytes) const;
 
   std::filesystem::path folder_;
+  std::filesystem::path prepared_;
   bool enabled_ = false;
 };
 

@@ -84,7 +84,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   display->keepsFrame_ =
       SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   display->renderer_ = std::make_unique<SdlRenderer>(r);
-  display->renderer_->UseRasterCache(RasterCache::DefaultFolder());
+  if (options.rasterFolder.empty())
+    display->renderer_->UseRasterCache(RasterCache::DefaultFolder(), RasterCache::PreparedFolder());
+  else
+    display->renderer_->UseRasterCache(options.rasterFolder);
 
   SDL_DisplayMode mode;
   int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0
@@ -218,10 +221,13 @@ void SdlDisplay::DrawFrame() {
   DrawRoot(*renderer_);
   renderer_->SetFramePart(nullptr);
   renderer_->Changes().Drawn();
+  if (renderer_->DrewStandIns()) redraw_ = true;
   PaceFrame();
 }
 
 void SdlDisplay::PaceFrame() {
+  // The virtual clock's frames are not the screen's: they follow one another unpaced.
+  if (loop_->Mode() == engine::ClockMode::Virtual) return;
   // A frame well under the interval means present did not wait for the screen; one about as long
   // means vsync works, and waiting as well would miss the next refresh.
   std::uint64_t now = SDL_GetPerformanceCounter();

@@ -27,6 +27,10 @@ constexpr float kEllipseEdgePixels = 4.0f;
 constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
 // The pixel layout of picture textures (and of the raster cache's entries).
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// A raster stands in for a size it must be enlarged to at most this many times (SdlRenderer.h).
+constexpr int kMaxStandInScale = 2;
+// Folded into the change hash of a picture drawn from a stand-in raster.
+constexpr std::uint64_t kStandInMark = 0x5157a9d1e4c3b2a1ull;
 // Worker threads of a survey's rasterising, at most.
 constexpr unsigned kMaxRasterThreads = 8;
 // Triangles that stretch a picture by a changing amount (a squashing die) would want a new raster
@@ -236,6 +240,7 @@ void SdlRenderer::SetFramePart(const SDL_Rect* part) {
 
 void SdlRenderer::EndFrame() {
   if (surveying_) return;
+  surveyed_ = false;
   Trim(pictures_, kMaxCachedPictures);
   Trim(texts_, kMaxCachedTexts);
   SDL_RenderPresent(target_);
@@ -264,10 +269,25 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
   if (w < 1 || h < 1) return;
   if (surveying_) {
     const std::string& file = picture.file.native();
-    if (IsSvg(picture.file) && !unreadable_.contains(file) &&
-        pictures_.find(PictureKeyView{file, w, h}) == pictures_.end())
-      wanted_.emplace_back(picture.file, w, h);
-    changes_.Note({FrameChanges::kPicture, FrameChanges::Hash(file, Size(w, h)), 0, ToByte(alpha),
+    const std::uint64_t drawn = FrameChanges::Hash(file, Size(w, h));
+    std::uint64_t noted = drawn;
+    if (IsSvg(picture.file)) {
+      drawnThisFrame_.push_back(drawn);
+      if (!unreadable_.contains(file) &&
+          pictures_.find(PictureKeyView{file, w, h}) == pictures_.end()) {
+        // A size not drawn in the last frame is passing by (a pop-in, a zoom): a raster the
+        // picture has stands in, scaled, rather than a new one at every size of the way. A
+        // stand-in draws as a change of its own, so the sharp raster replaces it once made.
+        if (StandIn(file, w, h) &&
+            !std::binary_search(drawnLastFrame_.begin(), drawnLastFrame_.end(), drawn)) {
+          noted = drawn ^ kStandInMark;
+          drewStandIns_ = true;
+        } else {
+          wanted_.emplace_back(picture.file, w, h);
+        }
+      }
+    }
+    changes_.Note({FrameChanges::kPicture, noted, 0, ToByte(alpha),
                    static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), Covering(dest)});
     return;
   }
@@ -332,12 +352,37 @@ SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
   auto it = pictures_.find(view);
   if (it == pictures_.end()) {
     if (unreadable_.contains(file)) return nullptr;
+    if (svg && surveyed_)
+      if (Cached* standIn = StandIn(file, w, h)) {
+        standIn->lastFrame = frame_;
+        return standIn->texture;
+      }
     SDL_Texture* texture = LoadPicture(picture.file, svg, w, h);
     if (!texture) return nullptr;
     it = pictures_.emplace(PictureKey{file, view.w, view.h}, Cached{texture, 0}).first;
   }
   it->second.lastFrame = frame_;
   return it->second.texture;
+}
+
+// The raster of file that best stands in at w x h: the smallest that needs no enlarging, else the
+// largest if it needs enlarging at most kMaxStandInScale times; null when there is none.
+SdlRenderer::Cached* SdlRenderer::StandIn(std::string_view file, int w, int h) {
+  Cached *fits = nullptr, *largest = nullptr;
+  long long fitsArea = 0, largestArea = 0;
+  bool largestNear = false;
+  for (auto it = pictures_.lower_bound(PictureKeyView{file, 0, 0});
+       it != pictures_.end() && it->first.file == file; ++it) {
+    const int rw = it->first.w, rh = it->first.h;
+    const long long area = static_cast<long long>(rw) * rh;
+    if (rw >= w && rh >= h && (!fits || area < fitsArea)) fits = &it->second, fitsArea = area;
+    if (!largest || area > largestArea) {
+      largest = &it->second, largestArea = area;
+      largestNear = rw * kMaxStandInScale >= w && rh * kMaxStandInScale >= h;
+    }
+  }
+  if (fits) return fits;
+  return largestNear ? largest : nullptr;
 }
 
 SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool svg, int w, int h) {
@@ -429,21 +474,28 @@ void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
   }
 }
 
-void SdlRenderer::UseRasterCache(const std::filesystem::path& folder) {
+void SdlRenderer::UseRasterCache(const std::filesystem::path& folder,
+                                 const std::filesystem::path& prepared) {
   rasterCache_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(folder);
   if (rasterCache_ && !rasterCache_->Enabled()) rasterCache_.reset();
+  if (rasterCache_) rasterCache_->ReadAlsoFrom(prepared);
 }
 
 // --- surveys ---------------------------------------------------------------------------------
 
 void SdlRenderer::BeginSurvey() {
   surveying_ = true;
+  drewStandIns_ = false;
   changes_.Begin();
   wanted_.clear();
+  drawnThisFrame_.clear();
 }
 
 void SdlRenderer::EndSurvey() {
   surveying_ = false;
+  surveyed_ = true;
+  std::sort(drawnThisFrame_.begin(), drawnThisFrame_.end());
+  drawnLastFrame_.swap(drawnThisFrame_);
   if (wanted_.empty()) return;
   std::sort(wanted_.begin(), wanted_.end(), [](const Raster& a, const Raster& b) {
     return std::tie(a.file, a.w, a.h) < std::tie(b.file, b.w, b.h);

@@ -6,7 +6,11 @@
 // is one texture, scaled smoothly. Triangles of a picture (turned attachments of an animation)
 // are drawn with SDL_RenderGeometry, which the software renderer of screenshots has too; their
 // SVG raster is the size the triangles stretch the picture to, rounded up to a step above a small
-// size so a picture that grows and shrinks does not need a new raster every frame. Text is rendered
+// size so a picture that grows and shrinks does not need a new raster every frame. In surveyed
+// frames (the window's), a picture drawn at a size it was not drawn at in the frame before is on
+// its way somewhere (a pop-in, a zoom): a raster it already has stands in, scaled (one at least as
+// large, or one at most twice enlarged), and the exact raster is made once the size holds for a
+// frame; DrewStandIns() then asks for that next frame. Text is rendered
 // with SDL_ttf, one white texture per (text, pixel size, weight), tinted and faded when drawn. Both
 // caches keep what the last frames used and drop the rest once they grow past a bound, so an idle
 // frame creates nothing and a frame that draws the same things as the one before allocates nothing.
@@ -64,14 +68,19 @@ class SdlRenderer : public Renderer {
   void BeginSurvey();
   void EndSurvey();
   FrameChanges& Changes() { return changes_; }
+  // The last surveyed frame drew a picture from a stand-in raster: the next frame should be
+  // surveyed too, even if nothing moves, so that it gets its own.
+  bool DrewStandIns() const { return drewStandIns_; }
   // Draw only this part of the next frames (null: the whole frame): BeginFrame then fills only
   // the part with the clear colour, and every clip is cut to it. For a target that keeps its
   // pixels between frames (the software renderer on the window's framebuffer).
   void SetFramePart(const SDL_Rect* part);
 
-  // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h); an empty folder, or one that
-  // cannot be used, turns the cache off. Off until called.
-  void UseRasterCache(const std::filesystem::path& folder);
+  // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h), reading also those prepared
+  // in the prepared folder, if any; an empty folder, or one that cannot be used, turns the cache
+  // off. Off until called.
+  void UseRasterCache(const std::filesystem::path& folder,
+                      const std::filesystem::path& prepared = {});
 
   SDL_Renderer* Target() const { return target_; }
   // The pixel sizes an SVG file is held rasterised at, smallest first (what the cache holds).
@@ -128,6 +137,7 @@ class SdlRenderer : public Renderer {
     std::string error;
   };
   SDL_Texture* PictureTexture(const Picture& picture, int w, int h);
+  Cached* StandIn(std::string_view file, int w, int h);
   SDL_Texture* LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
   void MakeRasters(std::vector<Raster>& rasters);
   void Finish(SDL_Texture* texture, bool opaque);
@@ -152,7 +162,12 @@ class SdlRenderer : public Renderer {
   bool clippedAway_ = false;  // the current clip is empty: nothing is drawn
   std::vector<SDL_Vertex> fan_;
   bool surveying_ = false;
+  bool surveyed_ = false;  // this frame was surveyed before it is drawn
+  bool drewStandIns_ = false;
   std::vector<Raster> wanted_;
+  // The change hashes (file and size) of the SVG pictures of the last surveyed frame, sorted, and
+  // of the one being surveyed; reused, so a steady frame allocates nothing.
+  std::vector<std::uint64_t> drawnLastFrame_, drawnThisFrame_;
   std::unique_ptr<RasterCache> rasterCache_;
   FrameChanges changes_;
   std::optional<SDL_Rect> framePart_;

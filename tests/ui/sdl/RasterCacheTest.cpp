@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +162,60 @@ TEST(RasterCache, AFolderThatCannotBeMadeTurnsTheCacheOff) {
   EXPECT_FALSE(cache.Enabled());
   StoreFilled(cache, 1, kW, kH, kGreen);
   EXPECT_EQ(Found(cache, 1, kW, kH), nullptr);
+}
+
+// The folder the build prepared backs the cache: read when the cache has no entry, never written,
+// replaced or trimmed.
+TEST(RasterCache, APreparedFolderIsReadWhenTheCacheMissesAndNeverWritten) {
+  TempDir dir;
+  const std::filesystem::path prepared = dir.Path() / "prepared";
+  {
+    RasterCache maker(prepared);
+    StoreFilled(maker, 1, kW, kH, kGreen);
+    StoreFilled(maker, 2, kW, kH, kGreen);
+    std::string damaged = ReadFile(maker.EntryPath(2, kW, kH));
+    damaged[damaged.size() - 2] ^= 0x11;
+    WriteFile(maker.EntryPath(2, kW, kH), damaged);
+  }
+  const auto preparedFiles = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(prepared))
+      files[e.path().filename().string()] = ReadFile(e.path());
+    return files;
+  };
+  const auto before = preparedFiles();
+
+  RasterCache cache(dir.Path() / "own");
+  cache.ReadAlsoFrom(prepared);
+  SurfacePtr found = Found(cache, 1, kW, kH);
+  ASSERT_TRUE(found) << "the prepared entry was not read";
+  EXPECT_TRUE(Near(FirstPixel(found.get()), kGreen)) << Describe(FirstPixel(found.get()));
+  EXPECT_EQ(Found(cache, 2, kW, kH), nullptr) << "a damaged prepared entry was used";
+  EXPECT_EQ(Found(cache, 3, kW, kH), nullptr);
+
+  StoreFilled(cache, 1, kW, kH, kBlue);
+  SurfacePtr own = Found(cache, 1, kW, kH);
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(Near(FirstPixel(own.get()), kBlue)) << "the cache's own entry does not come first";
+  RasterCache trimmed(dir.Path() / "own", /*maxBytes=*/1);
+  trimmed.ReadAlsoFrom(prepared);
+  EXPECT_FALSE(std::filesystem::exists(trimmed.EntryPath(1, kW, kH))) << "the own folder was kept";
+  EXPECT_EQ(preparedFiles(), before) << "the prepared folder was written or trimmed";
+}
+
+TEST(RasterCache, ThePreparedFolderIsTheBuildsUnlessTheEnvironmentNamesAnother) {
+  const char* saved = std::getenv("ROLLGAME_PREPARED_RASTERS");
+  std::string keep = saved ? saved : "";
+  unsetenv("ROLLGAME_PREPARED_RASTERS");
+  EXPECT_EQ(RasterCache::PreparedFolder().filename(), "rasters");
+  setenv("ROLLGAME_PREPARED_RASTERS", "/some/where", 1);
+  EXPECT_EQ(RasterCache::PreparedFolder(), std::filesystem::path("/some/where"));
+  setenv("ROLLGAME_PREPARED_RASTERS", "", 1);
+  EXPECT_TRUE(RasterCache::PreparedFolder().empty());
+  if (saved)
+    setenv("ROLLGAME_PREPARED_RASTERS", keep.c_str(), 1);
+  else
+    unsetenv("ROLLGAME_PREPARED_RASTERS");
 }
 
 TEST(RasterCache, DefaultFolderFollowsTheCacheSettings) {

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "engine/Device.h"
 #include "engine/Loop.h"
 #include "ui/Root.h"
 #include "ui/headless/HeadlessDisplay.h"
+#include "ui/sdl/SdlRenderer.h"
 #include "ui/sdl/SdlScreenshot.h"
 #include "ui/sdl/UiRootLink.h"
 
@@ -31,6 +34,19 @@ class ColourBox : public Widget {
 
  private:
   Color color_;
+};
+
+// A picture stretched over the whole rectangle.
+class PictureBox : public Widget {
+ public:
+  explicit PictureBox(Picture picture) : picture_(std::move(picture)) {}
+  void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override {
+    Vec2 a = toWindow.Apply({0, 0}), b = toWindow.Apply({Width(), Height()});
+    renderer.DrawPicture(picture_, {a.x, a.y, b.x - a.x, b.y - a.y}, false, false, alpha);
+  }
+
+ private:
+  Picture picture_;
 };
 
 InputEvent Event(InputEvent::Kind kind) {
@@ -227,6 +243,41 @@ TEST_F(SdlDisplayTest, OnTheWallClockAFrameIsDrawnOnlyWhenSomethingMayHaveChange
   loop_->Post([] {});
   loop_->Step();
   EXPECT_TRUE(Near(Shown(10, 10), kRed)) << "a frame that ran an event is drawn";
+}
+
+// A picture drawn from a stand-in raster (its size changed since the frame before) gets its own
+// raster in the next frame, though nothing moves any more and the wall clock draws no idle frame.
+TEST_F(SdlDisplayTest, APictureDrawnFromAStandInGetsItsOwnRasterInTheNextFrame) {
+  SKIP_WITHOUT_OFFSCREEN();
+  loop_.reset();
+  loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Wall);
+  TempDir dir;
+  Picture green{
+      dir.Write("green.svg",
+                "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' "
+                "viewBox='0 0 10 10'><rect width='10' height='10' fill='#00ff00'/></svg>"),
+      10, 10};
+  DisplayOptions options;
+  options.rasterFolder = (dir.Path() / "rasters").string();
+  auto& renderer = static_cast<SdlRenderer&>(Open(options).GetRenderer());
+  auto box = std::make_shared<PictureBox>(green);
+  box->SetSize(40, 40);
+  Root::Instance().AddChild(box);
+  loop_->Step();
+  // The root is scaled to the window: the picture's first raster tells by how much.
+  const std::vector<std::pair<int, int>> first = renderer.RasterSizes(green.file);
+  ASSERT_EQ(first.size(), 1u);
+  const int small = first[0].first, large = small * 3 / 2;
+
+  loop_->Post([&] { box->SetSize(60, 60); });
+  loop_->Step();
+  EXPECT_EQ(renderer.RasterSizes(green.file), first) << "no stand-in was drawn";
+  EXPECT_TRUE(Near(Shown(large - 2, large - 2), kGreen)) << Describe(Shown(large - 2, large - 2));
+  const std::vector<std::pair<int, int>> both{{small, small}, {large, large}};
+  loop_->Step();
+  EXPECT_EQ(renderer.RasterSizes(green.file), both) << "the frame after a stand-in was not drawn";
+  loop_->Step();
+  EXPECT_EQ(renderer.RasterSizes(green.file), both);
 }
 
 TEST_F(SdlDisplayTest, NoFrameIsDrawnOnceTheGameIsQuitting) {

@@ -192,6 +192,60 @@ TEST(SdlRenderer, SurveyRasterisesTheFramesNewSvgsAndDrawsNothing) {
   }
 }
 
+// As the window draws a frame: surveyed first (rasters made, changes compared), then drawn.
+FrameChanges::Change SurveyedFrame(SdlRenderer& r, const std::function<void(Renderer&)>& draw) {
+  r.BeginSurvey();
+  draw(r);
+  r.EndSurvey();
+  SDL_Rect part;
+  FrameChanges::Change change = r.Changes().Compare(kSide, kSide, part);
+  draw(r);
+  r.Changes().Drawn();
+  return change;
+}
+
+// A picture whose size changes from frame to frame (a pop-in) is drawn from a raster it has,
+// instead of being rasterised at every size on the way; once its size holds for a frame it gets
+// a raster of its own, and that frame counts as a change so the sharp picture reaches the screen.
+TEST(SdlRenderer, APictureChangingSizeIsDrawnFromAStandInUntilItsSizeHolds) {
+  TempDir dir;
+  Picture pic{dir.Write("green.svg",
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' "
+                        "viewBox='0 0 10 10'><rect width='10' height='10' fill='#00ff00'/></svg>"),
+              10, 10};
+  using Sizes = std::vector<std::pair<int, int>>;
+  struct Step {
+    int side;
+    Sizes rasters;
+    bool standIn, changes;
+    const char* why;
+  };
+  const Step steps[] = {
+      {20, {{20, 20}}, false, true, "first drawn: rasterised at once"},
+      {30, {{20, 20}}, true, true, "growing: the smaller raster stands in, enlarged"},
+      {40, {{20, 20}}, true, true, "twice the size: still stands in"},
+      {50, {{20, 20}, {50, 50}}, false, true, "more than twice: a raster of its own"},
+      {45, {{20, 20}, {50, 50}}, true, true, "shrinking: the larger raster stands in"},
+      {45, {{20, 20}, {45, 45}, {50, 50}}, false, true, "the size held: the sharp raster is drawn"},
+      {45, {{20, 20}, {45, 45}, {50, 50}}, false, false, "held again: nothing new to draw"},
+  };
+  SoftwareTarget target;
+  SdlRenderer r(target.renderer);
+  for (const Step& step : steps) {
+    const float side = static_cast<float>(step.side);
+    FrameChanges::Change change = SurveyedFrame(r, [&](Renderer& to) {
+      to.BeginFrame(kBlack);
+      to.DrawPicture(pic, {0, 0, side, side}, false, false, 1);
+      to.EndFrame();
+    });
+    EXPECT_EQ(r.RasterSizes(pic.file), step.rasters) << step.why;
+    EXPECT_EQ(r.DrewStandIns(), step.standIn) << step.why;
+    EXPECT_PIXEL(target.surface, step.side - 2, step.side - 2, kGreen);
+    EXPECT_PIXEL(target.surface, step.side + 2, step.side + 2, kBlack);
+    EXPECT_EQ(change != FrameChanges::Change::None, step.changes) << step.why;
+  }
+}
+
 TEST(SdlRenderer, UnreadablePictureDrawsNothingAndIsLoggedOnce) {
   TempDir dir;
   struct Case {

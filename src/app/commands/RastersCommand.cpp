@@ -1,0 +1,104 @@
+// `rollgame rasters DIR`: prepares, in DIR, the SVG rasters that the login page and a new player's
+// board draw in the default window. The build runs it (with SDL's offscreen video driver, so no
+// display is needed) and the game reads DIR besides its own raster cache, so that even a first
+// start at the default size rasterises nothing. The game plays in a temporary data folder of its
+// own, removed at the end: no player's file is read or written.
+#include <fmt/core.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "Commands.h"
+#include "GameSession.h"
+#include "HotFix/UI/HomePageView.h"
+#include "HotFix/UI/LoginPageView.h"
+#include "Mgr/UIMgr.h"
+#include "OptionChecks.h"
+#include "engine/PersistentData.h"
+#include "ui/Root.h"
+
+namespace {
+// The board's opening (the opening words, the cells built one by one, the gifts, the directions
+// page) takes some eight seconds of game time; past this something is wrong.
+constexpr double kMaxOpeningSeconds = 30.0;
+// One frame of the virtual clock, as the window would draw them.
+constexpr double kFrameSeconds = 1.0 / 60;
+// Frames drawn once the board is idle, so that what opens at its end is drawn too.
+constexpr int kFramesAfterIdle = 30;
+
+// Draws the login page, presses its button and draws the board until its opening is over.
+void DrawLoginAndBoard(const std::string& folder) {
+  SessionOptions options;
+  options.headless = false;
+  options.mute = true;
+  options.display.renderer = ui::RendererKind::Software;
+  options.display.rasterFolder = folder;
+  options.virtualClock = true;
+  options.virtualStep = engine::VirtualStep::Frames;
+  GameSession session(options);
+  session.Start();
+  engine::Loop& loop = session.Loop();
+  auto* login = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>();
+  if (!login || !login->m_UiComp || !login->m_UiComp->m_loginBtn)
+    throw std::runtime_error("the login page with its button is not open");
+  loop.Advance(kFrameSeconds);
+  ui::Root::Instance().Tap(*login->m_UiComp->m_loginBtn);
+  auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>();
+  if (!board) throw std::runtime_error("the login button opened no board");
+  const double pressedAt = loop.GameTime();
+  loop.Advance(kFrameSeconds);
+  while (!board->IsIdle()) {
+    if (loop.GameTime() - pressedAt > kMaxOpeningSeconds)
+      throw std::runtime_error(
+          fmt::format("the board's opening took over {} s", kMaxOpeningSeconds));
+    loop.Advance(kFrameSeconds);
+  }
+  for (int i = 0; i < kFramesAfterIdle; ++i) loop.Advance(kFrameSeconds);
+  session.Shutdown();
+}
+
+int Prepare(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    fmt::print(stderr, "rollgame: cannot make the folder {}: {}\n", folder, ec.message());
+    return 1;
+  }
+  std::string data =
+      (std::filesystem::temp_directory_path(ec) / "rollgame-rasters-XXXXXX").string();
+  if (ec || ::mkdtemp(data.data()) == nullptr) {
+    fmt::print(stderr, "rollgame: cannot make a temporary data folder {}\n", data);
+    return 1;
+  }
+  engine::PersistentData::SetOverride(data);
+  int status = 0;
+  try {
+    DrawLoginAndBoard(folder);
+  } catch (const std::exception& e) {
+    fmt::print(stderr, "rollgame: cannot prepare the rasters in {}: {}\n", folder, e.what());
+    status = 1;
+  }
+  engine::PersistentData::ClearOverride();
+  std::filesystem::remove_all(data, ec);
+  return status;
+}
+
+void Setup(CLI::App& app, CommandContext& context) {
+  auto folder = std::make_shared<std::string>();
+  CLI::App* rasters = app.add_subcommand(
+      "rasters",
+      "prepare the rasters of the login page and the board for the default window in a folder "
+      "(the build does this; a first start then reads them instead of rasterising)");
+  rasters->add_option("folder", *folder, "the folder to keep them in")
+      ->required()
+      ->check(NonEmptyFolder());
+  rasters->callback([folder, &context] { context.exitCode = Prepare(*folder); });
+}
+
+const CommandRegistration registration(50, Setup);
+}  // namespace

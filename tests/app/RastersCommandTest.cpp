@@ -1,0 +1,77 @@
+// `rollgame rasters DIR`: the default window's rasters of the login page and the board, prepared
+// so that a window start which reads them rasterises nothing of its own.
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "RunRollgame.h"
+#include "engine/Resources.h"
+#include "ui/sdl/RasterCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The offscreen driver loads the system's EGL when it starts, though the software renderer never
+// uses it, and that library leaks; naming one that does not exist keeps it out.
+const std::map<std::string, std::string> kNoEgl = {
+    {"SDL_VIDEO_EGL_DRIVER", "no-egl-for-the-software-renderer"}};
+
+// The name of an asset's raster entry at w x h: "<content key>-<w>x<h>.raster".
+std::string Entry(const std::string& asset, int w, int h) {
+  std::ifstream in(engine::Resources::DefaultRoot() / asset, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_FALSE(bytes.empty()) << "cannot read " << asset;
+  return fmt::format("{:016x}-{}x{}.raster", ui::sdl::RasterCache::ContentKey(bytes), w, h);
+}
+
+std::size_t EntriesIn(const fs::path& folder) {
+  std::size_t n = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    n += it->path().extension() == ".raster";
+  return n;
+}
+
+// A window start to the first login frame with its own raster cache and the given prepared one.
+RunResult StartWith(const TempDir& data, const fs::path& cache, const fs::path& prepared) {
+  std::map<std::string, std::string> env = kNoEgl;
+  env["ROLLGAME_CACHE_DIR"] = cache.string();
+  env["ROLLGAME_PREPARED_RASTERS"] = prepared.string();
+  return RunRollgame({"play", "--run-for", "0", "--renderer", "software", "--data-dir", data.Str()},
+                     env);
+}
+}  // namespace
+
+TEST(RastersCommand, PreparesTheLoginPageAndTheBoardSoThatAFirstStartRasterisesNothing) {
+  TempDir dir;
+  const fs::path prepared = dir.Path() / "prepared";
+  RunResult made = RunRollgame({"rasters", prepared.string()}, kNoEgl);
+  ASSERT_EQ(made.status, 0) << made.err;
+  for (const char* background : {"UIPackage/LoginPage/sky.svg", "UIPackage/HomePage/home_bg.svg"})
+    EXPECT_TRUE(fs::exists(prepared / Entry(background, 540, 960)))
+        << background << " at 540 x 960 is not among the prepared rasters";
+
+  TempDir data, otherData;
+  RunResult first = StartWith(data, dir.Path() / "own", prepared);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(EntriesIn(dir.Path() / "own" / "rasters"), 0u) << "the start rasterised pictures";
+
+  RunResult cold = StartWith(otherData, dir.Path() / "cold", dir.Path() / "none");
+  ASSERT_EQ(cold.status, 0) << cold.err;
+  EXPECT_GT(EntriesIn(dir.Path() / "cold" / "rasters"), 0u)
+      << "without prepared rasters a first start keeps none of its own";
+}
+
+TEST(RastersCommand, AFolderThatCannotBeMadeIsNamedAndNothingIsPrepared) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "not-a-folder";
+  std::ofstream(file) << "x";
+  RunResult r = RunRollgame({"rasters", (file / "rasters").string()}, kNoEgl);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find((file / "rasters").string()), std::string::npos) << r.err;
+}
