@@ -237,17 +237,15 @@ TEST_F(StoreReliabilityTest, AChangedRecordIsOnTheDiskWhenTheSaveReturns) {
   ASSERT_TRUE(store.Save("PlayerData", Progress(21)));
   const std::vector<std::string>& calls = CallLog::Calls();
   ASSERT_FALSE(calls.empty());
-  const std::string temp = Data("PlayerData.dat").string() + ".tmp.";
-  auto at = [&](const std::string& prefix) {
-    return std::find_if(calls.begin(), calls.end(),
-                        [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  const std::string temp = calls.front().substr(calls.front().find(' ') + 1);
+  ASSERT_EQ(temp.rfind(Data("PlayerData.dat").string() + ".tmp.", 0), 0u) << temp;
+  // The bytes reach the disk before the file replaces the old one, and the folder's new entry
+  // is flushed last, through the descriptor held for the folder (no open and close of it).
+  const std::vector<std::string> expected = {
+      "open " + temp,  "write " + temp,  "fdatasync " + temp,
+      "close " + temp, "rename " + temp, "fsync " + (dir.Path() / "DataType").string(),
   };
-  const auto flushed = at("fdatasync " + temp), renamed = at("rename " + temp);
-  ASSERT_NE(flushed, calls.end());
-  ASSERT_NE(renamed, calls.end());
-  EXPECT_LT(flushed, renamed) << "the file's bytes reach the disk before it replaces the old one";
-  EXPECT_EQ(calls.back(), "fsync " + (dir.Path() / "DataType").string())
-      << "the folder's new entry is flushed last, before the save returns";
+  EXPECT_EQ(calls, expected);
 }
 
 TEST_F(StoreReliabilityTest, AFolderChangedUnderTheRunningGameIsFoundWhereItsPathLeads) {
