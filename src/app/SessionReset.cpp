@@ -75,7 +75,7 @@ constexpr ResetStep kSteps[] = {
     [](SessionObjects&) { Mgr::ResMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::AudioMgr::ResetInstance(); },
     [](SessionObjects&) { GameEntry::ForgetIntance(); },
-    [](SessionObjects&) { engine::PersistentData::ReleaseFolders(); },
+    [](SessionObjects&) { engine::PersistentData::ReleaseFolders(); },  // held folders
     // resources
     [](SessionObjects& s) {
       engine::Resources::SetCurrent(nullptr);
