@@ -17,9 +17,11 @@
 //                         flag cleared; the root behaviour forgotten. The save store (DataSaveMgr)
 //                         stays: the caller reads its count of failed saves after the session,
 //                         and the next session's player state clears it when it starts
-//   8  resources          no current resource root; the session's root and its cache destroyed
-//   9  random source      seeded afresh, as in a new process
-//   10 device             the headless twin current again, with nothing recorded
+//   8  held folders       the data folders the save store holds open are closed (the next save
+//                         opens its folders again, wherever the data folder then is)
+//   9  resources          no current resource root; the session's root and its cache destroyed
+//   10 random source      seeded afresh, as in a new process
+//   11 device             the headless twin current again, with nothing recorded
 //
 // To add a process-wide object (a pool of fly icons, say), add one line to kSteps at the place
 // its dependencies allow, e.g. `[](SessionObjects&) { FlyIcons::Reset(); },  // fly-icon pool`
@@ -38,6 +40,7 @@
 #include "audio/OneShot.h"
 #include "audio/Output.h"
 #include "engine/Device.h"
+#include "engine/PersistentData.h"
 #include "engine/Random.h"
 #include "ui/Root.h"
 #include "ui/Tween.h"
@@ -72,6 +75,7 @@ constexpr ResetStep kSteps[] = {
     [](SessionObjects&) { Mgr::ResMgr::ResetInstance(); },
     [](SessionObjects&) { Mgr::AudioMgr::ResetInstance(); },
     [](SessionObjects&) { GameEntry::ForgetIntance(); },
+    [](SessionObjects&) { engine::PersistentData::ReleaseFolders(); },  // held folders
     // resources
     [](SessionObjects& s) {
       engine::Resources::SetCurrent(nullptr);

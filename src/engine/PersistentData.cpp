@@ -101,9 +101,11 @@ std::string MakeFolders(const std::string& path) {
 
 void SetOverride(std::string dir) {
   g_override = std::move(dir);
+  ReleaseFolders();
 }
 void ClearOverride() {
   g_override.clear();
+  ReleaseFolders();
 }
 
 void SetCallObserver(CallObserver observer) {

@@ -34,6 +34,26 @@ std::string SyncFolder(const std::string& folder);
 // The folder a path is in ("." for a bare name).
 std::string ParentOf(const std::string& path);
 
+// Folders held open for the session, so that the save store makes, renames and flushes files
+// relative to a descriptor instead of walking the path and opening the folder at every save.
+//
+// HoldFolder returns a descriptor (O_DIRECTORY, close-on-exec) of the folder that `folder` names
+// now. Each call looks the path up once (stat, following links as a path-based call would) and
+// opens the folder afresh when the path no longer leads to the folder held: removed, moved
+// away, replaced by another folder or by a link to one. With IfMissing::Make a missing folder is
+// made first (see MakeFolders); with IfMissing::Fail it is an error. -1 and a reason naming the
+// folder when there is no folder there or it cannot be opened. The descriptor stays owned here:
+// valid until the next HoldFolder, ForgetFolder or ReleaseFolders. A few folders are held at
+// most; the oldest is closed when a new one would exceed that.
+enum class IfMissing { Fail, Make };
+int HoldFolder(const std::string& folder, IfMissing ifMissing, std::string& error);
+// Closes the descriptor held for `folder`, if any: for a caller whose call relative to it found
+// the folder gone (ENOENT, ESTALE) and that looks again.
+void ForgetFolder(const std::string& folder);
+// Closes every held descriptor. SetOverride and ClearOverride call it, and so does the reset
+// at the end of a session.
+void ReleaseFolders();
+
 // Test seam for the whole-file writes of the store: when set, the observer is told the name of
 // each system call that makes, writes, flushes, moves or removes a stored file or folder, just
 // before the call, with the path it concerns. The crash tests stop the process there. Not for

@@ -205,7 +205,8 @@ std::string DataSaveMgr::WriteIfChanged(const std::string& path,
       std::equal(known->second.begin(), known->second.end(), bytes.begin(), bytes.end()))
     return {};
   wrote = true;
-  std::string error = Save::WriteFileAtomically(path, bytes);
+  std::string error =
+      Save::WriteFileAtomically(path, bytes, engine::PersistentData::IfMissing::Make);
   if (error.empty())
     onDisk_[path].assign(bytes.begin(), bytes.end());
   else
@@ -216,13 +217,8 @@ std::string DataSaveMgr::WriteIfChanged(const std::string& path,
 template <class T>
 bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
   const std::string dir = engine::PersistentData::Resolve();
-  for (const char* folder : {kMarkerFolder, kDataFolder}) {
-    if (std::string error = engine::PersistentData::MakeFolders(dir + folder); !error.empty()) {
-      SaveFailed("cannot save " + name + ": " + error);
-      return false;
-    }
-  }
-  // The data file first: a marker on disk then always has its data file beside it.
+  // The data file first: a marker on disk then always has its data file beside it. Each folder
+  // is made when a file is first written into it.
   bool wrote = false;
   std::string error = WriteIfChanged(dir + DataRelative(name, kExtension), Encode(value), wrote);
   if (error.empty())

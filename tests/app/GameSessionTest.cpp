@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "GameEntry.h"
@@ -113,13 +115,26 @@ TEST_F(GameSessionTest, AFrameSteppedSessionShowsWhatAnEventJumpingOneShows) {
   EXPECT_TRUE(frames.homeOpenAfterLogin);
 }
 
+// The descriptors of this process that lead into a folder.
+int OpenUnder(const std::filesystem::path& folder) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(e.path(), ec);
+    if (!ec && target.string().rfind(folder.string(), 0) == 0) ++n;
+  }
+  return n;
+}
+
 TEST_F(GameSessionTest, ASessionLeavesNoProcessWideObjectBehind) {
   {
     SessionOptions options;
     GameSession session(options);
     session.Start();
     session.RunFor(1);
+    ASSERT_GT(OpenUnder(dir.Path() / "data"), 0) << "the save store holds its folders";
   }
+  EXPECT_EQ(OpenUnder(dir.Path() / "data"), 0) << "the held folders are closed";
   EXPECT_EQ(engine::Loop::MainOrNull(), nullptr);
   EXPECT_EQ(engine::Scene::CurrentOrNull(), nullptr);
   EXPECT_EQ(engine::Resources::CurrentOrNull(), nullptr);

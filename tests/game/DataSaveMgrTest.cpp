@@ -3,8 +3,8 @@
 #include "DataSaveMgr.h"
 
 #include <gtest/gtest.h>
-#include <limits.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -287,28 +287,39 @@ TEST_F(DataSaveMgrTest, LeftoverTempFilesAreIgnoredAndRemovedOnlyOnRequest) {
   EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, next);
 }
 
+// Holds the process's descriptor limit at its lowest free descriptor, so that every further
+// open fails (EMFILE), for any user.
+class DescriptorLimit {
+ public:
+  DescriptorLimit() {
+    getrlimit(RLIMIT_NOFILE, &old_);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit low = old_;
+    low.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &low);
+  }
+  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
 TEST_F(DataSaveMgrTest, FailedCreateLeavesTheOldFile) {
-  // A data folder so deep that its files' paths just fit the system's limit and the temporary
-  // file's longer name does not: creating it fails (ENAMETOOLONG), for any user.
-  const std::string tail = "/DataType/PlayerData.dat";
-  std::string deep = dir.Path().string();
-  while (deep.size() + tail.size() + 200 < PATH_MAX) deep += "/" + std::string(150, 'd');
-  deep += "/" + std::string(PATH_MAX - 2 - deep.size() - tail.size(), 'e');
-  ASSERT_LT(deep.size() + tail.size(), static_cast<std::size_t>(PATH_MAX));
-  std::error_code ec;
-  fs::create_directories(deep + "/DataType", ec);
-  fs::create_directories(deep + "/Extensions", ec);
-  ASSERT_FALSE(ec) << ec.message();
-  WriteFile(deep + tail, kFreshPlayerData);
-  engine::PersistentData::SetOverride(deep);
+  ASSERT_TRUE(store.Save("PlayerData", FirstRunPlayerData()));
   PlayerData next = FirstRunPlayerData();
   next.Coins = 50;
   engine::LogCapture log;
-  EXPECT_FALSE(store.Save("PlayerData", next));
-  engine::PersistentData::SetOverride(dir.Path().string());
+  bool saved = true;
+  {
+    DescriptorLimit limit;
+    saved = store.Save("PlayerData", next);
+  }
+  EXPECT_FALSE(saved);
   EXPECT_TRUE(log.Contains("cannot save PlayerData"));
-  EXPECT_TRUE(log.Contains("cannot create " + deep + tail + ".tmp."));
-  EXPECT_EQ(ReadFile(deep + tail), kFreshPlayerData);
+  EXPECT_TRUE(log.Contains("cannot create " + Data("PlayerData.dat").string() + ".tmp."));
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), kFreshPlayerData);
+  EXPECT_EQ(FilesIn(dir.Path() / "DataType"), std::vector<std::string>{"PlayerData.dat"});
 }
 
 // Holds the process's file size limit low, so that a write stops part-way as on a full disk.

@@ -2,17 +2,18 @@
 // order open, write, fdatasync, close, rename, fsync(folder) is what makes the replacement atomic
 // and durable; a stream library would hide the flush. fdatasync is enough for the file: it
 // carries the data and the size, which is all a reader needs; the folder's entry needs the fsync.
+// The temporary file is made and renamed relative to the folder's held descriptor, and that same
+// descriptor is flushed, so a save walks no path but the one stat that checks the folder.
 #include "Save/AtomicFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <regex>
-
-#include "engine/PersistentData.h"
 
 namespace Save {
 namespace {
@@ -25,6 +26,25 @@ using engine::PersistentData::BeforeCall;
 
 std::string Reason(const std::string& what, const std::string& path, int err) {
   return "cannot " + what + " " + path + ": " + std::strerror(err);
+}
+
+// This process's id for the temporary names, asked of the system once; a forked child asks
+// again, so that two writers never share a name.
+pid_t g_pid = 0;
+void ForgetPid() {
+  g_pid = 0;
+}
+pid_t ProcessId() {
+  static const int registered = ::pthread_atfork(nullptr, nullptr, &ForgetPid);
+  (void)registered;
+  if (g_pid == 0) g_pid = ::getpid();
+  return g_pid;
+}
+
+// A relative call that failed because the held folder is no longer there (removed, or gone
+// stale on a network file system): the folder is looked up again.
+bool FolderGone(int err) {
+  return err == ENOENT || err == ESTALE;
 }
 
 std::string WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
@@ -40,29 +60,46 @@ std::string WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::str
   return {};
 }
 
-// A new temporary file beside path, made with O_EXCL (and O_NOFOLLOW, so that a link planted
-// under the name is refused rather than followed); -1 with error set when none could be made.
-int CreateTemporary(const std::string& path, std::string& temp, std::string& error) {
+// One file of the folder `dir`: `name` in it, `path` the whole path for messages and the
+// observer.
+struct Target {
+  int dir;
+  std::string folder;
+  std::string name;
+  std::string path;
+};
+
+// A new temporary file beside the target, made with O_EXCL (and O_NOFOLLOW, so that a link
+// planted under the name is refused rather than followed); -1 with error and err set when none
+// could be made. tempName is the name in the folder, temp the whole path.
+int CreateTemporary(const Target& t, std::string& tempName, std::string& temp, std::string& error,
+                    int& err) {
   static unsigned serial = 0;
-  const std::string stem = path + kTempSuffix + "." + std::to_string(::getpid()) + ".";
+  const std::string tail = std::string(kTempSuffix) + "." + std::to_string(ProcessId()) + ".";
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    temp = stem + std::to_string(++serial);
+    const std::string number = std::to_string(++serial);
+    tempName = t.name + tail + number;
+    temp = t.path + tail + number;
     BeforeCall("open", temp);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    int fd = ::openat(t.dir, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      kFileMode);
     if (fd >= 0) return fd;
     if (errno != EEXIST) {
-      error = Reason("create", temp, errno);
+      err = errno;
+      error = Reason("create", temp, err);
       return -1;
     }
   }
-  error = "cannot create a temporary file beside " + path + ": every name tried is taken";
+  err = EEXIST;
+  error = "cannot create a temporary file beside " + t.path + ": every name tried is taken";
   return -1;
 }
-}  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string temp, error;
-  int fd = CreateTemporary(path, temp, error);
+// One attempt at the whole write. err is the errno of the make or the rename when one of them
+// failed, so that the caller can tell a folder that went away.
+std::string WriteInFolder(const Target& t, std::span<const std::uint8_t> bytes, int& err) {
+  std::string tempName, temp, error;
+  int fd = CreateTemporary(t, tempName, temp, error, err);
   if (fd < 0) return error;
   error = WriteAll(fd, bytes, temp);
   if (error.empty()) {
@@ -73,15 +110,37 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
   if (::close(fd) != 0 && error.empty()) error = Reason("close", temp, errno);
   if (error.empty()) {
     BeforeCall("rename", temp);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-      error = Reason("move " + temp + " over", path, errno);
+    if (::renameat(t.dir, tempName.c_str(), t.dir, t.name.c_str()) != 0) {
+      err = errno;
+      error = Reason("move " + temp + " over", t.path, err);
+    }
   }
   if (!error.empty()) {
     BeforeCall("unlink", temp);
-    ::unlink(temp.c_str());
+    ::unlinkat(t.dir, tempName.c_str(), 0);
     return error;
   }
-  return engine::PersistentData::SyncFolder(engine::PersistentData::ParentOf(path));
+  BeforeCall("fsync", t.folder);
+  if (::fsync(t.dir) != 0) return Reason("flush the folder", t.folder, errno);
+  return {};
+}
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                engine::PersistentData::IfMissing folder) {
+  const std::string::size_type slash = path.find_last_of('/');
+  Target t{-1, engine::PersistentData::ParentOf(path),
+           slash == std::string::npos ? path : path.substr(slash + 1), path};
+  // A folder removed between the look and the write is looked up (and made) once more.
+  for (int attempt = 0;; ++attempt) {
+    std::string error;
+    t.dir = engine::PersistentData::HoldFolder(t.folder, folder, error);
+    if (t.dir < 0) return error;
+    int err = 0;
+    error = WriteInFolder(t, bytes, err);
+    if (error.empty() || !FolderGone(err) || attempt > 0) return error;
+    engine::PersistentData::ForgetFolder(t.folder);
+  }
 }
 
 bool IsTemporaryName(const std::string& name) {

@@ -8,14 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/PersistentData.h"
+
 namespace Save {
 
 // Writes `bytes` to a new temporary file beside `path`, flushes it to the disk, renames it over
 // `path` and flushes the folder, so that `path` holds either its old bytes or the new ones, never
-// a part. The temporary file has a name no other writer uses ("<path>.tmp.<pid>.<n>") and is
-// created exclusively, never through a link that may lie in the way. On failure the temporary
-// file is removed and `path` is untouched. Returns the empty text on success.
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// a part, and the new ones survive a power cut once this returns. The temporary file has a name
+// no other writer uses ("<path>.tmp.<pid>.<n>") and is created exclusively, never through a link
+// that may lie in the way. The folder is held open for the session (engine::PersistentData::
+// HoldFolder) and the file made and renamed relative to it; a folder found gone in the middle
+// is looked up again once. With IfMissing::Make a missing folder is made first. On failure the
+// temporary file is removed and `path` is untouched. Returns the empty text on success.
+std::string WriteFileAtomically(
+    const std::string& path, std::span<const std::uint8_t> bytes,
+    engine::PersistentData::IfMissing folder = engine::PersistentData::IfMissing::Fail);
 
 // Whether `name` (a file name without folder) is a temporary file that WriteFileAtomically leaves
 // behind when the process dies before the rename ("<file>.tmp", "<file>.tmp.<pid>.<n>").

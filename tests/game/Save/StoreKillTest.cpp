@@ -144,7 +144,8 @@ TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecor
     }
     ++points;
   }
-  EXPECT_GT(points, 20) << "the folders are made, then six files written";
+  EXPECT_GT(points, 20)
+      << "each folder is made as the first file goes into it: six files and three folders";
   engine::PersistentData::SetOverride(dir.Path().string());
 }
 

@@ -1,6 +1,7 @@
 // The save store when things go wrong around it: a marker lost or broken, two writers on one
-// folder, links planted where temporary files go, folders made on a fresh install, and records
-// that did not change since the last save.
+// folder, links planted where temporary files go, folders made on a fresh install, folders
+// removed or replaced under the running game, and records that did not change since the last
+// save.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -228,6 +229,128 @@ TEST_F(StoreReliabilityTest, AnUnchangedRecordIsNotWrittenAgainAndAChangedOneIs)
     })) << "the marker did not change either";
   }
   EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, Progress(11));
+}
+
+TEST_F(StoreReliabilityTest, AChangedRecordIsOnTheDiskWhenTheSaveReturns) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(20)));
+  CallLog log;
+  ASSERT_TRUE(store.Save("PlayerData", Progress(21)));
+  const std::vector<std::string>& calls = CallLog::Calls();
+  ASSERT_FALSE(calls.empty());
+  const std::string temp = calls.front().substr(calls.front().find(' ') + 1);
+  ASSERT_EQ(temp.rfind(Data("PlayerData.dat").string() + ".tmp.", 0), 0u) << temp;
+  // The bytes reach the disk before the file replaces the old one, and the folder's new entry
+  // is flushed last, through the descriptor held for the folder (no open and close of it).
+  const std::vector<std::string> expected = {
+      "open " + temp,  "write " + temp,  "fdatasync " + temp,
+      "close " + temp, "rename " + temp, "fsync " + (dir.Path() / "DataType").string(),
+  };
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(StoreReliabilityTest, AFolderChangedUnderTheRunningGameIsFoundWhereItsPathLeads) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& dataDir);
+    bool saved;
+  } cases[] = {
+      {"DataType removed", [](const fs::path& d) { fs::remove_all(d / "DataType"); }, true},
+      {"the whole data folder removed", [](const fs::path& d) { fs::remove_all(d); }, true},
+      {"DataType moved aside and an empty one made",
+       [](const fs::path& d) {
+         fs::rename(d / "DataType", d / "DataType.old");
+         fs::create_directory(d / "DataType");
+       },
+       true},
+      {"DataType replaced by a link to another folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / "elsewhere");
+         fs::remove_all(d / "DataType");
+         fs::create_directory_symlink(d / "elsewhere", d / "DataType");
+       },
+       true},
+      {"DataType replaced by a link to nothing",
+       [](const fs::path& d) {
+         fs::remove_all(d / "DataType");
+         fs::create_directory_symlink(d / "nowhere", d / "DataType");
+       },
+       false},
+  };
+  int coins = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+    store.ResetFailedSaves();  // a new run: nothing known of the files
+    ASSERT_TRUE(store.Save("PlayerData", Progress(++coins)));
+    c.change(dir.Path());
+    engine::LogCapture log;
+    EXPECT_EQ(store.Save("PlayerData", Progress(++coins)), c.saved);
+    if (!c.saved) {
+      EXPECT_TRUE(log.Contains("cannot make the folder " + (dir.Path() / "DataType").string()));
+      EXPECT_TRUE(fs::is_symlink(dir.Path() / "DataType")) << "the link is left alone";
+      continue;
+    }
+    EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(coins)))
+        << "the record is in the folder the path names now";
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+// The folder to remove, and the call before which to remove it, once.
+std::string g_removeAt, g_removeFolder;
+void RemoveFolderOnce(std::string_view call, const std::string&) {
+  if (g_removeAt.empty() || call != g_removeAt) return;
+  g_removeAt.clear();
+  fs::remove_all(g_removeFolder);
+}
+
+TEST_F(StoreReliabilityTest, AFolderRemovedInTheMiddleOfASaveIsMadeAgainAndTheSaveGoesThrough) {
+  int coins = 200;
+  for (const char* call : {"open", "rename"}) {
+    SCOPED_TRACE(std::string("removed just before the ") + call);
+    ASSERT_TRUE(store.Save("PlayerData", Progress(++coins)));
+    g_removeAt = call;
+    g_removeFolder = (dir.Path() / "DataType").string();
+    engine::PersistentData::SetCallObserver(&RemoveFolderOnce);
+    engine::LogCapture log;
+    const bool saved = store.Save("PlayerData", Progress(++coins));
+    engine::PersistentData::SetCallObserver(nullptr);
+    ASSERT_TRUE(g_removeAt.empty()) << "the save made no such call";
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(coins)));
+    EXPECT_EQ(NamesIn(dir.Path() / "DataType"), std::vector<std::string>{"PlayerData.dat"});
+  }
+}
+
+TEST_F(StoreReliabilityTest, AForkedWriterNamesItsTemporaryFilesWithItsOwnProcessId) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(1)));
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  static int g_pipe = -1;
+  g_pipe = out[1];
+  pid_t pid = fork();
+  if (pid == 0) {
+    ::close(out[0]);
+    engine::PersistentData::SetCallObserver([](std::string_view call, const std::string& path) {
+      if (call != "open") return;
+      const std::string line = path + "\n";
+      (void)!::write(g_pipe, line.data(), line.size());
+    });
+    const bool saved = DataSaveMgr::Instance().Save("PlayerData", Progress(2));
+    _exit(saved ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string opened;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    opened.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's save failed";
+  const std::string mine = ".tmp." + std::to_string(pid) + ".";
+  EXPECT_NE(opened.find(mine), std::string::npos) << "expected " << mine << " in: " << opened;
 }
 
 TEST_F(StoreReliabilityTest, FailedSavesAreCountedUntilReset) {
