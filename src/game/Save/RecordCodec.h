@@ -72,6 +72,10 @@ Nrbf::Parsed<T> DecodeRecord(std::span<const std::uint8_t> bytes) {
     return out;
   }
   T record{};
+  // GCC 12 at -O2 takes the string branch below for records with no string member too, sees a
+  // string written past so small a record and warns, though no member pointer leads there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
   for (const Nrbf::Member& stored : stream.value->members) {
     for (const MemberLayout<T>& m : layout.members) {
       if (m.name != stored.name) continue;
@@ -109,6 +113,7 @@ Nrbf::Parsed<T> DecodeRecord(std::span<const std::uint8_t> bytes) {
       }
     }
   }
+#pragma GCC diagnostic pop
   out.value = std::move(record);
   return out;
 }
