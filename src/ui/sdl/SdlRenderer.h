@@ -1,19 +1,19 @@
 // The drawing back end of the UI on an SDL_Renderer: the window's renderer, or a software renderer
 // on a memory surface for screenshots.
 //
-// Pictures are loaded with SDL2_image. An SVG is rasterised at the whole-pixel size it is drawn
-// at, and each (file, size) keeps its own texture, so it stays sharp at every window size; a PNG
-// is one texture, scaled smoothly. Triangles of a picture (turned attachments of an animation)
-// are drawn with SDL_RenderGeometry, which the software renderer of screenshots has too; their
-// SVG raster is the size the triangles stretch the picture to, rounded up to a step above a small
-// size so a picture that grows and shrinks does not need a new raster every frame. In surveyed
-// frames (the window's), a picture drawn at a size it was not drawn at in the frame before is on
-// its way somewhere (a pop-in, a zoom): a raster it already has stands in, scaled (one at least as
-// large, or one at most twice enlarged), and the exact raster is made once the size holds for a
-// frame; DrewStandIns() then asks for that next frame. Text is rendered
-// with SDL_ttf, one white texture per (text, pixel size, weight), tinted and faded when drawn. Both
-// caches keep what the last frames used and drop the rest once they grow past a bound, so an idle
-// frame creates nothing and a frame that draws the same things as the one before allocates nothing.
+// Pictures are loaded with SDL2_image. An SVG is rasterised (ui/sdl/SvgRaster.h) at the whole-pixel
+// size it is drawn at, and each (file, size) keeps its own texture, so it stays sharp at every
+// window size; a PNG is one texture, scaled smoothly. Triangles of a picture (turned attachments of
+// an animation) are drawn with SDL_RenderGeometry, which the software renderer of screenshots has
+// too; their SVG raster is the size the triangles stretch the picture to, rounded up to a step
+// above a small size so a picture that grows and shrinks does not need a new raster every frame. In
+// surveyed frames (the window's), a picture drawn at a size it was not drawn at in the frame before
+// is on its way somewhere (a pop-in, a zoom): a raster it already has stands in, scaled (one at
+// least as large, or one at most twice enlarged), and the exact raster is made once the size holds
+// for a frame; DrewStandIns() then asks for that next frame. Text is rendered with SDL_ttf, one
+// white texture per (text, pixel size, weight), tinted and faded when drawn. Both caches keep what
+// the last frames used and drop the rest once they grow past a bound, so an idle frame creates
+// nothing and a frame that draws the same things as the one before allocates nothing.
 //
 // A picture or font that cannot be read draws nothing and is logged once with its path. Main
 // thread only; the SDL_Renderer must outlive this object.
