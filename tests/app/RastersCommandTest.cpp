@@ -49,9 +49,17 @@ RunResult StartWith(const TempDir& data, const fs::path& cache, const fs::path& 
 
 TEST(RastersCommand, PreparesTheLoginPageAndTheBoardSoThatAFirstStartRasterisesNothing) {
   TempDir dir;
-  const fs::path prepared = dir.Path() / "prepared";
-  RunResult made = RunRollgame({"rasters", prepared.string()}, kNoEgl);
+  const fs::path prepared = dir.Path() / "prepared", home = dir.Path() / "home";
+  fs::create_directory(home);
+  // Only the folder asked for is written: nothing of a player's (files, settings, caches).
+  std::map<std::string, std::string> env = kNoEgl;
+  env["HOME"] = home.string();
+  for (const char* unset : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                            "ROLLGAME_CONFIG_DIR", "ROLLGAME_DATA_DIR", "ROLLGAME_CACHE_DIR"})
+    env[unset] = "";
+  RunResult made = RunRollgame({"rasters", prepared.string()}, env);
   ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_TRUE(fs::is_empty(home)) << "the command wrote in the home folder";
   for (const char* background : {"UIPackage/LoginPage/sky.svg", "UIPackage/HomePage/home_bg.svg"})
     EXPECT_TRUE(fs::exists(prepared / Entry(background, 540, 960)))
         << background << " at 540 x 960 is not among the prepared rasters";

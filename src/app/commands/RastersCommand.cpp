@@ -1,8 +1,8 @@
 // `rollgame rasters DIR`: prepares, in DIR, the SVG rasters that the login page and a new player's
 // board draw in the default window. The build runs it (with SDL's offscreen video driver, so no
 // display is needed) and the game reads DIR besides its own raster cache, so that even a first
-// start at the default size rasterises nothing. The game plays in a temporary data folder of its
-// own, removed at the end: no player's file is read or written.
+// start at the default size rasterises nothing. The game plays with a temporary data folder and
+// settings folder of its own, removed at the end: no file of the player's is read or written.
 #include <fmt/core.h>
 
 #include <cstdlib>
@@ -26,6 +26,8 @@ namespace {
 // The board's opening (the opening words, the cells built one by one, the gifts, the directions
 // page) takes some eight seconds of game time; past this something is wrong.
 constexpr double kMaxOpeningSeconds = 30.0;
+// Names the settings folder (Mgr/AudioSettings.h).
+constexpr const char* kConfigFolderVariable = "ROLLGAME_CONFIG_DIR";
 // One frame of the virtual clock, as the window would draw them.
 constexpr double kFrameSeconds = 1.0 / 60;
 // Frames drawn once the board is idle, so that what opens at its end is drawn too.
@@ -76,6 +78,11 @@ int Prepare(const std::string& folder) {
     return 1;
   }
   engine::PersistentData::SetOverride(data);
+  // The session remembers its sound setting (muted) in the settings folder.
+  const char* config = std::getenv(kConfigFolderVariable);
+  const bool hadConfig = config != nullptr;
+  const std::string savedConfig = hadConfig ? config : "";
+  ::setenv(kConfigFolderVariable, data.c_str(), 1);
   int status = 0;
   try {
     DrawLoginAndBoard(folder);
@@ -83,6 +90,10 @@ int Prepare(const std::string& folder) {
     fmt::print(stderr, "rollgame: cannot prepare the rasters in {}: {}\n", folder, e.what());
     status = 1;
   }
+  if (hadConfig)
+    ::setenv(kConfigFolderVariable, savedConfig.c_str(), 1);
+  else
+    ::unsetenv(kConfigFolderVariable);
   engine::PersistentData::ClearOverride();
   std::filesystem::remove_all(data, ec);
   return status;
