@@ -16,13 +16,15 @@
 namespace Mgr::AudioSettings {
 namespace {
 
-std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string& error) {
+std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string& error,
+                                         std::string* bytes = nullptr) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot be opened";
     return std::nullopt;
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes) *bytes = text;
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     error = "is not a JSON object";
@@ -76,11 +78,13 @@ bool SaveMuted(bool muted) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   nlohmann::json json = nlohmann::json::object();
-  std::string ignored;
+  std::string ignored, stored;
   if (std::filesystem::exists(file, ec))
-    if (auto old = ReadObject(file, ignored)) json = std::move(*old);
+    if (auto old = ReadObject(file, ignored, &stored)) json = std::move(*old);
   json[kMutedKey] = muted;
   std::string text = json.dump(2) + "\n";
+  // A muted start finds the file saying so already: nothing to write, nothing to flush.
+  if (text == stored) return true;
   std::string why = Save::WriteFileAtomically(
       file.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!why.empty()) {

@@ -18,7 +18,8 @@ std::filesystem::path File();
 // Whether the stored setting says muted: false when there is no file; a file that cannot be read
 // or is not a settings object counts as not muted and writes one warning naming it.
 bool LoadMuted();
-// Stores muted; on failure writes one error naming the file and returns false.
+// Stores muted (a file that already holds exactly what would be written is left as it is); on
+// failure writes one error naming the file and returns false.
 bool SaveMuted(bool muted);
 
 }  // namespace Mgr::AudioSettings

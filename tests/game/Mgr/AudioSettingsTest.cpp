@@ -3,6 +3,7 @@
 #include "Mgr/AudioSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +78,22 @@ TEST_F(AudioSettingsTest, MuteOptionMutesAndIsRemembered) {
   mgr->LoadMuteSetting(true);
   EXPECT_TRUE(mgr->IsMuted());
   EXPECT_TRUE(Mgr::AudioSettings::LoadMuted());
+}
+
+// Each muted start stores the setting again; a file that already says it is not replaced.
+TEST_F(AudioSettingsTest, AFileThatAlreadyHoldsTheSettingIsNotWrittenAgain) {
+  mgr->SetMuted(true);
+  struct stat before {};
+  ASSERT_EQ(::stat(SettingsFile().c_str(), &before), 0);
+  Mgr::AudioMgr* next = MakeManager();
+  next->LoadMuteSetting(false);
+  ASSERT_TRUE(next->IsMuted());
+  next->LoadMuteSetting(true);
+  struct stat after {};
+  ASSERT_EQ(::stat(SettingsFile().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the unchanged settings file was replaced";
+  next->SetMuted(false);
+  EXPECT_EQ(ReadSettings().at("muted"), false) << "a changed setting was not written";
 }
 
 TEST_F(AudioSettingsTest, WritingKeepsOtherSettings) {
