@@ -3,12 +3,15 @@
 #include "Mgr/AudioSettings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "AudioMgrFixture.h"
 #include "engine/Log.h"
+#include "engine/PersistentData.h"
 
 using Mgr::AudioState;
 namespace fs = std::filesystem;
@@ -80,20 +83,27 @@ TEST_F(AudioSettingsTest, MuteOptionMutesAndIsRemembered) {
   EXPECT_TRUE(Mgr::AudioSettings::LoadMuted());
 }
 
+// The files the save store's atomic write made since the last look (the observer's "open").
+std::vector<std::string> g_made;
+void NoteMade(std::string_view call, const std::string& path) {
+  if (call == "open") g_made.push_back(path);
+}
+
 // Each muted start stores the setting again; a file that already says it is not replaced.
 TEST_F(AudioSettingsTest, AFileThatAlreadyHoldsTheSettingIsNotWrittenAgain) {
   mgr->SetMuted(true);
-  struct stat before {};
-  ASSERT_EQ(::stat(SettingsFile().c_str(), &before), 0);
+  engine::PersistentData::SetCallObserver(&NoteMade);
+  g_made.clear();
   Mgr::AudioMgr* next = MakeManager();
   next->LoadMuteSetting(false);
-  ASSERT_TRUE(next->IsMuted());
+  EXPECT_TRUE(next->IsMuted());
   next->LoadMuteSetting(true);
-  struct stat after {};
-  ASSERT_EQ(::stat(SettingsFile().c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino) << "the unchanged settings file was replaced";
+  EXPECT_TRUE(g_made.empty()) << "the unchanged settings file was written again, first as "
+                              << g_made.front();
   next->SetMuted(false);
-  EXPECT_EQ(ReadSettings().at("muted"), false) << "a changed setting was not written";
+  EXPECT_EQ(g_made.size(), 1u) << "a changed setting was not written";
+  engine::PersistentData::SetCallObserver(nullptr);
+  EXPECT_EQ(ReadSettings().at("muted"), false);
 }
 
 TEST_F(AudioSettingsTest, WritingKeepsOtherSettings) {
