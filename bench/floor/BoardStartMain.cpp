@@ -16,11 +16,7 @@
 #include <exception>
 
 #include "GameSession.h"
-#include "HotFix/UI/HomePageView.h"
-#include "HotFix/UI/LoginPageView.h"
-#include "Mgr/UIMgr.h"
 #include "engine/PersistentData.h"
-#include "ui/Root.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -52,13 +48,8 @@ int main(int argc, char** argv) {
     const Clock::time_point shown = Clock::now();
     while (Since(shown) < kPlayerPauseSeconds) loop.Step();
 
-    auto* page = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>();
-    if (!page || !page->m_UiComp || !page->m_UiComp->m_loginBtn)
-      throw std::runtime_error("the login page with its button is not open");
     const Clock::time_point press = Clock::now();
-    ui::Root::Instance().Tap(*page->m_UiComp->m_loginBtn);
-    auto* home = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>();
-    if (!home) throw std::runtime_error("the login press opened no board");
+    session.PressLogin();
     // The press opens the board at once; the next frame draws it.
     loop.Step();
     const double board = Since(press);

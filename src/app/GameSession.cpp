@@ -5,6 +5,7 @@
 
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageView.h"
+#include "HotFix/UI/LoginPageView.h"
 #include "HotFix/UI/PopupEscape.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/UIMgr.h"
@@ -12,6 +13,7 @@
 #include "TovaskAdMgr.h"
 #include "audio/Clip.h"
 #include "audio/Output.h"
+#include "ui/Root.h"
 
 GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   objects_.loop = std::make_unique<engine::Loop>(options.headless || options.virtualClock
@@ -66,6 +68,16 @@ void GameSession::Start() {
   if (loop.Mode() == engine::ClockMode::Wall)
     loop.AddTimer(engine::TimeKind::Real, kOpenSoundAfterSeconds, [] { audio::Output::Current(); });
   if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->LoadMuteSetting(mute_);
+}
+
+HotFix::UI::HomePageView& GameSession::PressLogin() {
+  auto* login = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>();
+  if (!login || !login->m_UiComp || !login->m_UiComp->m_loginBtn)
+    throw std::runtime_error("the login page with its button is not open");
+  ui::Root::Instance().Tap(*login->m_UiComp->m_loginBtn);
+  auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>();
+  if (!board) throw std::runtime_error("the login press opened no board");
+  return *board;
 }
 
 bool GameSession::SaveScreenshot(const std::string& path, std::string& error) {

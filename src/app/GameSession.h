@@ -6,6 +6,7 @@
 //
 //   GameSession session(options);       // loop, resources, scene; nothing started yet
 //   session.Start();                    // first frame: the root behaviour's start-up
+//   session.PressLogin();               // the login button pressed: the board opens
 //   session.RunFor(seconds);            // virtual clock: as options.virtualStep; window: real time
 //   session.Shutdown();                 // application quit, root behaviour destroyed: saves
 #pragma once
@@ -21,6 +22,9 @@
 #include "ui/Display.h"
 
 class GameEntry;
+namespace HotFix::UI {
+class HomePageView;
+}
 
 struct SessionOptions {
   bool headless = true;
@@ -52,6 +56,11 @@ class GameSession {
   void RunFor(double seconds);
   // The application quits: every behaviour is told, then destroyed (the root behaviour saves).
   void Shutdown();
+
+  // Presses the open login page's button as a pointer would (a tap through the UI root) and
+  // returns the board it opened. Throws std::runtime_error when no login page with its button is
+  // open or the press opened no board.
+  HotFix::UI::HomePageView& PressLogin();
 
   // Renders the current screen to a PNG file; false with a reason on failure.
   bool SaveScreenshot(const std::string& path, std::string& error);

@@ -16,11 +16,8 @@
 #include "Commands.h"
 #include "GameSession.h"
 #include "HotFix/UI/HomePageView.h"
-#include "HotFix/UI/LoginPageView.h"
-#include "Mgr/UIMgr.h"
 #include "OptionChecks.h"
 #include "engine/PersistentData.h"
-#include "ui/Root.h"
 
 namespace {
 // The board's opening (the opening words, the cells built one by one, the gifts, the directions
@@ -45,16 +42,11 @@ void DrawLoginAndBoard(const std::string& folder) {
   GameSession session(options);
   session.Start();
   engine::Loop& loop = session.Loop();
-  auto* login = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>();
-  if (!login || !login->m_UiComp || !login->m_UiComp->m_loginBtn)
-    throw std::runtime_error("the login page with its button is not open");
   loop.Advance(kFrameSeconds);
-  ui::Root::Instance().Tap(*login->m_UiComp->m_loginBtn);
-  auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>();
-  if (!board) throw std::runtime_error("the login button opened no board");
+  HotFix::UI::HomePageView& board = session.PressLogin();
   const double pressedAt = loop.GameTime();
   loop.Advance(kFrameSeconds);
-  while (!board->IsIdle()) {
+  while (!board.IsIdle()) {
     if (loop.GameTime() - pressedAt > kMaxOpeningSeconds)
       throw std::runtime_error(
           fmt::format("the board's opening took over {} s", kMaxOpeningSeconds));

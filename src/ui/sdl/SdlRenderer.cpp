@@ -355,12 +355,10 @@ void SdlRenderer::Finish(SDL_Texture* texture, bool opaque) {
 // costs one read into the texture's memory and no copy.
 void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
   for (Raster& r : rasters) {
-    r.texture = SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
-    if (r.texture && SDL_LockTexture(r.texture, nullptr, &r.pixels.pixels, &r.pixels.pitch) == 0) {
-      r.pixels.w = r.w;
-      r.pixels.h = r.h;
+    r.texture = SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, r.pixels.w,
+                                  r.pixels.h);
+    if (r.texture && SDL_LockTexture(r.texture, nullptr, &r.pixels.pixels, &r.pixels.pitch) == 0)
       continue;
-    }
     Unreadable(r.file,
                "cannot make a texture of picture " + r.file.string() + ": " + SDL_GetError());
     if (r.texture) SDL_DestroyTexture(r.texture);
@@ -427,21 +425,24 @@ void SdlRenderer::EndSurvey() {
   drawnLastFrame_.swap(drawnThisFrame_);
   if (wanted_.empty()) return;
   std::sort(wanted_.begin(), wanted_.end(), [](const Raster& a, const Raster& b) {
-    return std::tie(a.file, a.w, a.h) < std::tie(b.file, b.w, b.h);
+    return std::tie(a.file, a.pixels.w, a.pixels.h) < std::tie(b.file, b.pixels.w, b.pixels.h);
   });
   wanted_.erase(std::unique(wanted_.begin(), wanted_.end(),
                             [](const Raster& a, const Raster& b) {
-                              return a.file == b.file && a.w == b.w && a.h == b.h;
+                              return a.file == b.file && a.pixels.w == b.pixels.w &&
+                                     a.pixels.h == b.pixels.h;
                             }),
                 wanted_.end());
   // The largest first, so the last worker to finish does not start on the full-screen picture.
   std::stable_sort(wanted_.begin(), wanted_.end(), [](const Raster& a, const Raster& b) {
-    return static_cast<long long>(a.w) * a.h > static_cast<long long>(b.w) * b.h;
+    return static_cast<long long>(a.pixels.w) * a.pixels.h >
+           static_cast<long long>(b.pixels.w) * b.pixels.h;
   });
   MakeRasters(wanted_);
   for (Raster& r : wanted_)
     if (r.texture)
-      pictures_.insert_or_assign(PictureKey{r.file.native(), r.w, r.h}, Cached{r.texture, frame_});
+      pictures_.insert_or_assign(PictureKey{r.file.native(), r.pixels.w, r.pixels.h},
+                                 Cached{r.texture, frame_});
   wanted_.clear();
 }
 

@@ -125,12 +125,12 @@ class SdlRenderer : public Renderer {
     }
   };
 
-  // An SVG raster to make: the texture it goes into, locked while its pixels are written.
+  // An SVG raster to make: the texture it goes into, locked while its pixels (of the raster's
+  // size) are written.
   struct Raster {
     Raster(std::filesystem::path f, int width, int height)
-        : file(std::move(f)), w(width), h(height) {}
+        : file(std::move(f)), pixels{nullptr, width, height, 0} {}
     std::filesystem::path file;
-    int w = 0, h = 0;
     SDL_Texture* texture = nullptr;
     RasterPixels pixels;
     bool done = false, opaque = false;
