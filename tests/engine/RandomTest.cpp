@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <vector>
 
@@ -55,3 +56,31 @@ TEST(TypeName, DottedAndShort) {
   EXPECT_EQ(engine::DottedTypeName<Mgr::UIMgr>(), "Mgr.UIMgr");
   EXPECT_EQ(engine::ShortTypeName<Mgr::UIMgr>(), "UIMgr");
 }
+
+#ifdef __GLIBCXX__
+// The desktop's standard library is where the recorded traces come from: our own mapping must draw
+// exactly what its distributions draw, so that every seed keeps its trace on every platform.
+TEST(Random, DrawsWhatTheDesktopLibraryDraws) {
+  struct Case {
+    int low, highExclusive;
+  };
+  const Case cases[] = {{1, 7},        {0, 100},        {1, 2},
+                        {-5, 5},       {0, 1000},       {1, 1 << 20},
+                        {-1000000, 3}, {0, 2147483647}, {-2147483647 - 1, 2147483647}};
+  for (std::uint64_t seed : {0ull, 1ull, 7ull, 0x9e3779b97f4a7c15ull}) {
+    for (const Case& c : cases) {
+      std::mt19937_64 theirs(seed);
+      engine::Random::Seed(seed);
+      std::uniform_int_distribution<int> dist(c.low, c.highExclusive - 1);
+      for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(engine::Random::Range(c.low, c.highExclusive), dist(theirs))
+            << "seed " << seed << ", [" << c.low << ", " << c.highExclusive << "), draw " << i;
+    }
+    std::mt19937_64 theirs(seed);
+    engine::Random::Seed(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 20000; ++i)
+      ASSERT_EQ(engine::Random::Value(), unit(theirs)) << "seed " << seed << ", draw " << i;
+  }
+}
+#endif
