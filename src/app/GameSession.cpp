@@ -3,13 +3,13 @@
 
 #include <stdexcept>
 
+#include "Desktop/PopupEscape.h"
+#include "Desktop/ShowAdsDesktop.h"
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/LoginPageView.h"
-#include "HotFix/UI/PopupEscape.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/UIMgr.h"
-#include "ShowAdsDesktop.h"
 #include "TovaskAdMgr.h"
 #include "audio/Clip.h"
 #include "audio/Output.h"
@@ -35,7 +35,7 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   objects_.display->SetKeyHandler([](const std::string& key) {
     if (key == "M")
       if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->ToggleMute();
-    if (key == "Escape") HotFix::UI::CloseTopPopup();
+    if (key == "Escape") CloseTopPopup();
     // Space and Enter press the board's roll button, as a click on it would.
     if (key == "Space" || key == "Return" || key == "Keypad Enter")
       if (auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>())

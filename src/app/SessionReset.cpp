@@ -28,6 +28,7 @@
 // and add it to the list above.
 #include "SessionReset.h"
 
+#include "Desktop/ShowAdsDesktop.h"
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "Mgr/AudioMgr.h"
@@ -35,7 +36,6 @@
 #include "Mgr/ResMgr.h"
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
-#include "ShowAdsDesktop.h"
 #include "Utils/UIUtils.h"
 #include "audio/OneShot.h"
 #include "audio/Output.h"

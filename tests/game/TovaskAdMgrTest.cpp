@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "Desktop/PopupEscape.h"
+#include "Desktop/ShowAdsDesktop.h"
 #include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageMgr.h"
-#include "HotFix/UI/PopupEscape.h"
-#include "ShowAdsDesktop.h"
 #include "Support/PopupGameFixture.h"
 #include "engine/Log.h"
 #include "ui/Root.h"
@@ -108,7 +108,7 @@ TEST_F(TovaskAdMgrTest, ClosingTheAdEarlyGivesNoReward) {
 TEST_F(TovaskAdMgrTest, EscClosesThePlayingAdWithoutReward) {
   PressAdButton();
   loop_.Advance(4.5);
-  EXPECT_TRUE(HotFix::UI::CloseTopPopup());
+  EXPECT_TRUE(CloseTopPopup());
   EXPECT_EQ(Service().Playing(), nullptr);
   loop_.Advance(2.0);
   EXPECT_EQ(rewards_, 0);

@@ -6,7 +6,7 @@
 
 #include "Commands.h"
 #include "OptionChecks.h"
-#include "Save/SaveDump.h"
+#include "SaveDump.h"
 #include "engine/PersistentData.h"
 
 namespace {

@@ -13,7 +13,7 @@ namespace Mgr {
 void TipsMgr::ShowTips(const std::string& desc) {
   if (!tipsComp) {
     try {
-      tipsComp = std::make_unique<HotFix::UI::CommonComp::UI_TipsComp>(
+      tipsComp = std::make_unique<Mgr::CommonComp::UI_TipsComp>(
           ui::Packages::Create("Common", "TipsComp"));
     } catch (const ui::PackageError& e) {
       engine::Log::Error(std::string("Mgr.TipsMgr: no tip shown: ") + e.what());
@@ -39,7 +39,7 @@ void TipsMgr::ShowTips(const std::string& desc) {
     engine::Log::Error(std::string("Mgr.TipsMgr: no tip shown: ") + e.what());
     return;
   }
-  HotFix::UI::CommonComp::UI_CcTips2 tip(item);
+  Mgr::CommonComp::UI_CcTips2 tip(item);
   if (tip.m_title) tip.m_title->SetText(desc);
   if (engine::trace::On()) engine::trace::Emit("tip", {{"text", desc}});
 

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "HotFix/UI/CommonComp.h"
+#include "Mgr/CommonComp.h"
 #include "Utils/Singleton.h"
 
 namespace Mgr {
@@ -29,7 +29,7 @@ class TipsMgr : public Singleton<TipsMgr> {
 
   void ShowTips(const std::string& desc);
   // The binding of the tips component, or null before the first tip.
-  const HotFix::UI::CommonComp::UI_TipsComp* TipsComp() const { return tipsComp.get(); }
+  const Mgr::CommonComp::UI_TipsComp* TipsComp() const { return tipsComp.get(); }
   // Drops the tips component; the next tip makes it again (a fresh UI root in tests).
   void Clear() { tipsComp.reset(); }
 
@@ -37,7 +37,7 @@ class TipsMgr : public Singleton<TipsMgr> {
   friend class Singleton<TipsMgr>;
   TipsMgr() = default;
 
-  std::unique_ptr<HotFix::UI::CommonComp::UI_TipsComp> tipsComp;
+  std::unique_ptr<Mgr::CommonComp::UI_TipsComp> tipsComp;
 };
 
 }  // namespace Mgr

@@ -22,7 +22,7 @@ class TipsMgrTest : public UiViewFixture {
     std::vector<std::string> texts;
     if (!tips().TipsComp()) return texts;
     for (const auto& item : list()->Children())
-      texts.push_back(HotFix::UI::CommonComp::UI_CcTips2(item).m_title->Text());
+      texts.push_back(Mgr::CommonComp::UI_CcTips2(item).m_title->Text());
     return texts;
   }
 };

@@ -3,10 +3,10 @@
 
 #include <fstream>
 
+#include "Desktop/ShowAdsDesktop.h"
 #include "GameEntry.h"
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
-#include "ShowAdsDesktop.h"
 #include "TovaskAdMgr.h"
 #include "audio/Clip.h"
 #include "audio/OneShot.h"
@@ -72,7 +72,7 @@ std::vector<std::string> PopupGameFixture::Tips() const {
   const auto* tips = Mgr::TipsMgr::Instance().TipsComp();
   if (!tips || !tips->m_tipsList) return out;
   for (const auto& item : tips->m_tipsList->Children()) {
-    HotFix::UI::CommonComp::UI_CcTips2 tip(item);
+    Mgr::CommonComp::UI_CcTips2 tip(item);
     if (tip.m_title) out.push_back(tip.m_title->Text());
   }
   return out;

@@ -1,7 +1,7 @@
 // The designers' check of the "HomePage" package against the binding tables.
 #include "HotFix/UI/HomePageComp.h"
 
-#include "AdView.h"
+#include "HotFix/UI/UI_AdView.h"
 #include "HotFix/UI/UI_ConfirmPage.h"
 #include "HotFix/UI/UI_DirectionsView.h"
 #include "HotFix/UI/UI_ItemDetailPage.h"

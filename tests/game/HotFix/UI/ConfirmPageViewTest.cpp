@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Desktop/PopupEscape.h"
 #include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageMgr.h"
-#include "HotFix/UI/PopupEscape.h"
 #include "Mgr/UIMgr.h"
 #include "Support/PopupGameFixture.h"
 #include "Utils/UIUtils.h"
@@ -100,9 +100,9 @@ TEST_F(ConfirmPageViewTest, CancelAndEscCloseWithoutRaisingAnything) {
   Tap(page->m_UiComp->m_confirmComp.m_cancelBtn);
   EXPECT_FALSE(IsOpen());
   Open(3);
-  EXPECT_TRUE(HotFix::UI::CloseTopPopup());
+  EXPECT_TRUE(CloseTopPopup());
   EXPECT_FALSE(IsOpen());
-  EXPECT_FALSE(HotFix::UI::CloseTopPopup()) << "nothing left to close";
+  EXPECT_FALSE(CloseTopPopup()) << "nothing left to close";
   EXPECT_EQ(jumpEvents_ + removeEvents_, 0);
 }
 

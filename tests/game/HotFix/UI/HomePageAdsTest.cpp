@@ -3,9 +3,9 @@
 // headless device's clipboard.
 #include <gtest/gtest.h>
 
+#include "Desktop/ShowAdsDesktop.h"
 #include "HotFix/UI/HomePageFixture.h"
 #include "Save/ExchangeCipher.h"
-#include "ShowAdsDesktop.h"
 #include "TovaskAdMgr.h"
 #include "engine/UtcClock.h"
 

@@ -25,12 +25,12 @@
 
 #include "DataSaveMgr.h"
 #include "GameEntry.h"
-#include "HotFix/UI/CommonComp.h"
 #include "HotFix/UI/ConfirmPageView.h"
 #include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/LoginPageView.h"
+#include "Mgr/CommonComp.h"
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
 #include "Support/TempDir.h"
@@ -217,7 +217,7 @@ class HomePageFixture : public ::testing::Test {
     const auto* comp = Mgr::TipsMgr::Instance().TipsComp();
     if (!comp || !comp->m_tipsList) return texts;
     for (const auto& item : comp->m_tipsList->Children()) {
-      HotFix::UI::CommonComp::UI_CcTips2 tip(item);
+      Mgr::CommonComp::UI_CcTips2 tip(item);
       if (tip.m_title) texts.push_back(tip.m_title->Text());
     }
     return texts;

@@ -69,7 +69,7 @@ class HomePageMgrStartTest : public ::testing::Test {
     const auto* comp = Mgr::TipsMgr::Instance().TipsComp();
     if (!comp) return texts;
     for (const auto& item : comp->m_tipsList->Children())
-      texts.push_back(HotFix::UI::CommonComp::UI_CcTips2(item).m_title->Text());
+      texts.push_back(Mgr::CommonComp::UI_CcTips2(item).m_title->Text());
     return texts;
   }
 

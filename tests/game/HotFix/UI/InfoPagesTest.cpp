@@ -2,10 +2,10 @@
 // close (dark background, close button, Esc), and the directions page's tick box.
 #include <gtest/gtest.h>
 
+#include "Desktop/PopupEscape.h"
 #include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/ItemDetailPageView.h"
-#include "HotFix/UI/PopupEscape.h"
 #include "Mgr/UIMgr.h"
 #include "Support/PopupGameFixture.h"
 #include "Utils/UIUtils.h"
@@ -72,7 +72,7 @@ TEST_F(InfoPagesTest, TheDetailPageClosesOnItsDarkBackgroundAndOnEsc) {
   TapBackground();
   EXPECT_FALSE(IsOpen<ItemDetailPageView>());
   Mgr::UIMgr::Instance().Open<ItemDetailPageView>(false, {3});
-  EXPECT_TRUE(HotFix::UI::CloseTopPopup());
+  EXPECT_TRUE(CloseTopPopup());
   EXPECT_FALSE(IsOpen<ItemDetailPageView>());
 }
 
@@ -108,7 +108,7 @@ TEST_F(InfoPagesTest, TheTickBoxShowsItsStateOnItsButtonController) {
 TEST_F(InfoPagesTest, EscClosesTheDirectionsPageAsItsCloseButtonWould) {
   noShow() = false;
   OpenDirections();
-  EXPECT_TRUE(HotFix::UI::CloseTopPopup());
+  EXPECT_TRUE(CloseTopPopup());
   EXPECT_FALSE(IsOpen<DirectionsViewPage>());
   EXPECT_TRUE(noShow());
 }
@@ -116,10 +116,10 @@ TEST_F(InfoPagesTest, EscClosesTheDirectionsPageAsItsCloseButtonWould) {
 TEST_F(InfoPagesTest, EscClosesOnlyThePopupOnTop) {
   OpenDirections();
   Mgr::UIMgr::Instance().Open<ItemDetailPageView>(false, {4});
-  EXPECT_TRUE(HotFix::UI::CloseTopPopup());
+  EXPECT_TRUE(CloseTopPopup());
   EXPECT_FALSE(IsOpen<ItemDetailPageView>());
   EXPECT_TRUE(IsOpen<DirectionsViewPage>());
-  EXPECT_TRUE(HotFix::UI::CloseTopPopup());
+  EXPECT_TRUE(CloseTopPopup());
   EXPECT_FALSE(IsOpen<DirectionsViewPage>());
 }
 

@@ -1,5 +1,5 @@
 // The store listing behind `rollgame save dump` (see SaveDump.h).
-#include "Save/SaveDump.h"
+#include "SaveDump.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

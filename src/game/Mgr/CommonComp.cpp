@@ -1,9 +1,9 @@
 // Child indices of the "Common" package's bindings.
-#include "HotFix/UI/CommonComp.h"
+#include "Mgr/CommonComp.h"
 
 #include "UI/Base/UIBinding.h"
 
-namespace HotFix::UI {
+namespace Mgr {
 
 CommonComp::UI_TipsComp::UI_TipsComp(const std::shared_ptr<ui::Widget>& go) {
   auto com = UIBinding::AsComponent(go);
@@ -20,4 +20,4 @@ CommonComp::UI_CcTips2::UI_CcTips2(const std::shared_ptr<ui::Widget>& go) {
   m_com = com;
 }
 
-}  // namespace HotFix::UI
+}  // namespace Mgr

@@ -4,9 +4,5 @@
 // no pop-up is open. Main thread only.
 #pragma once
 
-namespace HotFix::UI {
-
 // Returns true when a pop-up was closed.
 bool CloseTopPopup();
-
-}  // namespace HotFix::UI

@@ -1,6 +1,6 @@
 // The store listing of `rollgame save dump`: the lines it prints, its JSON, and that it reports
 // a broken file without touching it.
-#include "Save/SaveDump.h"
+#include "SaveDump.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,7 @@
 // the overlay goes and the end action hears Watched; Close() (the close button, Esc) ends it at
 // once with Closed. The same overlay is shown again for the next ad.
 //
-// Component "AdView": 0 dim backdrop (loader), 1 video panel (loader), 2 title (text),
-// 3 countdown (text), 4 close button (a UI_CLoseBtn shape), 5 hint (text).
+// The overlay's widgets are bound by UI_AdView (HotFix/UI/UI_AdView.h).
 //
 // Failure: the constructor throws ui::PackageError when the package or the component cannot be
 // had. Main thread only; needs engine::Loop::Main().
@@ -19,26 +18,9 @@
 #include <memory>
 
 #include "HotFix/UI/PageTrace.h"
-#include "HotFix/UI/UI_DirectionsView.h"
-#include "UI/Base/BindingTable.h"
+#include "HotFix/UI/UI_AdView.h"
 #include "engine/Loop.h"
-#include "ui/ImageLoader.h"
-#include "ui/TextField.h"
 #include "ui/Window.h"
-
-struct UI_AdView {
-  static constexpr const char* kComponent = "AdView";
-  static const UIBinding::Table kTable;
-  UI_AdView() = default;
-  explicit UI_AdView(const std::shared_ptr<ui::Widget>& go);
-  std::shared_ptr<ui::ImageLoader> m_backdrop;
-  std::shared_ptr<ui::ImageLoader> m_video;
-  std::shared_ptr<ui::TextField> m_title;
-  std::shared_ptr<ui::TextField> m_countdown;
-  HotFix::UI::HomePageComp::UI_CLoseBtn m_closeBtn;
-  std::shared_ptr<ui::TextField> m_hint;
-  std::shared_ptr<ui::Component> m_com;
-};
 
 class AdView {
  public:

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "AdView.h"
+#include "Desktop/AdView.h"
 #include "engine/PhoneBridge.h"
 
 class ShowAdsDesktop : public engine::PhoneObject {

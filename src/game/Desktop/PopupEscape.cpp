@@ -1,19 +1,18 @@
 // The Esc key: the open pop-ups, the one drawn on top, and its close action.
-#include "HotFix/UI/PopupEscape.h"
+#include "Desktop/PopupEscape.h"
 
 #include <functional>
 #include <vector>
 
+#include "Desktop/ShowAdsDesktop.h"
 #include "HotFix/UI/ConfirmPageView.h"
 #include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/ItemDetailPageView.h"
 #include "Mgr/UIMgr.h"
-#include "ShowAdsDesktop.h"
 #include "TovaskAdMgr.h"
 #include "engine/Scene.h"
 #include "ui/Root.h"
 
-namespace HotFix::UI {
 namespace {
 
 struct OpenPopup {
@@ -39,9 +38,9 @@ void AddAd(std::vector<OpenPopup>& open) {
 
 bool CloseTopPopup() {
   std::vector<OpenPopup> open;
-  AddView<ConfirmPageView>(open);
-  AddView<ItemDetailPageView>(open);
-  AddView<DirectionsViewPage>(open);
+  AddView<HotFix::UI::ConfirmPageView>(open);
+  AddView<HotFix::UI::ItemDetailPageView>(open);
+  AddView<HotFix::UI::DirectionsViewPage>(open);
   AddAd(open);
   const ui::Root& root = ui::Root::Instance();
   const OpenPopup* top = nullptr;
@@ -57,5 +56,3 @@ bool CloseTopPopup() {
   top->close();
   return true;
 }
-
-}  // namespace HotFix::UI

@@ -8,7 +8,7 @@
 #include "ui/List.h"
 #include "ui/TextField.h"
 
-namespace HotFix::UI {
+namespace Mgr {
 
 class CommonComp {
  public:
@@ -31,4 +31,4 @@ class CommonComp {
   };
 };
 
-}  // namespace HotFix::UI
+}  // namespace Mgr

@@ -1,5 +1,5 @@
 // The desktop ad service stand-in (see ShowAdsDesktop.h).
-#include "ShowAdsDesktop.h"
+#include "Desktop/ShowAdsDesktop.h"
 
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageMgr.h"

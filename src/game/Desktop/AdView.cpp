@@ -1,43 +1,16 @@
 // The stand-in's ad overlay: the window, its countdown and its two ends.
-#include "AdView.h"
+#include "Desktop/AdView.h"
 
 #include <string>
 
 #include "BaseUIView.h"
-#include "UI/Base/UIBinding.h"
 #include "ui/Package.h"
 #include "ui/Root.h"
 
 namespace {
 constexpr const char* kPackage = "HomePage";
 constexpr double kTickSeconds = 1.0;
-
-using UIBinding::Kind;
-using UIBinding::Row;
-const Row kAdViewRows[] = {
-    {"m_backdrop", 0, Kind::Loader},
-    {"m_video", 1, Kind::Loader},
-    {"m_title", 2, Kind::Text},
-    {"m_countdown", 3, Kind::Text},
-    {"m_closeBtn", 4, Kind::Component, &HotFix::UI::HomePageComp::UI_CLoseBtn::kTable},
-    {"m_hint", 5, Kind::Text},
-};
 }  // namespace
-
-const UIBinding::Table UI_AdView::kTable = UIBinding::MakeTable("UI_AdView", kAdViewRows);
-
-UI_AdView::UI_AdView(const std::shared_ptr<ui::Widget>& go) {
-  auto com = UIBinding::AsComponent(go);
-  if (!com) return;
-  m_backdrop = UIBinding::Take<ui::ImageLoader>(com, kTable, "m_backdrop");
-  m_video = UIBinding::Take<ui::ImageLoader>(com, kTable, "m_video");
-  m_title = UIBinding::Take<ui::TextField>(com, kTable, "m_title");
-  m_countdown = UIBinding::Take<ui::TextField>(com, kTable, "m_countdown");
-  m_closeBtn =
-      UIBinding::TakeNested<HotFix::UI::HomePageComp::UI_CLoseBtn>(com, kTable, "m_closeBtn");
-  m_hint = UIBinding::Take<ui::TextField>(com, kTable, "m_hint");
-  m_com = com;
-}
 
 AdView::AdView(EndAction onEnd) : onEnd_(std::move(onEnd)) {
   BaseUIView::AddUIPackage(kPackage);
