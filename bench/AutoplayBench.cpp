@@ -30,9 +30,9 @@
 #include "engine/Random.h"
 #include "engine/Trace.h"
 #include "ui/Root.h"
+#include "ui/RootLink.h"
 #include "ui/sdl/SdlRenderer.h"
 #include "ui/sdl/SdlScreenshot.h"
-#include "ui/sdl/UiRootLink.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -124,8 +124,8 @@ class SoftwareScreen {
   }
   bool Ok() const { return renderer_ != nullptr; }
   void Draw() {
-    ui::sdl::SetRootScreenSize(kFrameWidth, kFrameHeight);
-    ui::sdl::DrawRoot(*renderer_);
+    ui::SetRootScreenSize(kFrameWidth, kFrameHeight);
+    ui::DrawRoot(*renderer_);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "Mgr/DataMgr.h"
 #include "Mgr/ResMgr.h"
 #include "Mgr/UIMgr.h"
+#include "TovaskAdMgr.h"
 #include "audio/OneShot.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -15,7 +16,8 @@
 
 void GameEntry::OnStarted() {
   s_intance = this;
-  ao = engine::PhoneBridge::Create(kAdBridgeClass);
+  BeginHosting();
+  ao = engine::PhoneBridge::Create(TovaskAdMgr::kAdBridgeClass);
   engine::Device::Current().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   SetUpUiToolkit();
   Mgr::UIMgr::Instance().Init();

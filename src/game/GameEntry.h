@@ -3,7 +3,7 @@
 // started them (reward flights, the confirm page's countdown, picture downloads).
 //
 // Start-up (OnStarted), in this order:
-//   1  Intance = this
+//   1  Intance = this; it begins hosting routines (RoutineHost::Current)
 //   2  ao = a phone-side object of the ad bridge class
 //   3  the screen never sleeps
 //   4  UI toolkit: content scale, global click sound, global tooltip window
@@ -16,12 +16,11 @@
 
 #include <memory>
 
+#include "Utils/RoutineHost.h"
 #include "engine/PhoneBridge.h"
-#include "engine/Scene.h"
 
-class GameEntry : public engine::Behaviour {
+class GameEntry : public RoutineHost {
  public:
-  static constexpr const char* kAdBridgeClass = "com.tovask.qmrt.ShowAds";
   static constexpr const char* kClickSound = "Sound/UI_click";
   static constexpr const char* kTooltipWindow = "ui://Common/CcTips";
 

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "GameEntry.h"
 #include "HotFix/Enum/GameEvents.h"
 #include "engine/Log.h"
 #include "ui/Root.h"
@@ -24,7 +23,7 @@ std::string TovaskAdMgr::AdPlacementId() {
 }
 
 void TovaskAdMgr::OnCreated() {
-  bridge_ = engine::PhoneBridge::Create(GameEntry::kAdBridgeClass);
+  bridge_ = engine::PhoneBridge::Create(kAdBridgeClass);
   Object().KeepAcrossSceneLoads();
 }
 

@@ -22,6 +22,8 @@
 
 class TovaskAdMgr : public engine::Behaviour {
  public:
+  // The phone-side class of the ad service's bridge.
+  static constexpr const char* kAdBridgeClass = "com.tovask.qmrt.ShowAds";
   // The scene object the service's callback addresses.
   static constexpr const char* kObjectName = "TovaskAdMgr";
   static constexpr const char* kChannel = "xiaomi";

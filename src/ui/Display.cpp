@@ -3,6 +3,7 @@
 
 #include "ui/headless/HeadlessDisplay.h"
 #include "ui/sdl/SdlDisplay.h"
+#include "ui/sdl/SdlScreenshot.h"
 
 namespace ui {
 
@@ -12,7 +13,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
             std::to_string(options.height) + " is not a size";
     return nullptr;
   }
-  if (options.headless) return std::make_unique<HeadlessDisplay>(options);
+  if (options.headless) return std::make_unique<HeadlessDisplay>(options, &sdl::SaveFramePng);
   return sdl::SdlDisplay::Open(options, error);
 }
 

@@ -19,6 +19,7 @@
 #include "Data/TableCheck.h"
 #include "FontCoverage.h"
 #include "HotFix/UI/HomePageComp.h"
+#include "Mgr/DataMgr.h"
 #include "engine/Resources.h"
 #include "ui/Font.h"
 #include "ui/Package.h"
@@ -35,7 +36,8 @@ using AssetChecker = std::string (*)(const std::filesystem::path& assets, Findin
 
 std::string CheckTables(const std::filesystem::path& assets, Findings& findings) {
   std::vector<Data::TableProblem> found;
-  std::shared_ptr<const Data::Tables> tables = Data::LoadTablesFromDirectory(assets, found);
+  std::shared_ptr<const Data::Tables> tables =
+      Data::LoadTablesFromDirectory(assets, Mgr::DataMgr::LoadJson, found);
   if (tables) {
     std::vector<Data::TableProblem> broken = Data::CheckDesignRules(*tables);
     found.insert(found.end(), broken.begin(), broken.end());

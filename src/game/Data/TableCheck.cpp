@@ -15,7 +15,6 @@
 #include <fmt/format.h>
 
 #include "HotFix/Enum/GameEnums.h"
-#include "Mgr/DataMgr.h"
 #include "engine/Resources.h"
 
 namespace Data {
@@ -509,6 +508,7 @@ std::vector<TableProblem> CheckDesignRules(const Tables& tables) {
 }
 
 std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::path& dir,
+                                                      const Tables::Loader& loader,
                                                       std::vector<TableProblem>& problems) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -523,7 +523,7 @@ std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::pat
     using Table = typename decltype(table)::type;
     std::vector<TableDataError> faults;
     try {
-      faults = Table::Faults(Mgr::DataMgr::LoadJson(Table::kFileName));
+      faults = Table::Faults(loader(Table::kFileName));
     } catch (const TableDataError& error) {
       faults.push_back(error);
     }
@@ -538,7 +538,7 @@ std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::pat
   });
   if (!eachLoads) return nullptr;
   try {
-    return Mgr::DataMgr::GetCfgTables();
+    return std::make_shared<const Tables>(loader);
   } catch (const TableDataError& error) {
     problems.push_back(FromError(error));
   } catch (const std::exception& error) {

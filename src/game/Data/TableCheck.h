@@ -41,11 +41,13 @@ inline constexpr std::size_t kMaxFaultsPerTable = 20;
 
 std::vector<TableProblem> CheckDesignRules(const Tables& tables);
 
-// Builds the tables from "CfgDataJson/<file>" under dir through the game's own loader (DataMgr).
-// Each of the nine files is read and checked on its own first, so every broken file is reported
-// (every broken record of it, up to kMaxFaultsPerTable), each problem naming the file, record and
-// field; the result is then null.
+// Builds the tables from the files under dir through loader, the game's own
+// (Mgr::DataMgr::LoadJson, which reads "CfgDataJson/<file>" of the current resource root, here
+// dir). Each of the nine files is read and checked on its own first, so every broken file is
+// reported (every broken record of it, up to kMaxFaultsPerTable), each problem naming the file,
+// record and field; the result is then null.
 std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::path& dir,
+                                                      const Tables::Loader& loader,
                                                       std::vector<TableProblem>& problems);
 
 }  // namespace Data

@@ -1,7 +1,6 @@
 // The desktop ad service stand-in (see ShowAdsDesktop.h).
 #include "Desktop/ShowAdsDesktop.h"
 
-#include "GameEntry.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "TovaskAdMgr.h"
 #include "engine/Log.h"
@@ -9,13 +8,13 @@
 #include "ui/Package.h"
 
 void ShowAdsDesktop::Register() {
-  engine::PhoneBridge::RegisterClass(GameEntry::kAdBridgeClass, [](const std::string& name) {
+  engine::PhoneBridge::RegisterClass(TovaskAdMgr::kAdBridgeClass, [](const std::string& name) {
     return std::make_unique<ShowAdsDesktop>(name);
   });
 }
 
 void ShowAdsDesktop::Unregister() {
-  engine::PhoneBridge::UnregisterClass(GameEntry::kAdBridgeClass);
+  engine::PhoneBridge::UnregisterClass(TovaskAdMgr::kAdBridgeClass);
 }
 
 void ShowAdsDesktop::Call(const std::string& method, const std::vector<std::string>& arguments) {

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Mgr/ResMgr.h"
 #include "anim/Pose.h"
 #include "anim/SkeletonFile.h"
 #include "engine/Log.h"
@@ -112,7 +111,7 @@ void SkeletonAni::InitAnimation(float scaleX, float scaleY) {
   missingReason_.clear();
   engine::Resources* resources = engine::Resources::CurrentOrNull();
   if (resources) anim::RegisterSkeletonLoader(*resources);
-  dataAsset = Mgr::ResMgr::Instance().Get<anim::SkeletonData>(resPath);
+  dataAsset = resources ? resources->Load<anim::SkeletonData>(resPath) : nullptr;
   if (dataAsset) {
     state_ = std::make_shared<anim::AnimationState>(dataAsset, engine::Loop::Main());
     state_->SetTimeScale(speed_);

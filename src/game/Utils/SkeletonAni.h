@@ -36,9 +36,9 @@ class SkeletonAni {
   SkeletonAni(SkeletonAni&&) noexcept = default;
   SkeletonAni& operator=(SkeletonAni&&) noexcept = default;
 
-  // Loads the skeleton data at resPath (through ResMgr), attaches it to the loader (source box
-  // 50 x 50, anchor (0.5, 0.5)), sets the loader's scale and hides the loader. Missing data is
-  // kept as the reason PlayAnimation gives; the loader then shows nothing.
+  // Loads the skeleton data at resPath from the resource root (as ResMgr::Get would), attaches it
+  // to the loader (source box 50 x 50, anchor (0.5, 0.5)), sets the loader's scale and hides the
+  // loader. Missing data is kept as the reason PlayAnimation gives; the loader then shows nothing.
   void InitAnimation(float scaleX, float scaleY);
   // Moves the loader to (posX, posY) in its parent's space.
   void SetLoaderPos(float posX, float posY);

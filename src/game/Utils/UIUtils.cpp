@@ -5,10 +5,9 @@
 
 #include <filesystem>
 
-#include "GameEntry.h"
-#include "Mgr/AudioMgr.h"
-#include "Mgr/DataMgr.h"
+#include "Data/Tables.h"
 #include "Utils/PictureCache.h"
+#include "Utils/RoutineHost.h"
 #include "engine/Log.h"
 #include "engine/WebRequest.h"
 #include "ui/Root.h"
@@ -39,14 +38,14 @@ std::optional<ui::Picture> KeepPicture(const std::vector<unsigned char>& bytes,
 
 }  // namespace
 
-std::string UIUtils::GetIconUrl(int iconId) {
-  const Data::IconData* icon = Mgr::DataMgr::Instance().CfgTables().Icon.GetOrDefault(iconId);
+std::string UIUtils::GetIconUrl(const Data::Icon& icons, int iconId) {
+  const Data::IconData* icon = icons.GetOrDefault(iconId);
   if (!icon) return {};
   return "ui://" + icon->PackageName + "/" + icon->ResName;
 }
 
 void UIUtils::LoadImageAsync(const std::string& imageUrl, std::shared_ptr<ui::ImageLoader> loader) {
-  GameEntry* host = GameEntry::Intance();
+  RoutineHost* host = RoutineHost::Current();
   if (!host) {
     engine::Log::Error("Failed to load image. Error: the game has not started");
     return;
@@ -118,7 +117,7 @@ void UIUtils::ReturnObject(std::shared_ptr<ui::ImageLoader> go) {
 engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Vec2 to,
                                           std::function<void()> onComplete,
                                           std::weak_ptr<ui::Widget> target, int count, float dua,
-                                          float interval) {
+                                          float interval, std::function<void()> onArrive) {
   std::shared_ptr<ui::Component> layer = GetFlyRoot();
   if (count > kMaxFlyIcons) count = kMaxFlyIcons;
   for (int i = 0; i < count; ++i) {
@@ -131,9 +130,8 @@ engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Ve
     if (auto t = target.lock()) loader->SetSize(t->Width(), t->Height());
     loader->SetPosition(from.x, from.y);
     loader->SetAlpha(1);
-    ui::TweenMove(loader, to, dua)->OnComplete([loader] {
-      if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance())
-        audio->PlayerEAXAudio(kArriveSound, true);
+    ui::TweenMove(loader, to, dua)->OnComplete([loader, onArrive] {
+      if (onArrive) onArrive();
       loader->SetVisible(false);
       ReturnObject(loader);
     });

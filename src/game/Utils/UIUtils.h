@@ -3,7 +3,8 @@
 //
 // A flight carries up to kMaxFlyIcons icons, one every `interval` seconds of game time, from a
 // source point to a target point of the fly layer, each icon moving there in `dua` seconds while
-// fading to half alpha; on arrival it plays the arrival sound and goes back to the pool. The
+// fading to half alpha; on arrival it runs onArrive (the board plays its arrival sound there) and
+// goes back to the pool. The
 // flight's callback runs after the wait that follows the last launch (count x interval after the
 // start), before the last icon arrives. Flights are routines of the root behaviour, so they go
 // on when the view that started them closes.
@@ -21,10 +22,15 @@
 #include "engine/Task.h"
 #include "ui/ImageLoader.h"
 
+namespace Data {
+class Icon;
+}
+
 class UIUtils {
  public:
-  // "ui://" + package + "/" + resource of the Icon table's row; empty when there is no such row.
-  static std::string GetIconUrl(int iconId);
+  // "ui://" + package + "/" + resource of the Icon table's row (the table owner's, which the caller
+  // passes: Mgr::DataMgr::Instance().CfgTables().Icon); empty when there is no such row.
+  static std::string GetIconUrl(const Data::Icon& icons, int iconId);
   // Starts downloading the picture at imageUrl (http or https) into loader, as a routine of the
   // root behaviour, and returns at once. A failure writes "Failed to load image. Error: " and the
   // reason to the error log and leaves the loader as it was; a loader that is gone by the time the
@@ -35,18 +41,16 @@ class UIUtils {
 
   static constexpr const char* kFlyRootName = "FlyRoot";
   static constexpr int kMaxFlyIcons = 8;
-  // The effect played when an icon arrives (Audio table id).
-  static constexpr int kArriveSound = 7;
   // An icon fades to this alpha on its way.
   static constexpr float kFlyEndAlpha = 0.5f;
 
-  // The flight routine; the caller hands it to the root behaviour (GameEntry::StartRoutine).
+  // The flight routine; the caller hands it to the root behaviour (RoutineHost::Current).
   // from and to are points of the fly layer; the icons take the target's size at launch.
   // count <= 0 flies nothing and calls onComplete at once.
   static engine::Task<void> FlyRewardIcon(std::string url, ui::Vec2 from, ui::Vec2 to,
                                           std::function<void()> onComplete,
                                           std::weak_ptr<ui::Widget> target, int count, float dua,
-                                          float interval);
+                                          float interval, std::function<void()> onArrive);
   // The fly layer, made (empty, named kFlyRootName, the UI root's last child) when the root has
   // no child of that name.
   static std::shared_ptr<ui::Component> GetFlyRoot();

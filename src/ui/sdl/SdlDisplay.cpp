@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "ui/RootLink.h"
 #include "ui/sdl/RendererChoice.h"
 #include "ui/sdl/SdlScreenshot.h"
-#include "ui/sdl/UiRootLink.h"
 
 namespace ui::sdl {
 namespace {
@@ -137,9 +137,13 @@ void SdlDisplay::Apply(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   switch (event.kind) {
     case Kind::PointerDown:
+      if (pointer_.Accept(event)) SendPointerToRoot(PointerPhase::Down, event.x, event.y);
+      break;
     case Kind::PointerMove:
+      if (pointer_.Accept(event)) SendPointerToRoot(PointerPhase::Move, event.x, event.y);
+      break;
     case Kind::PointerUp:
-      if (pointer_.Accept(event)) SendPointerToRoot(event);
+      if (pointer_.Accept(event)) SendPointerToRoot(PointerPhase::Up, event.x, event.y);
       break;
     case Kind::Key:
       if (key_) key_(event.key);

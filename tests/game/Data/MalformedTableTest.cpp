@@ -90,7 +90,8 @@ TEST_P(MalformedTable, TheCheckReportsItAsOneProblemOfThatFile) {
   assets.WriteEmptyTables();
   assets.WriteText(c.table, c.text);
   std::vector<Data::TableProblem> problems;
-  EXPECT_EQ(Data::LoadTablesFromDirectory(assets.Root(), problems), nullptr);
+  EXPECT_EQ(Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems),
+            nullptr);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].file, c.table);
   std::string text = problems[0].ToString();
@@ -109,7 +110,8 @@ TEST(TableFaults, EveryBrokenFileAndEveryBrokenRecordIsReportedInOneRun) {
                                   "Icon": true}])");
   assets.WriteText("icon", "[1e999]");
   std::vector<Data::TableProblem> problems;
-  EXPECT_EQ(Data::LoadTablesFromDirectory(assets.Root(), problems), nullptr);
+  EXPECT_EQ(Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems),
+            nullptr);
   std::vector<std::string> got;
   for (const auto& p : problems) got.push_back(p.ToString());
   std::vector<std::string> expected = {
@@ -137,7 +139,7 @@ TEST(TableFaults, AFileWithVeryManyFaultsListsTheFirstAndCountsTheRest) {
   for (std::size_t i = 0; i < Data::kMaxFaultsPerTable + 7; ++i) many.push_back(i);
   assets.Write("rollstartwords", many);
   std::vector<Data::TableProblem> problems;
-  Data::LoadTablesFromDirectory(assets.Root(), problems);
+  Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems);
   ASSERT_EQ(problems.size(), Data::kMaxFaultsPerTable + 1);
   EXPECT_EQ(problems.back().ToString(), "rollstartwords.json: 7 more faults like these");
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Mgr/DataMgr.h"
 #include "TableFixture.h"
 
 using nlohmann::json;
@@ -72,7 +73,7 @@ TEST_P(CheckBrokenCopy, ReportsFileRecordAndField) {
   c.edit(assets);
 
   std::vector<Data::TableProblem> problems;
-  auto tables = Data::LoadTablesFromDirectory(assets.Root(), problems);
+  auto tables = Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems);
   if (tables) {
     auto found = Data::CheckDesignRules(*tables);
     problems.insert(problems.end(), found.begin(), found.end());
@@ -289,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TableCheck, ShippedTablesPassEveryRule) {
   std::vector<Data::TableProblem> problems;
-  auto tables = Data::LoadTablesFromDirectory(engine::Resources::DefaultRoot(), problems);
+  auto tables = Data::LoadTablesFromDirectory(engine::Resources::DefaultRoot(),
+                                              Mgr::DataMgr::LoadJson, problems);
   ASSERT_NE(tables, nullptr) << Describe(problems);
   auto found = Data::CheckDesignRules(*tables);
   EXPECT_TRUE(problems.empty() && found.empty()) << Describe(problems) << Describe(found);
@@ -299,14 +301,16 @@ TEST(TableCheck, UntouchedCopyPasses) {
   tabletest::TempAssets assets;
   assets.CopyShippedTables();
   std::vector<Data::TableProblem> problems;
-  auto tables = Data::LoadTablesFromDirectory(assets.Root(), problems);
+  auto tables = Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems);
   ASSERT_NE(tables, nullptr) << Describe(problems);
   EXPECT_TRUE(Data::CheckDesignRules(*tables).empty());
 }
 
 TEST(TableCheck, MissingDirectoryIsOneProblem) {
   std::vector<Data::TableProblem> problems;
-  EXPECT_EQ(Data::LoadTablesFromDirectory("/nonexistent/rollgame-assets", problems), nullptr);
+  EXPECT_EQ(Data::LoadTablesFromDirectory("/nonexistent/rollgame-assets", Mgr::DataMgr::LoadJson,
+                                          problems),
+            nullptr);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].ToString(), "/nonexistent/rollgame-assets: not a directory");
 }
@@ -316,7 +320,7 @@ TEST(TableCheck, LoadingLeavesTheCurrentResourceRootAlone) {
   assets.CopyShippedTables();
   engine::Resources* before = engine::Resources::CurrentOrNull();
   std::vector<Data::TableProblem> problems;
-  Data::LoadTablesFromDirectory(assets.Root(), problems);
+  Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems);
   EXPECT_EQ(engine::Resources::CurrentOrNull(), before);
 }
 
@@ -344,7 +348,7 @@ TEST(TableCheck, ProblemsOfRecordsInTheFileSayWhereTheRecordIs) {
   assets.CopyShippedTables();
   EditMap(3, [](json& m) { m["FaceList"][4] = 2; })(assets);
   std::vector<Data::TableProblem> problems;
-  auto tables = Data::LoadTablesFromDirectory(assets.Root(), problems);
+  auto tables = Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems);
   ASSERT_NE(tables, nullptr) << Describe(problems);
   auto found = Data::CheckDesignRules(*tables);
   ASSERT_EQ(found.size(), 1u) << Describe(found);
@@ -361,7 +365,7 @@ TEST(TableCheck, LapIdsOutOfOrderAreAWarningThatSaysWhy) {
   assets.CopyShippedTables();
   EditFile("rollturn", [](json& j) { std::swap(j[0]["Id"], j[1]["Id"]); })(assets);
   std::vector<Data::TableProblem> problems;
-  auto tables = Data::LoadTablesFromDirectory(assets.Root(), problems);
+  auto tables = Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems);
   ASSERT_NE(tables, nullptr) << Describe(problems);
   auto found = Data::CheckDesignRules(*tables);
   ASSERT_EQ(found.size(), 2u) << Describe(found);

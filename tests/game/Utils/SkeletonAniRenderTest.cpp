@@ -16,9 +16,9 @@
 #include "engine/Resources.h"
 #include "ui/Package.h"
 #include "ui/Root.h"
+#include "ui/RootLink.h"
 #include "ui/sdl/SdlRenderer.h"
 #include "ui/sdl/SdlScreenshot.h"
-#include "ui/sdl/UiRootLink.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ class SkeletonAniRender : public ::testing::Test {
   ui::sdl::SurfacePtr Shoot() {
     std::string error, file = (dir_.Path() / "die.png").string();
     EXPECT_TRUE(ui::sdl::SaveFramePng(
-        kWindowWidth, kWindowHeight, [](ui::Renderer& r) { ui::sdl::DrawRoot(r); }, file, error))
+        kWindowWidth, kWindowHeight, [](ui::Renderer& r) { ui::DrawRoot(r); }, file, error))
         << error;
     ui::sdl::SurfacePtr png(IMG_Load(file.c_str()));
     EXPECT_TRUE(png) << IMG_GetError();
@@ -183,7 +183,7 @@ TEST_F(SkeletonAniRender, AWholeAnimationIsDrawnFromAFewRastersOfEachPicture) {
     ui::sdl::SdlRenderer renderer(software.get());
     ani_.PlayAnimation("point2", false, nullptr);
     while (ani_.CurrentEntry()->Completions() == 0) {
-      ui::sdl::DrawRoot(renderer);
+      ui::DrawRoot(renderer);
       loop_.Advance(1.0 / 60);
       ++frames;
     }
@@ -208,10 +208,10 @@ TEST_F(SkeletonAniRender, TheWindowsFrameComparisonSeesTheDieMoveAndThenRest) {
   // A frame as the window draws it: surveyed, compared with the last drawn one, drawn.
   auto frame = [&](SDL_Rect& part) {
     renderer.BeginSurvey();
-    ui::sdl::DrawRoot(renderer);
+    ui::DrawRoot(renderer);
     renderer.EndSurvey();
     auto change = renderer.Changes().Compare(kWindowWidth, kWindowHeight, part);
-    ui::sdl::DrawRoot(renderer);
+    ui::DrawRoot(renderer);
     renderer.Changes().Drawn();
     return change;
   };

@@ -22,9 +22,9 @@
 #include "ui/Controller.h"
 #include "ui/ImageLoader.h"
 #include "ui/Package.h"
+#include "ui/RootLink.h"
 #include "ui/TextField.h"
 #include "ui/sdl/SdlScreenshot.h"
-#include "ui/sdl/UiRootLink.h"
 
 namespace ui::sdl::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "SdlTestSupport.h"
 #include "UiTestSupport.h"
 #include "ui/Package.h"
+#include "ui/RootLink.h"
 #include "ui/sdl/SdlScreenshot.h"
-#include "ui/sdl/UiRootLink.h"
 
 namespace ui::sdl::test {
 namespace {

@@ -17,8 +17,8 @@
 #include "SdlTestSupport.h"
 #include "UiTestSupport.h"
 #include "ui/Package.h"
+#include "ui/RootLink.h"
 #include "ui/sdl/SdlRenderer.h"
-#include "ui/sdl/UiRootLink.h"
 
 namespace ui::sdl::test {
 namespace {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -15,10 +17,10 @@
 #include "engine/Device.h"
 #include "engine/Loop.h"
 #include "ui/Root.h"
+#include "ui/RootLink.h"
 #include "ui/headless/HeadlessDisplay.h"
 #include "ui/sdl/SdlRenderer.h"
 #include "ui/sdl/SdlScreenshot.h"
-#include "ui/sdl/UiRootLink.h"
 
 namespace ui::sdl::test {
 namespace {
@@ -513,6 +515,33 @@ TEST_F(SdlDisplayTest, HeadlessDisplayDrawsTheRootWhenAskedAndScreenshotsAtItsSi
   EXPECT_TRUE(Near(PixelAt(argb.get(), 100, 100), kRed)) << Describe(PixelAt(argb.get(), 100, 100));
   EXPECT_TRUE(Near(PixelAt(argb.get(), 250, 300), kBlack))
       << Describe(PixelAt(argb.get(), 250, 300));
+}
+
+TEST_F(SdlDisplayTest, HeadlessDisplayWritesScreenshotsThroughTheWriterItIsGivenAndNeedsOne) {
+  int width = 0, height = 0;
+  std::string where;
+  bool drew = false;
+  HeadlessDisplay display(DisplayOptions{true, 30, 40, false},
+                          [&](int w, int h, const std::function<void(Renderer&)>& draw,
+                              const std::string& path, std::string& error) {
+                            width = w;
+                            height = h;
+                            where = path;
+                            RecordingRenderer recorder;
+                            draw(recorder);
+                            drew = true;
+                            error = path + ": the disk is full";
+                            return false;
+                          });
+  std::string error;
+  EXPECT_FALSE(display.SaveScreenshot("/shots/a.png", error)) << "the writer's answer";
+  EXPECT_EQ(error, "/shots/a.png: the disk is full");
+  EXPECT_EQ(width, 30);
+  EXPECT_EQ(height, 40);
+  EXPECT_EQ(where, "/shots/a.png");
+  EXPECT_TRUE(drew);
+  EXPECT_THROW(HeadlessDisplay(DisplayOptions{true, 30, 40, false}, nullptr),
+               std::invalid_argument);
 }
 
 }  // namespace

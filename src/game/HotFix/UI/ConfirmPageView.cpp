@@ -2,14 +2,15 @@
 #include "HotFix/UI/ConfirmPageView.h"
 
 #include <any>
+#include <stdexcept>
 #include <string>
 
-#include "GameEntry.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "Mgr/DataMgr.h"
 #include "Mgr/UIMgr.h"
+#include "Utils/RoutineHost.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
 #include "ui/Root.h"
@@ -32,7 +33,9 @@ void ConfirmPageView::OnShow(const UIViewParams& parameters) {
   itemType = itemId - Enum::ItemIdOf(Enum::ItemType::JumpOver);
   trace_.Opened();
   InitView();
-  GameEntry::Intance()->StartRoutine([this] { return CutTime(); });
+  RoutineHost* host = RoutineHost::Current();
+  if (!host) throw std::logic_error("ConfirmPageView: the countdown needs the running game");
+  host->StartRoutine([this] { return CutTime(); });
 }
 
 void ConfirmPageView::OnHide() {
@@ -55,7 +58,8 @@ void ConfirmPageView::InitView() {
   if (!item)
     engine::Log::Error("HotFix.UI.ConfirmPageView: rollitem has no item " + std::to_string(itemId));
   if (comp.m_cardItem.m_itemIcon)
-    comp.m_cardItem.m_itemIcon->SetUrl(item ? UIUtils::GetIconUrl(item->Icon) : "");
+    comp.m_cardItem.m_itemIcon->SetUrl(
+        item ? UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, item->Icon) : "");
   if (comp.m_cardItem.m_count)
     comp.m_cardItem.m_count->SetText(std::to_string(HomePageMgr::Instance().GetItemCount(itemId)));
   closeTimer_ = ui::Timers::CallLater(kCloseSeconds, [this] {

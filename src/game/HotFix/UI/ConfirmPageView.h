@@ -12,7 +12,8 @@
 //
 // Failure: a parameter list without an int first is a programming error (std::bad_any_cast or
 // std::out_of_range from OnShow). An item id with no item record shows no picture and logs an
-// error; the buttons still work. Main thread only; needs GameEntry::Intance() for the countdown.
+// error; the buttons still work. Main thread only; needs the routine host (Utils/RoutineHost.h) for
+// the countdown.
 #pragma once
 
 #include <cstdint>

@@ -101,10 +101,14 @@ void HomePageView::InitView() {
   RefreshCards();
   auto& buttons = m_UiComp.m_rollBtnComp;
   if (buttons.m_btnComposite.m_itemIcon)
-    buttons.m_btnComposite.m_itemIcon->SetUrl(UIUtils::GetIconUrl(kIconComposite));
+    buttons.m_btnComposite.m_itemIcon->SetUrl(
+        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconComposite));
   if (buttons.m_btnRoll.m_itemIcon)
-    buttons.m_btnRoll.m_itemIcon->SetUrl(UIUtils::GetIconUrl(kIconRoll));
-  if (buttons.m_btnAd.m_itemIcon) buttons.m_btnAd.m_itemIcon->SetUrl(UIUtils::GetIconUrl(kIconAd));
+    buttons.m_btnRoll.m_itemIcon->SetUrl(
+        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconRoll));
+  if (buttons.m_btnAd.m_itemIcon)
+    buttons.m_btnAd.m_itemIcon->SetUrl(
+        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconAd));
   RefreshReward();
   Raise(Events::RefreshPlayerItemData);
   Raise(Events::RefreshPlayerData);

@@ -73,6 +73,8 @@ class HomePageView : public BaseUIView {
   static constexpr int kBombCoins = 10;
   static constexpr float kFlySeconds = 0.5f;
   static constexpr float kFlyInterval = 0.15f;
+  // The effect played when a reward icon arrives (Audio table id).
+  static constexpr int kArriveSound = 7;
   static constexpr int kFirstRunDice = 100;
   static constexpr int kFirstRunCards = 1;
   static constexpr int kFragmentsPerDie = 6;

@@ -2,6 +2,7 @@
 #include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
+#include "Mgr/DataMgr.h"
 #include "Utils/UIUtils.h"
 #include "engine/Trace.h"
 #include "ui/Root.h"
@@ -31,7 +32,7 @@ void HomePageView::InitPlayerPos() {
   ui::Component& board = MapCom();
   token.SetVisible(true);
   board.SetChildIndex(token, board.NumChildren() - 1);
-  token.SetUrl(UIUtils::GetIconUrl(kIconStand));
+  token.SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconStand));
   PlayerFace(index, true);
   token.SetPosition(spot.x, spot.y);
   Raise(Enum::GameEvents::RefreshPlayerData);

@@ -43,7 +43,9 @@ void SetCount(const HomePageComp::UI_CardItem& card, int count) {
 }
 
 void SetIcon(const HomePageComp::UI_CardItem& card, int iconId) {
-  if (card.m_useBtn.m_itemIcon) card.m_useBtn.m_itemIcon->SetUrl(UIUtils::GetIconUrl(iconId));
+  if (card.m_useBtn.m_itemIcon)
+    card.m_useBtn.m_itemIcon->SetUrl(
+        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, iconId));
 }
 
 void TraceBomb(const char* stage) {

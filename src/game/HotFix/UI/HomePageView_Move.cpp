@@ -125,12 +125,13 @@ engine::Task<void> HomePageView::JumpToNextOne() {
 engine::Task<void> HomePageView::SetPos(int index, bool goaAhead) {
   try {
     ui::Vec2 spot = TokenSpotOf(index);
-    Token().SetUrl(UIUtils::GetIconUrl(kIconJump));
+    Token().SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconJump));
     PlaySound(kSoundStep);
     ui::TweenMove(m_UiComp.m_map.m_player, spot, kStepTweenSeconds)
         ->OnComplete(Guard([this, index, goaAhead] {
           PlayerFace(index, goaAhead);
-          Token().SetUrl(UIUtils::GetIconUrl(kIconStand));
+          Token().SetUrl(
+              UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconStand));
         }));
     co_await engine::Delay{kStepMs};
   } catch (const std::exception& e) {
@@ -166,7 +167,7 @@ void HomePageView::GoToZero() {
   ui::Vec2 spot = TokenSpotOf(0);
   ui::ImageLoader& token = Token();
   ui::Component& board = MapCom();
-  token.SetUrl(UIUtils::GetIconUrl(kIconStand));
+  token.SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconStand));
   PlayerFace(0, true);
   token.SetPosition(spot.x, spot.y);
   board.SetChildIndex(token, board.NumChildren() - 1);

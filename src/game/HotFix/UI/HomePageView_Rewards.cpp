@@ -7,12 +7,13 @@
 #include <string>
 
 #include "DataSaveMgr.h"
-#include "GameEntry.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
+#include "Mgr/AudioMgr.h"
 #include "Mgr/DataMgr.h"
+#include "Utils/RoutineHost.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
 #include "ui/Root.h"
@@ -40,7 +41,7 @@ void HomePageView::PlayRewardItems(const std::shared_ptr<ui::ImageLoader>& targe
   std::shared_ptr<ui::Widget> source = fromObj;
   if (!source) source = m_UiComp.m_rewardRoot;
   const ui::Widget& from = Need(source, "UI_RollView.m_rewardRoot");
-  GameEntry* host = GameEntry::Intance();
+  RoutineHost* host = RoutineHost::Current();
   if (!host) throw std::logic_error("HomePageView: reward flights need the running game");
   // Both points in the fly layer's space, whatever the parents of the two widgets are.
   std::shared_ptr<ui::Component> layer = UIUtils::GetFlyRoot();
@@ -56,7 +57,10 @@ void HomePageView::PlayRewardItems(const std::shared_ptr<ui::ImageLoader>& targe
   std::weak_ptr<ui::Widget> size = target;
   host->StartRoutine([url, fromPoint, toPoint, done, size, count] {
     return UIUtils::FlyRewardIcon(url, fromPoint, toPoint, done, size, count, kFlySeconds,
-                                  kFlyInterval);
+                                  kFlyInterval, [] {
+                                    if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance())
+                                      audio->PlayerEAXAudio(kArriveSound, true);
+                                  });
   });
 }
 
@@ -125,7 +129,9 @@ void HomePageView::RefreshReward() {
     return;
   }
   const auto& oneLap = m_UiComp.m_oneTurnReward;
-  if (oneLap.m_rewardIcon) oneLap.m_rewardIcon->SetUrl(UIUtils::GetIconUrl(item->Icon));
+  if (oneLap.m_rewardIcon)
+    oneLap.m_rewardIcon->SetUrl(
+        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, item->Icon));
   if (oneLap.m_count) oneLap.m_count->SetText(std::to_string(one->Count));
   if (oneLap.m_turnText) oneLap.m_turnText->SetText("单圈");
   const Data::RollRewardData* many = tables.RollReward.GetOrDefault(turn->TurnsRewardId);
@@ -133,7 +139,9 @@ void HomePageView::RefreshReward() {
   const Data::RollItemData* item2 = tables.RollItem.GetOrDefault(many->RewardItemId);
   if (!item2) return;
   const auto& laps = m_UiComp.m_turnsReward;
-  if (laps.m_rewardIcon) laps.m_rewardIcon->SetUrl(UIUtils::GetIconUrl(item2->Icon));
+  if (laps.m_rewardIcon)
+    laps.m_rewardIcon->SetUrl(
+        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, item2->Icon));
   if (laps.m_count) laps.m_count->SetText(std::to_string(many->Count));
   if (laps.m_turnText) laps.m_turnText->SetText(std::to_string(mgr.GetTurnRewardTurn()) + "圈");
 }

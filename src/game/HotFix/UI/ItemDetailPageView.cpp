@@ -41,7 +41,8 @@ void ItemDetailPageView::InitView() {
                        std::to_string(itemId));
   if (detail.m_descText) detail.m_descText->SetText(item ? item->Desc : "");
   if (detail.m_cardItem.m_itemIcon)
-    detail.m_cardItem.m_itemIcon->SetUrl(item ? UIUtils::GetIconUrl(item->Icon) : "");
+    detail.m_cardItem.m_itemIcon->SetUrl(
+        item ? UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, item->Icon) : "");
   if (detail.m_itemName) detail.m_itemName->SetText(item ? item->Name : "");
   if (detail.m_cardItem.m_count)
     detail.m_cardItem.m_count->SetText(

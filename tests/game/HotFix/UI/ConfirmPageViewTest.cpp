@@ -7,6 +7,7 @@
 #include "Desktop/PopupEscape.h"
 #include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageMgr.h"
+#include "Mgr/DataMgr.h"
 #include "Mgr/UIMgr.h"
 #include "Support/PopupGameFixture.h"
 #include "Utils/UIUtils.h"
@@ -40,12 +41,14 @@ TEST_F(ConfirmPageViewTest, ShowsTheOfferedCardWithTheCountThePlayerHoldsZeroInc
   const auto& card = page->m_UiComp->m_confirmComp.m_cardItem;
   EXPECT_EQ(page->itemId, 5);
   EXPECT_EQ(page->itemType, 2);
-  EXPECT_EQ(card.m_itemIcon->Url(), UIUtils::GetIconUrl(11));
+  EXPECT_EQ(card.m_itemIcon->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 11));
   EXPECT_EQ(card.m_count->Text(), "0");
   Mgr::UIMgr::Instance().Close<ConfirmPageView>(false);
   HotFix::UI::HomePageMgr::Instance().playerItemData().JumpItemCount = 4;
   page = Open(3);
-  EXPECT_EQ(card.m_itemIcon->Url(), UIUtils::GetIconUrl(13));
+  EXPECT_EQ(card.m_itemIcon->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 13));
   EXPECT_EQ(card.m_count->Text(), "4");
 }
 

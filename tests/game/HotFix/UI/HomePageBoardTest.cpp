@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "HotFix/UI/HomePageFixture.h"
+#include "Mgr/DataMgr.h"
 #include "Utils/UIUtils.h"
 
 namespace {
@@ -65,14 +66,19 @@ TEST_F(HomePageBoardTest, CellsShowTheirKindStepsAndStartLook) {
   HomePageView& home = Open();
   const auto& start = home.map->Cells[0];
   EXPECT_EQ(start.m_c_add->SelectedIndex(), 2);
-  EXPECT_EQ(start.m_img_item->Url(), UIUtils::GetIconUrl(30));
-  EXPECT_EQ(start.m_img_standPanel->Url(), UIUtils::GetIconUrl(30)) << "shown twice";
+  EXPECT_EQ(start.m_img_item->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 30));
+  EXPECT_EQ(start.m_img_standPanel->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 30))
+      << "shown twice";
   EXPECT_EQ(home.map->Cells[4].m_c_add->SelectedIndex(), 1);
   EXPECT_EQ(home.map->Cells[4].m_number->Text(), "-3") << "as stored, sign included";
   EXPECT_EQ(home.map->Cells[5].m_number->Text(), "2");
   EXPECT_EQ(home.map->Cells[6].m_c_add->SelectedIndex(), 0);
-  EXPECT_EQ(home.map->Cells[6].m_img_item->Url(), UIUtils::GetIconUrl(31));
-  EXPECT_EQ(home.map->Cells[6].m_img_plat->Url(), UIUtils::GetIconUrl(40));
+  EXPECT_EQ(home.map->Cells[6].m_img_item->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 31));
+  EXPECT_EQ(home.map->Cells[6].m_img_plat->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 40));
 }
 
 TEST_F(HomePageBoardTest, ClickingACellShowsItsDescriptionAndARebuiltCellTheNewOne) {
@@ -121,7 +127,9 @@ TEST_F(HomePageBoardTest, AMissingCellKindIsLoggedAndTheBuildGoesOn) {
   HomePageView& home = Open();
   EXPECT_TRUE(log.Contains("Roll Cell Id is null == 77"));
   EXPECT_EQ(home.map->Cells[5].m_img_item->Url(), "");
-  EXPECT_EQ(home.map->Cells[6].m_img_item->Url(), UIUtils::GetIconUrl(38)) << "the next cell";
+  EXPECT_EQ(home.map->Cells[6].m_img_item->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 38))
+      << "the next cell";
   EXPECT_TRUE(home.m_UiComp.m_map.m_player->Visible()) << "the build ended and placed the token";
 }
 

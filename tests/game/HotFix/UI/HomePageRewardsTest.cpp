@@ -105,7 +105,8 @@ TEST_F(HomePageRewardsTest, TheLapDisplaysShowTheCurrentLapRecord) {
   const auto& many = home.m_UiComp.m_turnsReward;
   EXPECT_EQ(one.m_turnText->Text(), "单圈");
   EXPECT_EQ(one.m_count->Text(), "2") << "lap record 1 pays reward 2: two dice";
-  EXPECT_EQ(one.m_rewardIcon->Url(), UIUtils::GetIconUrl(1));
+  EXPECT_EQ(one.m_rewardIcon->Url(),
+            UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 1));
   EXPECT_EQ(many.m_turnText->Text(), "5圈");
   EXPECT_EQ(many.m_count->Text(), "10");
 }

@@ -6,6 +6,7 @@
 #include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/ItemDetailPageView.h"
+#include "Mgr/DataMgr.h"
 #include "Mgr/UIMgr.h"
 #include "Support/PopupGameFixture.h"
 #include "Utils/UIUtils.h"
@@ -59,7 +60,8 @@ TEST_F(InfoPagesTest, TheDetailPageShowsTheItemsNamePictureCountAndDescription) 
     const auto& detail = page->m_UiComp->m_detailComp;
     EXPECT_EQ(detail.m_itemName->Text(), c.name) << "item " << c.itemId;
     EXPECT_EQ(detail.m_cardItem.m_count->Text(), std::to_string(c.count)) << "item " << c.itemId;
-    EXPECT_EQ(detail.m_cardItem.m_itemIcon->Url(), UIUtils::GetIconUrl(c.icon));
+    EXPECT_EQ(detail.m_cardItem.m_itemIcon->Url(),
+              UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, c.icon));
     EXPECT_FALSE(detail.m_descText->Text().empty()) << "item " << c.itemId;
     page->OnCloseClick();
   }
