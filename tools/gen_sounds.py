@@ -8,11 +8,15 @@ the music is a C major pentatonic tune over a I-vi-IV-V progression with a soft 
 gentle percussion, rendered so that its end runs straight into its start (a seamless loop); the
 fuse hiss is a seamless loop too. Every sound is normalised below full scale, so nothing clips.
 
-The output is deterministic (fixed random seed). Run from anywhere:
+The output is deterministic: the noise comes from a fixed seed per sound, and the Ogg stream
+serial number, which the encoder picks at random, is set afterwards to a fixed one per sound
+(STREAM_SERIALS: those of the committed files, so they come out byte for byte the same).
+Run from anywhere:
     python3 tools/gen_sounds.py [--out DIR]
 """
 
 import argparse
+import hashlib
 import math
 import os
 import random
@@ -356,6 +360,70 @@ SOUNDS = {
 }
 
 
+# The Ogg stream serial number of each sound's file. Any number would do; these are the ones the
+# committed files were first encoded with. A sound missing here gets one made from its name.
+STREAM_SERIALS = {
+    "BgMusic": 0x4978CA09,
+    "BombFuse": 0x392C71C8,
+    "CellBuild": 0x7E3CEB64,
+    "CoinArrive": 0x7BD11301,
+    "GoAhead": 0x3FA51E31,
+    "GoBack": 0x7FDA0F9F,
+    "JumpOver": 0x6ABA2215,
+    "RandomReward": 0x5B5CFB8E,
+    "RefreshCard": 0x6DEA1924,
+    "RemoveBomb": 0x15894EAB,
+    "Step": 0x7ABEF0BB,
+    "TryAgain": 0x51E24C79,
+    "UI_click": 0x5FE12941,
+}
+
+
+def _crc_table():
+    table = []
+    for n in range(256):
+        crc = n << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+        table.append(crc)
+    return table
+
+
+_CRC_TABLE = _crc_table()
+
+
+def _ogg_crc(data):
+    """The CRC-32 of an Ogg page (polynomial 0x04C11DB7, not reflected, starting at 0)."""
+    crc = 0
+    for byte in data:
+        crc = ((crc << 8) & 0xFFFFFFFF) ^ _CRC_TABLE[(crc >> 24) ^ byte]
+    return crc
+
+
+def set_stream_serial(path, serial):
+    """Rewrites the serial number of every page of a one-stream Ogg file, and each page's CRC."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    at = 0
+    while at < len(data):
+        if data[at:at + 4] != b"OggS" or at + 27 > len(data):
+            sys.exit(f"gen_sounds: {path}: no Ogg page at byte {at}")
+        segments = data[at + 26]
+        size = 27 + segments + sum(data[at + 27:at + 27 + segments])
+        data[at + 14:at + 18] = struct.pack("<I", serial)
+        data[at + 22:at + 26] = b"\0\0\0\0"
+        data[at + 22:at + 26] = struct.pack("<I", _ogg_crc(data[at:at + size]))
+        at += size
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def serial_for(name):
+    if name in STREAM_SERIALS:
+        return STREAM_SERIALS[name]
+    return int.from_bytes(hashlib.sha256(name.encode("utf-8")).digest()[:4], "little") & 0x7FFFFFFF
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -372,6 +440,7 @@ def main():
             ogg = os.path.join(args.out, name + ".ogg")
             write_wav(wav, samples)
             subprocess.run(["sox", wav, "-C", OGG_QUALITY, ogg], check=True)
+            set_stream_serial(ogg, serial_for(name))
             print(f"{ogg}: {len(samples) / RATE:.2f} s, {os.path.getsize(ogg)} bytes")
 
 

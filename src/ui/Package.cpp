@@ -11,182 +11,25 @@
 
 #include "engine/JsonText.h"
 #include "engine/Resources.h"
+#include "ui/PackageReader.h"
+#include "ui/WidgetKinds.h"
 
 namespace ui {
 namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kChildTypes = {"component", "button", "text", "richtext", "loader",
-                                           "image",     "graph",  "list", "animation"};
 const std::set<std::string> kCommonFields = {"type",    "name",      "src",      "x",     "y",
                                              "width",   "height",    "scale",    "pivot", "alpha",
                                              "visible", "touchable", "relation", "pages"};
 
-std::string At(const std::string& base, const std::string& part) {
-  return base.empty() ? part : base + "." + part;
-}
-
-class Reader {
- public:
-  explicit Reader(std::string label) : label_(std::move(label)) {}
-
-  [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw PackageError(label_ + ": " + (where.empty() ? "" : where + ": ") + what);
-  }
-
-  const json& Object(const json& j, const std::string& where) const {
-    if (!j.is_object()) Fail(where, "must be an object");
-    return j;
-  }
-  std::string String(const json& obj, const char* key, const std::string& where,
-                     std::optional<std::string> fallback = std::nullopt) const {
-    if (!obj.contains(key)) {
-      if (!fallback) Fail(where, std::string("'") + key + "' is missing");
-      return *fallback;
-    }
-    if (!obj[key].is_string()) Fail(where, std::string("'") + key + "' must be a text");
-    return obj[key].get<std::string>();
-  }
-  // A number from min to max (a float converts only after that check).
-  float Number(const json& obj, const char* key, const std::string& where, float fallback,
-               double min = -kMaxDesignValue, double max = kMaxDesignValue) const {
-    if (!obj.contains(key)) return fallback;
-    return InRange(obj[key], std::string("'") + key + "'", where, min, max);
-  }
-  // A whole number from min to max.
-  std::int64_t Integer(const json& obj, const char* key, const std::string& where,
-                       std::int64_t fallback, std::int64_t min, std::int64_t max) const {
-    if (!obj.contains(key)) return fallback;
-    return WholeInRange(obj[key], std::string("'") + key + "'", where, min, max);
-  }
-  std::int64_t WholeInRange(const json& v, const std::string& what, const std::string& where,
-                            std::int64_t min, std::int64_t max) const {
-    double d = InRange(v, what, where, static_cast<double>(min), static_cast<double>(max));
-    if (d != std::trunc(d)) Fail(where, what + " must be a whole number");
-    return static_cast<std::int64_t>(d);
-  }
-  // An array under key holding at most max entries.
-  const json& List(const json& obj, const char* key, const std::string& where,
-                   std::size_t max) const {
-    const json& v = obj[key];
-    if (!v.is_array()) Fail(At(where, key), "must be a list");
-    if (v.size() > max)
-      Fail(At(where, key), "has " + std::to_string(v.size()) + " entries; at most " +
-                               std::to_string(max) + " are allowed");
-    return v;
-  }
-  // An object under key holding at most max entries.
-  const json& Map(const json& obj, const char* key, std::size_t max) const {
-    const json& v = Object(obj[key], key);
-    if (v.size() > max)
-      Fail(key, "has " + std::to_string(v.size()) + " entries; at most " + std::to_string(max) +
-                    " are allowed");
-    return v;
-  }
-  std::optional<float> OptNumber(const json& obj, const char* key, const std::string& where) const {
-    if (!obj.contains(key)) return std::nullopt;
-    return Number(obj, key, where, 0);
-  }
-  bool Bool(const json& obj, const char* key, const std::string& where, bool fallback) const {
-    if (!obj.contains(key)) return fallback;
-    if (!obj[key].is_boolean()) Fail(where, std::string("'") + key + "' must be true or false");
-    return obj[key].get<bool>();
-  }
-  void Pair(const json& obj, const char* key, const std::string& where, float& a, float& b) const {
-    if (!obj.contains(key)) return;
-    const json& v = obj[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-      Fail(where, std::string("'") + key + "' must be a pair of numbers [a, b]");
-    a = InRange(v[0], std::string("'") + key + "'", where, -kMaxDesignValue, kMaxDesignValue);
-    b = InRange(v[1], std::string("'") + key + "'", where, -kMaxDesignValue, kMaxDesignValue);
-  }
-  void OneOf(const json& obj, const char* key, const std::string& where,
-             std::initializer_list<const char*> allowed) const {
-    if (!obj.contains(key)) return;
-    std::string value = String(obj, key, where);
-    std::string list;
-    for (const char* a : allowed) {
-      if (value == a) return;
-      list += (list.empty() ? "" : ", ") + std::string(a);
-    }
-    Fail(where, std::string("'") + key + "' is '" + value + "'; it must be one of " + list);
-  }
-  void ColorField(const json& obj, const char* key, const std::string& where) const {
-    if (!obj.contains(key)) return;
-    std::string c = String(obj, key, where);
-    if (!ParseColor(c)) Fail(where, std::string("'") + key + "' must be #RRGGBB or #RRGGBBAA");
-  }
-
- private:
-  // A number as the file gives it, without the ".0" the library adds to a whole float.
-  static std::string Text(const json& v) {
-    std::string text = v.dump();
-    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
-      text.resize(text.size() - 2);
-    return text;
-  }
-  static std::string Text(double d) {
-    std::ostringstream out;
-    out << d;
-    return out.str();
-  }
-  float InRange(const json& v, const std::string& what, const std::string& where, double min,
-                double max) const {
-    if (!v.is_number()) Fail(where, what + " must be a number");
-    double d = v.get<double>();
-    if (!(d >= min && d <= max))
-      Fail(where, what + " is " + Text(v) + "; it must be from " + Text(min) + " to " + Text(max));
-    return static_cast<float>(d);
-  }
-
-  std::string label_;
-};
-
-void ReadProps(const Reader& r, const WidgetDef& def, const std::string& where) {
-  const json& p = def.props;
-  if (def.type == "text" || def.type == "richtext") {
-    r.String(p, "text", where, "");
-    r.Number(p, "fontSize", where, 0, 0, kMaxFontSize);
-    r.ColorField(p, "color", where);
-    r.Bool(p, "bold", where, false);
-    r.OneOf(p, "align", where, {"left", "center", "right"});
-    r.OneOf(p, "valign", where, {"top", "middle", "bottom"});
-    r.OneOf(p, "autoSize", where, {"none", "both", "height"});
-    r.Bool(p, "singleLine", where, false);
-    r.Number(p, "lineSpacing", where, 0);
-  } else if (def.type == "loader") {
-    r.String(p, "url", where, "");
-    r.OneOf(p, "fill", where,
-            {"none", "scale", "scaleMatchHeight", "scaleMatchWidth", "scaleFree", "scaleNoBorder"});
-    r.Bool(p, "autoSize", where, false);
-    r.OneOf(p, "align", where, {"left", "center", "right"});
-  } else if (def.type == "graph") {
-    r.OneOf(p, "shape", where, {"rect", "ellipse"});
-    r.ColorField(p, "color", where);
-  } else if (def.type == "list") {
-    r.String(p, "defaultItem", where, "");
-    r.OneOf(p, "layout", where, {"column", "row"});
-    r.Number(p, "lineGap", where, 0);
-    r.Number(p, "columnGap", where, 0);
-    r.Integer(p, "items", where, 0, 0, kMaxListItems);
-  } else if (def.type == "button") {
-    r.OneOf(p, "mode", where, {"common", "check"});
-    r.Bool(p, "selected", where, false);
-  }
-  if (def.type == "image" && def.src.empty()) r.Fail(where, "an image needs 'src' (a picture)");
-}
-
-WidgetDef ReadChild(const Reader& r, const json& j, const std::string& where,
+WidgetDef ReadChild(const PackageReader& r, const json& j, const std::string& where,
                     const ComponentDef& owner) {
   r.Object(j, where);
   WidgetDef def;
   def.type = r.String(j, "type", where);
-  if (!kChildTypes.count(def.type)) {
-    std::string list;
-    for (const auto& t : kChildTypes) list += (list.empty() ? "" : ", ") + t;
-    r.Fail(where, "'type' is '" + def.type + "'; it must be one of " + list);
-  }
+  const WidgetKind* kind = FindWidgetKind(def.type);
+  if (!kind) r.Fail(where, "'type' is '" + def.type + "'; it must be one of " + WidgetKindNames());
   def.name = r.String(j, "name", where, "");
   def.src = r.String(j, "src", where, "");
   def.x = r.Number(j, "x", where, 0);
@@ -233,11 +76,11 @@ WidgetDef ReadChild(const Reader& r, const json& j, const std::string& where,
   def.props = json::object();
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!kCommonFields.count(it.key())) def.props[it.key()] = it.value();
-  ReadProps(r, def, where);
+  kind->read(r, def, where);
   return def;
 }
 
-ComponentDef ReadComponent(const Reader& r, const std::string& name, const json& j,
+ComponentDef ReadComponent(const PackageReader& r, const std::string& name, const json& j,
                            const std::string& where) {
   r.Object(j, where);
   ComponentDef def;
@@ -288,26 +131,30 @@ ComponentDef ReadComponent(const Reader& r, const std::string& name, const json&
 }
 
 // A file name inside the package folder: relative, no "..", no backslash.
-void CheckRelativeFile(const Reader& r, const std::string& file, const std::string& where) {
+void CheckRelativeFile(const PackageReader& r, const std::string& file, const std::string& where) {
   std::string why = engine::Resources::CheckPath(file);
   if (!why.empty()) r.Fail(where, "'file': " + why);
 }
 
-void CheckLocalReferences(const Reader& r, const PackageData& data) {
+// A reference within the package that building needs (WidgetKinds.h) must name an item of it.
+void CheckLocalReferences(const PackageReader& r, const PackageData& data) {
   for (const auto& [name, comp] : data.components) {
     for (std::size_t i = 0; i < comp.children.size(); ++i) {
       const WidgetDef& c = comp.children[i];
+      const WidgetKind& kind = *FindWidgetKind(c.type);
       std::string where = "components." + name + ".children[" + std::to_string(i) + "]";
-      bool local = !c.src.empty() && c.src.rfind(kUrlScheme, 0) != 0;
-      if (local && c.type == "image" && !data.pictures.count(c.src))
-        r.Fail(where, "no picture '" + c.src + "' in the package");
-      if (local && c.type != "image" && !data.components.count(c.src))
-        r.Fail(where, "no component '" + c.src + "' in the package");
-      if (c.type == "list") {
-        std::string item = c.props.value("defaultItem", "");
-        if (!item.empty() && item.rfind(kUrlScheme, 0) != 0 && !data.components.count(item))
-          r.Fail(where, "the list's default item '" + item + "' is not in the package");
-      }
+      auto check = [&](const ItemField& field, bool isSrc) {
+        std::string ref = ItemFieldText(c, field);
+        if (!field.neededToBuild || ref.empty() || !IsLocalItem(ref)) return;
+        if (field.names == ItemKind::Picture && !data.pictures.count(ref))
+          r.Fail(where, "no picture '" + ref + "' in the package");
+        if (field.names == ItemKind::Component && !data.components.count(ref))
+          r.Fail(where, isSrc ? "no component '" + ref + "' in the package"
+                              : "the " + std::string(kind.name) + "'s default item '" + ref +
+                                    "' is not in the package");
+      };
+      check(kind.src, true);
+      check(kind.item, false);
     }
   }
   // A component that contains itself (directly or through others) could never be built, and one
@@ -319,7 +166,8 @@ void CheckLocalReferences(const Reader& r, const PackageData& data) {
   auto localRefs = [&](const std::string& name) {
     std::vector<std::string> refs;
     for (const WidgetDef& c : data.components.at(name).children)
-      if (c.type != "image" && !c.src.empty() && c.src.rfind(kUrlScheme, 0) != 0)
+      if (FindWidgetKind(c.type)->src.names == ItemKind::Component && !c.src.empty() &&
+          IsLocalItem(c.src))
         refs.push_back(c.src);
     return refs;
   };
@@ -392,7 +240,7 @@ bool ParseUrl(const std::string& url, std::string& package, std::string& item) {
 }
 
 PackageData ParsePackage(const std::filesystem::path& file, const std::string& label) {
-  Reader r(label);
+  PackageReader r(label);
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec))
     r.Fail("", file.string() + " is a folder, not a package file");
@@ -406,7 +254,7 @@ PackageData ParsePackage(const std::filesystem::path& file, const std::string& l
 
 PackageData ParsePackageText(std::string_view text, const std::filesystem::path& file,
                              const std::string& label) {
-  Reader r(label);
+  PackageReader r(label);
   engine::JsonParse parsed = engine::ParseJsonText(text);
   if (!parsed.value) r.Fail("", file.filename().string() + " is not valid JSON: " + parsed.error);
   const json& j = *parsed.value;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ui/Package.h"
+#include "ui/WidgetKinds.h"
 
 namespace ui {
 namespace {
@@ -15,20 +16,18 @@ struct Ref {
   bool picture;
 };
 
+// Every item a child names, as its kind's row declares (WidgetKinds.h).
 void CollectRefs(const PackageData& pkg, std::vector<Ref>& refs) {
-  auto add = [&](const std::string& where, const std::string& ref, bool picture) {
-    if (ref.empty()) return;
-    std::string url = ref.rfind(kUrlScheme, 0) == 0 ? ref : kUrlScheme + pkg.name + "/" + ref;
-    refs.push_back({where, url, picture});
-  };
   for (const auto& [name, comp] : pkg.components) {
     for (std::size_t i = 0; i < comp.children.size(); ++i) {
       const WidgetDef& c = comp.children[i];
+      const WidgetKind& kind = *FindWidgetKind(c.type);
       std::string where = "components." + name + ".children[" + std::to_string(i) + "]";
-      if (c.type == "image") add(where, c.src, true);
-      if (c.type == "component" || c.type == "button") add(where, c.src, false);
-      if (c.type == "loader") add(where, c.props.value("url", ""), true);
-      if (c.type == "list") add(where, c.props.value("defaultItem", ""), false);
+      for (const ItemField& field : {kind.src, kind.item}) {
+        std::string ref = ItemFieldText(c, field);
+        if (field.names == ItemKind::None || ref.empty()) continue;
+        refs.push_back({where, ItemUrl(pkg, ref), field.names == ItemKind::Picture});
+      }
     }
   }
 }

@@ -46,6 +46,13 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheProblem) {
        "rollreward"},
       {"a picture file that is gone",
        [](const fs::path& a) { fs::remove(a / "UIPackage/LoginPage/moon.svg"); }, "moon"},
+      {"a widget of a kind the toolkit has not",
+       [](const fs::path& a) {
+         Replace(a / "UIPackage/LoginPage.json", "{\"type\": \"button\", \"name\": \"loginBtn\"",
+                 "{\"type\": \"slider\", \"name\": \"loginBtn\"");
+       },
+       "UIPackage/LoginPage: components.LoginPage.children[1]: 'type' is 'slider'; it must be one "
+       "of animation, button, component, graph, image, list, loader, richtext, text"},
       {"a character the font lacks",
        [](const fs::path& a) {
          Replace(a / "UIPackage/LoginPage.json", "\"name\": \"LoginPage\"",

@@ -8,26 +8,26 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Data/TableRecord.h"
+#include "Data/RecordFields.h"
 
 namespace Data {
 
-class AudioData final : public TableRecord {
+class AudioData final : public FieldRecord<AudioData> {
  public:
   static constexpr std::int32_t __ID__ = -2103294848;
+  // The fields in declared order, which is the order they are read and checked in (AudioData.cpp).
+  static const RecordFields<AudioData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit AudioData(const nlohmann::json& json);
-  static std::shared_ptr<const AudioData> DeserializeAudioData(const nlohmann::json& json);
+  explicit AudioData(const nlohmann::json& json) { ReadFields(json); }
+  static std::shared_ptr<const AudioData> DeserializeAudioData(const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t Id;
-  const std::string Name;
-  const std::int32_t AudioType;
-  const bool IsLoop;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t Id = 0;
+  std::string Name;
+  std::int32_t AudioType = 0;
+  bool IsLoop = false;
 };
 
 }  // namespace Data

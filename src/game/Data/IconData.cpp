@@ -1,30 +1,17 @@
-// Reading, text form and reference pass of IconData (see IconData.h).
+// The field table of IconData (see IconData.h and RecordFields.h).
 #include "Data/IconData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-IconData::IconData(const nlohmann::json& json)
-    : Id(JsonFields::ReadInt(json, "Id")),
-      ResName(JsonFields::ReadText(json, "ResName")),
-      PackageName(JsonFields::ReadText(json, "PackageName")) {}
+constexpr RecordField<IconData> kRows[] = {
+    Field<&IconData::Id>("Id"),
+    Field<&IconData::ResName>("ResName"),
+    Field<&IconData::PackageName>("PackageName"),
+};
 
-std::shared_ptr<const IconData> IconData::DeserializeIconData(const nlohmann::json& json) {
-  return std::make_shared<const IconData>(json);
-}
+}  // namespace
 
-void IconData::ResolveRef(const Tables&) const {}
-
-std::string IconData::ToString() const {
-  return RecordText()
-      .Add("Id", Id)
-      .Add("ResName", ResName)
-      .Add("PackageName", PackageName)
-      .Finish();
-}
+const RecordFields<IconData> IconData::kFields = kRows;
 
 }  // namespace Data

@@ -8,25 +8,25 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Data/TableRecord.h"
+#include "Data/RecordFields.h"
 
 namespace Data {
 
-class IconData final : public TableRecord {
+class IconData final : public FieldRecord<IconData> {
  public:
   static constexpr std::int32_t __ID__ = -673767453;
+  // The fields in declared order, which is the order they are read and checked in (IconData.cpp).
+  static const RecordFields<IconData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit IconData(const nlohmann::json& json);
-  static std::shared_ptr<const IconData> DeserializeIconData(const nlohmann::json& json);
+  explicit IconData(const nlohmann::json& json) { ReadFields(json); }
+  static std::shared_ptr<const IconData> DeserializeIconData(const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t Id;
-  const std::string ResName;
-  const std::string PackageName;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t Id = 0;
+  std::string ResName;
+  std::string PackageName;
 };
 
 }  // namespace Data

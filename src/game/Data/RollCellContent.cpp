@@ -1,33 +1,18 @@
-// Reading, text form and reference pass of RollCellContent (see RollCellContent.h).
+// The field table of RollCellContent (see RollCellContent.h and RecordFields.h).
 #include "Data/RollCellContent.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollCellContent::RollCellContent(const nlohmann::json& json)
-    : RollCellId(JsonFields::ReadInt(json, "RollCellId")),
-      Weight(JsonFields::ReadFloat(json, "Weight")),
-      Parameter1(JsonFields::ReadText(json, "Parameter1")),
-      Parameter2(JsonFields::ReadText(json, "Parameter2")) {}
+constexpr RecordField<RollCellContent> kRows[] = {
+    Field<&RollCellContent::RollCellId>("RollCellId"),
+    Field<&RollCellContent::Weight>("Weight"),
+    Field<&RollCellContent::Parameter1>("Parameter1"),
+    Field<&RollCellContent::Parameter2>("Parameter2"),
+};
 
-std::shared_ptr<const RollCellContent> RollCellContent::DeserializeRollCellContent(
-    const nlohmann::json& json) {
-  return std::make_shared<const RollCellContent>(json);
-}
+}  // namespace
 
-void RollCellContent::ResolveRef(const Tables&) const {}
-
-std::string RollCellContent::ToString() const {
-  return RecordText()
-      .Add("RollCellId", RollCellId)
-      .Add("Weight", Weight)
-      .Add("Parameter1", Parameter1)
-      .Add("Parameter2", Parameter2)
-      .Finish();
-}
+const RecordFields<RollCellContent> RollCellContent::kFields = kRows;
 
 }  // namespace Data

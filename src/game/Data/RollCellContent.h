@@ -10,27 +10,28 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Data/TableRecord.h"
+#include "Data/RecordFields.h"
 
 namespace Data {
 
-class RollCellContent final : public TableRecord {
+class RollCellContent final : public FieldRecord<RollCellContent> {
  public:
   static constexpr std::int32_t __ID__ = -364056614;
+  // The fields in declared order, which is the order they are read and checked in
+  // (RollCellContent.cpp).
+  static const RecordFields<RollCellContent> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit RollCellContent(const nlohmann::json& json);
+  explicit RollCellContent(const nlohmann::json& json) { ReadFields(json); }
   static std::shared_ptr<const RollCellContent> DeserializeRollCellContent(
-      const nlohmann::json& json);
+      const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t RollCellId;
-  const float Weight;
-  const std::string Parameter1;
-  const std::string Parameter2;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t RollCellId = 0;
+  float Weight = 0;
+  std::string Parameter1;
+  std::string Parameter2;
 };
 
 }  // namespace Data

@@ -1,35 +1,17 @@
-// Reading, text form and reference pass of RollCellData (see RollCellData.h).
+// The field table of RollCellData (see RollCellData.h and RecordFields.h).
 #include "Data/RollCellData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollCellData::RollCellData(const nlohmann::json& json)
-    : Id(JsonFields::ReadInt(json, "Id")),
-      CellType(JsonFields::ReadInt(json, "CellType")),
-      Name(JsonFields::ReadText(json, "Name")),
-      Desc(JsonFields::ReadText(json, "Desc")),
-      Icon(JsonFields::ReadInt(json, "Icon")) {}
+constexpr RecordField<RollCellData> kRows[] = {
+    Field<&RollCellData::Id>("Id"),     Field<&RollCellData::CellType>("CellType"),
+    Field<&RollCellData::Name>("Name"), Field<&RollCellData::Desc>("Desc"),
+    Field<&RollCellData::Icon>("Icon"),
+};
 
-std::shared_ptr<const RollCellData> RollCellData::DeserializeRollCellData(
-    const nlohmann::json& json) {
-  return std::make_shared<const RollCellData>(json);
-}
+}  // namespace
 
-void RollCellData::ResolveRef(const Tables&) const {}
-
-std::string RollCellData::ToString() const {
-  return RecordText()
-      .Add("Id", Id)
-      .Add("CellType", CellType)
-      .Add("Name", Name)
-      .Add("Desc", Desc)
-      .Add("Icon", Icon)
-      .Finish();
-}
+const RecordFields<RollCellData> RollCellData::kFields = kRows;
 
 }  // namespace Data

@@ -1,28 +1,18 @@
-// Reading, text form and reference pass of RollItemData (see RollItemData.h).
+// The field table of RollItemData (see RollItemData.h and RecordFields.h).
 #include "Data/RollItemData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollItemData::RollItemData(const nlohmann::json& json)
-    : Id(JsonFields::ReadInt(json, "Id")),
-      Name(JsonFields::ReadText(json, "Name")),
-      Desc(JsonFields::ReadText(json, "Desc")),
-      Icon(JsonFields::ReadInt(json, "Icon")) {}
+constexpr RecordField<RollItemData> kRows[] = {
+    Field<&RollItemData::Id>("Id"),
+    Field<&RollItemData::Name>("Name"),
+    Field<&RollItemData::Desc>("Desc"),
+    Field<&RollItemData::Icon>("Icon"),
+};
 
-std::shared_ptr<const RollItemData> RollItemData::DeserializeRollItemData(
-    const nlohmann::json& json) {
-  return std::make_shared<const RollItemData>(json);
-}
+}  // namespace
 
-void RollItemData::ResolveRef(const Tables&) const {}
-
-std::string RollItemData::ToString() const {
-  return RecordText().Add("Id", Id).Add("Name", Name).Add("Desc", Desc).Add("Icon", Icon).Finish();
-}
+const RecordFields<RollItemData> RollItemData::kFields = kRows;
 
 }  // namespace Data

@@ -8,26 +8,27 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Data/TableRecord.h"
+#include "Data/RecordFields.h"
 
 namespace Data {
 
-class RollItemData final : public TableRecord {
+class RollItemData final : public FieldRecord<RollItemData> {
  public:
   static constexpr std::int32_t __ID__ = -336754406;
+  // The fields in declared order, which is the order they are read and checked in
+  // (RollItemData.cpp).
+  static const RecordFields<RollItemData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit RollItemData(const nlohmann::json& json);
-  static std::shared_ptr<const RollItemData> DeserializeRollItemData(const nlohmann::json& json);
+  explicit RollItemData(const nlohmann::json& json) { ReadFields(json); }
+  static std::shared_ptr<const RollItemData> DeserializeRollItemData(const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t Id;
-  const std::string Name;
-  const std::string Desc;
-  const std::int32_t Icon;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t Id = 0;
+  std::string Name;
+  std::string Desc;
+  std::int32_t Icon = 0;
 };
 
 }  // namespace Data

@@ -1,29 +1,17 @@
-// Reading, text form and reference pass of RollMapData (see RollMapData.h).
+// The field table of RollMapData (see RollMapData.h and RecordFields.h).
 #include "Data/RollMapData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollMapData::RollMapData(const nlohmann::json& json)
-    : Id(JsonFields::ReadInt(json, "Id")),
-      Cells(JsonFields::ReadRecordList<RollCellContent>(
-          json, "Cells", &RollCellContent::DeserializeRollCellContent)),
-      FaceList(JsonFields::ReadIntList(json, "FaceList")) {}
+constexpr RecordField<RollMapData> kRows[] = {
+    Field<&RollMapData::Id>("Id"),
+    Field<&RollMapData::Cells>("Cells"),
+    Field<&RollMapData::FaceList>("FaceList"),
+};
 
-std::shared_ptr<const RollMapData> RollMapData::DeserializeRollMapData(const nlohmann::json& json) {
-  return std::make_shared<const RollMapData>(json);
-}
+}  // namespace
 
-void RollMapData::ResolveRef(const Tables& tables) const {
-  for (const auto& element : Cells) element->ResolveRef(tables);
-}
-
-std::string RollMapData::ToString() const {
-  return RecordText().Add("Id", Id).Add("Cells", Cells).Add("FaceList", FaceList).Finish();
-}
+const RecordFields<RollMapData> RollMapData::kFields = kRows;
 
 }  // namespace Data

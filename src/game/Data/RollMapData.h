@@ -9,26 +9,27 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Data/RecordFields.h"
 #include "Data/RollCellContent.h"
-#include "Data/TableRecord.h"
 
 namespace Data {
 
-class RollMapData final : public TableRecord {
+class RollMapData final : public FieldRecord<RollMapData> {
  public:
   static constexpr std::int32_t __ID__ = -1844993079;
+  // The fields in declared order, which is the order they are read and checked in
+  // (RollMapData.cpp).
+  static const RecordFields<RollMapData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit RollMapData(const nlohmann::json& json);
-  static std::shared_ptr<const RollMapData> DeserializeRollMapData(const nlohmann::json& json);
+  explicit RollMapData(const nlohmann::json& json) { ReadFields(json); }
+  static std::shared_ptr<const RollMapData> DeserializeRollMapData(const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t Id;
-  const std::vector<std::shared_ptr<const RollCellContent>> Cells;
-  const std::vector<std::int32_t> FaceList;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t Id = 0;
+  std::vector<std::shared_ptr<const RollCellContent>> Cells;
+  std::vector<std::int32_t> FaceList;
 };
 
 }  // namespace Data

@@ -1,26 +1,16 @@
-// Reading, text form and reference pass of RollRewardRate (see RollRewardRate.h).
+// The field table of RollRewardRate (see RollRewardRate.h and RecordFields.h).
 #include "Data/RollRewardRate.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollRewardRate::RollRewardRate(const nlohmann::json& json)
-    : RollRewardId(JsonFields::ReadInt(json, "RollRewardId")),
-      Rate(JsonFields::ReadInt(json, "Rate")) {}
+constexpr RecordField<RollRewardRate> kRows[] = {
+    Field<&RollRewardRate::RollRewardId>("RollRewardId"),
+    Field<&RollRewardRate::Rate>("Rate"),
+};
 
-std::shared_ptr<const RollRewardRate> RollRewardRate::DeserializeRollRewardRate(
-    const nlohmann::json& json) {
-  return std::make_shared<const RollRewardRate>(json);
-}
+}  // namespace
 
-void RollRewardRate::ResolveRef(const Tables&) const {}
-
-std::string RollRewardRate::ToString() const {
-  return RecordText().Add("RollRewardId", RollRewardId).Add("Rate", Rate).Finish();
-}
+const RecordFields<RollRewardRate> RollRewardRate::kFields = kRows;
 
 }  // namespace Data

@@ -1,29 +1,16 @@
-// Reading, text form and reference pass of RollRomdomRewardData (see RollRomdomRewardData.h).
+// The field table of RollRomdomRewardData (see RollRomdomRewardData.h and RecordFields.h).
 #include "Data/RollRomdomRewardData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollRomdomRewardData::RollRomdomRewardData(const nlohmann::json& json)
-    : Id(JsonFields::ReadInt(json, "Id")),
-      Rewards(JsonFields::ReadRecordList<RollRewardRate>(
-          json, "Rewards", &RollRewardRate::DeserializeRollRewardRate)) {}
+constexpr RecordField<RollRomdomRewardData> kRows[] = {
+    Field<&RollRomdomRewardData::Id>("Id"),
+    Field<&RollRomdomRewardData::Rewards>("Rewards"),
+};
 
-std::shared_ptr<const RollRomdomRewardData> RollRomdomRewardData::DeserializeRollRomdomRewardData(
-    const nlohmann::json& json) {
-  return std::make_shared<const RollRomdomRewardData>(json);
-}
+}  // namespace
 
-void RollRomdomRewardData::ResolveRef(const Tables& tables) const {
-  for (const auto& element : Rewards) element->ResolveRef(tables);
-}
-
-std::string RollRomdomRewardData::ToString() const {
-  return RecordText().Add("Id", Id).Add("Rewards", Rewards).Finish();
-}
+const RecordFields<RollRomdomRewardData> RollRomdomRewardData::kFields = kRows;
 
 }  // namespace Data

@@ -9,26 +9,27 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Data/RecordFields.h"
 #include "Data/RollRewardRate.h"
-#include "Data/TableRecord.h"
 
 namespace Data {
 
-class RollRomdomRewardData final : public TableRecord {
+class RollRomdomRewardData final : public FieldRecord<RollRomdomRewardData> {
  public:
   static constexpr std::int32_t __ID__ = 2019873096;
+  // The fields in declared order, which is the order they are read and checked in
+  // (RollRomdomRewardData.cpp).
+  static const RecordFields<RollRomdomRewardData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit RollRomdomRewardData(const nlohmann::json& json);
+  explicit RollRomdomRewardData(const nlohmann::json& json) { ReadFields(json); }
   static std::shared_ptr<const RollRomdomRewardData> DeserializeRollRomdomRewardData(
-      const nlohmann::json& json);
+      const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t Id;
-  const std::vector<std::shared_ptr<const RollRewardRate>> Rewards;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t Id = 0;
+  std::vector<std::shared_ptr<const RollRewardRate>> Rewards;
 };
 
 }  // namespace Data

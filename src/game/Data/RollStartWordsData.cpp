@@ -1,25 +1,16 @@
-// Reading, text form and reference pass of RollStartWordsData (see RollStartWordsData.h).
+// The field table of RollStartWordsData (see RollStartWordsData.h and RecordFields.h).
 #include "Data/RollStartWordsData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollStartWordsData::RollStartWordsData(const nlohmann::json& json)
-    : Id(JsonFields::ReadInt(json, "Id")), Desc(JsonFields::ReadText(json, "Desc")) {}
+constexpr RecordField<RollStartWordsData> kRows[] = {
+    Field<&RollStartWordsData::Id>("Id"),
+    Field<&RollStartWordsData::Desc>("Desc"),
+};
 
-std::shared_ptr<const RollStartWordsData> RollStartWordsData::DeserializeRollStartWordsData(
-    const nlohmann::json& json) {
-  return std::make_shared<const RollStartWordsData>(json);
-}
+}  // namespace
 
-void RollStartWordsData::ResolveRef(const Tables&) const {}
-
-std::string RollStartWordsData::ToString() const {
-  return RecordText().Add("Id", Id).Add("Desc", Desc).Finish();
-}
+const RecordFields<RollStartWordsData> RollStartWordsData::kFields = kRows;
 
 }  // namespace Data

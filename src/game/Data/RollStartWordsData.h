@@ -7,25 +7,26 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Data/TableRecord.h"
+#include "Data/RecordFields.h"
 
 namespace Data {
 
-class RollStartWordsData final : public TableRecord {
+class RollStartWordsData final : public FieldRecord<RollStartWordsData> {
  public:
   static constexpr std::int32_t __ID__ = -407497298;
+  // The fields in declared order, which is the order they are read and checked in
+  // (RollStartWordsData.cpp).
+  static const RecordFields<RollStartWordsData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit RollStartWordsData(const nlohmann::json& json);
+  explicit RollStartWordsData(const nlohmann::json& json) { ReadFields(json); }
   static std::shared_ptr<const RollStartWordsData> DeserializeRollStartWordsData(
-      const nlohmann::json& json);
+      const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t Id;
-  const std::string Desc;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t Id = 0;
+  std::string Desc;
 };
 
 }  // namespace Data

@@ -1,33 +1,18 @@
-// Reading, text form and reference pass of RollTurnData (see RollTurnData.h).
+// The field table of RollTurnData (see RollTurnData.h and RecordFields.h).
 #include "Data/RollTurnData.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Data/JsonFields.h"
-#include "Data/RecordText.h"
-
 namespace Data {
+namespace {
 
-RollTurnData::RollTurnData(const nlohmann::json& json)
-    : Id(JsonFields::ReadInt(json, "Id")),
-      MapId(JsonFields::ReadInt(json, "MapId")),
-      TurnsRewardId(JsonFields::ReadInt(json, "TurnsRewardId")),
-      OneRewardId(JsonFields::ReadInt(json, "OneRewardId")) {}
+constexpr RecordField<RollTurnData> kRows[] = {
+    Field<&RollTurnData::Id>("Id"),
+    Field<&RollTurnData::MapId>("MapId"),
+    Field<&RollTurnData::TurnsRewardId>("TurnsRewardId"),
+    Field<&RollTurnData::OneRewardId>("OneRewardId"),
+};
 
-std::shared_ptr<const RollTurnData> RollTurnData::DeserializeRollTurnData(
-    const nlohmann::json& json) {
-  return std::make_shared<const RollTurnData>(json);
-}
+}  // namespace
 
-void RollTurnData::ResolveRef(const Tables&) const {}
-
-std::string RollTurnData::ToString() const {
-  return RecordText()
-      .Add("Id", Id)
-      .Add("MapId", MapId)
-      .Add("TurnsRewardId", TurnsRewardId)
-      .Add("OneRewardId", OneRewardId)
-      .Finish();
-}
+const RecordFields<RollTurnData> RollTurnData::kFields = kRows;
 
 }  // namespace Data

@@ -8,26 +8,27 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "Data/TableRecord.h"
+#include "Data/RecordFields.h"
 
 namespace Data {
 
-class RollTurnData final : public TableRecord {
+class RollTurnData final : public FieldRecord<RollTurnData> {
  public:
   static constexpr std::int32_t __ID__ = -1380071036;
+  // The fields in declared order, which is the order they are read and checked in
+  // (RollTurnData.cpp).
+  static const RecordFields<RollTurnData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit RollTurnData(const nlohmann::json& json);
-  static std::shared_ptr<const RollTurnData> DeserializeRollTurnData(const nlohmann::json& json);
+  explicit RollTurnData(const nlohmann::json& json) { ReadFields(json); }
+  static std::shared_ptr<const RollTurnData> DeserializeRollTurnData(const nlohmann::json& json) {
+    return Deserialize(json);
+  }
 
-  const std::int32_t Id;
-  const std::int32_t MapId;
-  const std::int32_t TurnsRewardId;
-  const std::int32_t OneRewardId;
-
-  std::int32_t GetTypeId() const override { return __ID__; }
-  void ResolveRef(const Tables& tables) const override;
-  std::string ToString() const override;
+  std::int32_t Id = 0;
+  std::int32_t MapId = 0;
+  std::int32_t TurnsRewardId = 0;
+  std::int32_t OneRewardId = 0;
 };
 
 }  // namespace Data

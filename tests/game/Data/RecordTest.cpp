@@ -196,6 +196,46 @@ INSTANTIATE_TEST_SUITE_P(
                        .ToString();
                  },
                  "{ Id:9,Rewards:[],}"},
+        TextCase{"PoolWithRates",
+                 [] {
+                   return Data::RollRomdomRewardData(
+                              json{{"Id", 2}, {"Rewards", {{{"RollRewardId", 5}, {"Rate", 30}}}}})
+                       .ToString();
+                 },
+                 "{ Id:2,Rewards:[{ RollRewardId:5,Rate:30,}],}"},
+        TextCase{"CellKind",
+                 [] {
+                   return Data::RollCellData(json{{"Id", 3},
+                                                  {"CellType", 4},
+                                                  {"Name", "back"},
+                                                  {"Desc", "go back"},
+                                                  {"Icon", 33}})
+                       .ToString();
+                 },
+                 "{ Id:3,CellType:4,Name:back,Desc:go back,Icon:33,}"},
+        TextCase{"Item",
+                 [] {
+                   return Data::RollItemData(
+                              json{{"Id", 5}, {"Name", "n"}, {"Desc", "d"}, {"Icon", 11}})
+                       .ToString();
+                 },
+                 "{ Id:5,Name:n,Desc:d,Icon:11,}"},
+        TextCase{
+            "Lap",
+            [] {
+              return Data::RollTurnData(
+                         json{{"Id", 1}, {"MapId", 2}, {"TurnsRewardId", 3}, {"OneRewardId", 4}})
+                  .ToString();
+            },
+            "{ Id:1,MapId:2,TurnsRewardId:3,OneRewardId:4,}"},
+        TextCase{"Icon",
+                 [] {
+                   return Data::IconData(json{{"Id", 6},
+                                              {"ResName", "token_stand"},
+                                              {"PackageName", "HomePage"}})
+                       .ToString();
+                 },
+                 "{ Id:6,ResName:token_stand,PackageName:HomePage,}"},
         TextCase{"ChineseText",
                  [] {
                    return Data::RollStartWordsData(json{{"Id", 1}, {"Desc", "你好"}}).ToString();
