@@ -7,8 +7,8 @@ The build runs it (packaging/CMakeLists.txt) after linking the binary:
 It reads `BINARY --help` and `--version`, then `BINARY SUB --help` for every subcommand listed,
 down to the last level. Every help text has the same shape: description lines, a "Usage:" line,
 then sections ("Options:", "Subcommands:", "Environment:", ...) of two-column entries, a name
-from column 2 and a description from a fixed column (on the next line when the name is too long
-for it). The page's NAME and DESCRIPTION come from the top description, COMMANDS from the
+from column 2 and a description from the column where the -h,--help entry's starts (on the next
+line when the name is too long for it). The page's NAME and DESCRIPTION come from the top description, COMMANDS from the
 subcommands, ENVIRONMENT and FILES from the sections of the same names. Nothing here invents
 text of its own beyond the section headings.
 
@@ -21,7 +21,8 @@ import subprocess
 import sys
 
 SECTION = re.compile(r"^([A-Z][A-Za-z ]*):$")
-ENTRY = re.compile(r"^  (\S.*?)(?:\s{2,}(\S.*))?$")
+# Every help lists its help flag; where that entry's description starts is the column of all.
+HELP_FLAG = re.compile(r"^  -h,--help +(?=\S)")
 
 
 class Help:
@@ -38,6 +39,9 @@ class Help:
         if i == len(lines):
             raise ValueError("the help text has no Usage: line:\n" + text)
         self.usage = lines[i][len("Usage:"):].strip()
+        column = next((m.end() for m in map(HELP_FLAG.match, lines) if m), None)
+        if column is None:
+            raise ValueError("the help text lists no -h,--help:\n" + text)
         entries = None
         for line in lines[i + 1:]:
             if not line.strip():
@@ -48,16 +52,19 @@ class Help:
                 self.sections.append((m.group(1), entries))
             elif entries is None:
                 raise ValueError(f"help text outside a section: {line!r}")
-            elif line.startswith("   "):
+            elif line.startswith(" " * column):
                 if not entries:
                     raise ValueError(f"a continued entry with nothing before it: {line!r}")
                 name, desc = entries[-1]
                 entries[-1] = (name, (desc + " " + line.strip()).strip())
+            elif line.startswith("  ") and not line[2].isspace():
+                # A name that runs into the column has its description on the lines below.
+                if line[column - 1:column] not in ("", " "):
+                    entries.append((line.strip(), ""))
+                else:
+                    entries.append((line[:column].strip(), line[column:].strip()))
             else:
-                m = ENTRY.match(line)
-                if not m:
-                    raise ValueError(f"not an entry of two columns: {line!r}")
-                entries.append((m.group(1).strip(), (m.group(2) or "").strip()))
+                raise ValueError(f"not an entry of two columns: {line!r}")
 
     def section(self, title):
         for name, entries in self.sections:
@@ -117,7 +124,8 @@ def commands(binary, path, out):
 def page(binary):
     top = Help(run(binary, "--help"))
     version = run(binary, "--version").strip()
-    out = [f'.TH ROLLGAME 6 "" "{roff(version)}" "Games"', ".SH NAME",
+    # Left-aligned and never hyphenated: the page is full of paths and option names.
+    out = [f'.TH ROLLGAME 6 "" "{roff(version)}" "Games"', ".nh", ".ad l", ".SH NAME",
            f"rollgame \\- {roff(' '.join(top.description))}", ".SH SYNOPSIS",
            f"\\fB{roff(top.usage)}\\fR", ".SH DESCRIPTION", roff(" ".join(top.description)) + "."]
     out.append(".SH OPTIONS")
