@@ -87,7 +87,10 @@ def check_desktop_entry(prefix, app_id):
     run(["desktop-file-validate", path])
     with open(path, encoding="utf-8") as f:
         keys = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
-    expected = {"Exec": "rollgame", "Icon": app_id, "Type": "Application"}
+    # StartupWMClass: the window's WM_CLASS (SDL takes the binary's name), so that a launcher
+    # ties the open window to this entry.
+    expected = {"Exec": "rollgame", "Icon": app_id, "Type": "Application",
+                "StartupWMClass": "rollgame"}
     for key, value in expected.items():
         if keys.get(key) != value:
             fault(f"{path}: {key} is {keys.get(key)!r}, expected {value!r}")
@@ -128,6 +131,11 @@ def check_binary(prefix, build, version, home):
     if f"in {installed}\n" not in check.stdout:
         fault(f"the installed binary did not check its installed assets {installed}:\n"
               f"{check.stdout}")
+    elsewhere = os.path.join(home, "assets-elsewhere")
+    shutil.copytree(installed, elsewhere)
+    chosen = run([binary, "check"], dict(env, ROLLGAME_ASSETS=elsewhere)).stdout
+    if f"in {elsewhere}\n" not in chosen:
+        fault(f"ROLLGAME_ASSETS did not win over the installed assets:\n{chosen}")
     play = run([binary, "play", "--headless", "--autoplay", "5", "--seed", "1"], env)
     if not play.stdout.startswith("autoplay: 5 rolls"):
         fault(f"the installed binary did not autoplay:\n{play.stdout}{play.stderr}")
