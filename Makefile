@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/deps), so a fresh machine needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz deps release asan format clean
+.PHONY: run test bench fuzz deps release asan deb format clean
 
 deps:
 	@bash scripts/deps
@@ -23,6 +23,11 @@ test: asan
 
 bench: release
 	./build/release/bench/rollgame_bench
+
+# The Debian package build/rollgame_VERSION_ARCH.deb (packaging/CMakeLists.txt), from the release
+# build; packaging/check_deb.sh checks it without installing it.
+deb: release
+	cpack --config build/release/CPackConfig.cmake -B build
 
 # Fuzzing (libFuzzer, clang): builds the targets under fuzz/ into build/fuzz with the address and
 # undefined-behaviour sanitizers and runs each for FUZZ_SECONDS, starting from the seeds in

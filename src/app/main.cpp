@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "HelpFooter.h"
 
 #ifndef ROLLGAME_VERSION
 #define ROLLGAME_VERSION "0.0.0"
@@ -26,11 +27,16 @@ bool NamesASubcommand(const CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"rollgame: a casual dice board game, and the tools its designers use"};
-  app.set_version_flag("--version", std::string("rollgame ") + ROLLGAME_VERSION);
+  CLI::App app{"a casual dice board game, and the tools its designers use", "rollgame"};
+  // Set before the subcommands are added, which take the help flag's text from here; every
+  // description of the help is written in this one style (lower case, no full stop).
+  app.set_help_flag("-h,--help", "print this help and exit");
+  app.set_version_flag("--version", std::string("rollgame ") + ROLLGAME_VERSION,
+                       "print the version and exit");
   app.require_subcommand(0, 1);
   CommandContext context;
   AddRegisteredCommands(app, context);
+  app.footer(HelpFooter(app.get_formatter()->get_column_width()));
 
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!NamesASubcommand(app, argc, argv)) args.insert(args.begin(), "play");

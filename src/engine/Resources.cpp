@@ -1,6 +1,7 @@
 // Resource lookup, loading and caching (see Resources.h).
 #include "engine/Resources.h"
 
+#include "engine/InstallLayout.h"
 #include "engine/ObjectTemplate.h"
 
 #include <cstdio>
@@ -70,6 +71,8 @@ void Resources::SetCurrent(Resources* resources) {
 
 std::filesystem::path Resources::DefaultRoot() {
   if (const char* env = std::getenv("ROLLGAME_ASSETS"); env && *env) return env;
+  if (std::filesystem::path installed = InstallLayout::InstalledDataFolder(); !installed.empty())
+    return installed;
   return ROLLGAME_ASSETS_DIR;
 }
 

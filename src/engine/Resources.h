@@ -41,8 +41,8 @@ class Resources {
   static Resources& Current();
   static Resources* CurrentOrNull();
   static void SetCurrent(Resources* resources);
-  // The root compiled into this build (the source tree's assets), unless ROLLGAME_ASSETS says
-  // otherwise.
+  // ROLLGAME_ASSETS when set, else the installed data folder beside the binary
+  // (InstallLayout.h), else the root compiled into this build (the source tree's assets).
   static std::filesystem::path DefaultRoot();
 
   const std::filesystem::path& Root() const { return root_; }

@@ -106,7 +106,9 @@ int Check(const std::string& assetsOption) {
 void Setup(CLI::App& app, CommandContext& context) {
   auto assets = std::make_shared<std::string>();
   CLI::App* check = app.add_subcommand("check", "validate the design tables and other assets");
-  check->add_option("--assets", *assets, "resource root to check (default: the built-in assets)");
+  check->add_option("--assets", *assets,
+                    "resource root to check (default: ROLLGAME_ASSETS, else the installed assets, "
+                    "else the build's)");
   check->callback([assets, &context] { context.exitCode = Check(*assets); });
 }
 

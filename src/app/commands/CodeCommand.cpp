@@ -32,15 +32,15 @@ int Decode(const std::string& code) {
 }
 
 void Setup(CLI::App& app, CommandContext& context) {
-  CLI::App* code = app.add_subcommand("code", "The exchange-code cipher");
+  CLI::App* code = app.add_subcommand("code", "the exchange-code cipher");
   code->require_subcommand(1);
   auto text = std::make_shared<std::string>();
-  CLI::App* encode = code->add_subcommand("encode", "Encipher TEXT into an exchange code");
-  encode->add_option("TEXT", *text, "The text to encipher")->required();
+  CLI::App* encode = code->add_subcommand("encode", "encipher TEXT into an exchange code");
+  encode->add_option("TEXT", *text, "the text to encipher")->required();
   encode->callback([text, &context] { context.exitCode = Encode(*text); });
   auto sealed = std::make_shared<std::string>();
-  CLI::App* decode = code->add_subcommand("decode", "Decipher an exchange code");
-  decode->add_option("CODE", *sealed, "The code to decipher")->required();
+  CLI::App* decode = code->add_subcommand("decode", "decipher an exchange code");
+  decode->add_option("CODE", *sealed, "the code to decipher")->required();
   decode->callback([sealed, &context] { context.exitCode = Decode(*sealed); });
 }
 

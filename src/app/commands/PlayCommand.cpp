@@ -151,7 +151,9 @@ void Setup(CLI::App& app, CommandContext& context) {
                    "folder of the player's files (default: ROLLGAME_DATA_DIR, then the per-user "
                    "data folder)")
       ->check(NonEmptyFolder());
-  play->add_option("--assets", options->assets, "resource root (default: the built-in assets)")
+  play->add_option(
+          "--assets", options->assets,
+          "resource root (default: ROLLGAME_ASSETS, else the installed assets, else the build's)")
       ->check(CLI::ExistingDirectory);
   CLI::Option* runFor =
       play->add_option(
@@ -169,12 +171,14 @@ void Setup(CLI::App& app, CommandContext& context) {
   play->add_option("--renderer", options->renderer,
                    "how the window draws: software, accelerated, or auto (default: software where "
                    "OpenGL has no GPU behind it)")
-      ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case));
+      ->transform(CLI::CheckedTransformer(renderers, CLI::ignore_case).description(""))
+      ->type_name("MODE");
   play->add_flag("--frame-stepped", options->frameStepped,
                  "headless: step the virtual clock 60 frames a second while anything moves, "
                  "instead of jumping from event to event");
   play->add_option("--screenshot", options->screenshot,
-                   "at the end, render the screen to this PNG file (works headless too)");
+                   "at the end, render the screen to this PNG file (works headless too)")
+      ->type_name("FILE");
   play->add_option("--autoplay", options->autoplay,
                    "press the login button, then roll N times whenever the board is idle "
                    "(stops early when the dice run out), shut down and print a summary line")
@@ -193,7 +197,8 @@ void Setup(CLI::App& app, CommandContext& context) {
           },
           "SEED"));
   play->add_option("--trace", options->trace,
-                   "write the run trace to FILE, one JSON object per line (see docs/trace.md)");
+                   "write the run trace to FILE, one JSON object per line (see docs/trace.md)")
+      ->type_name("FILE");
   play->callback([options, &context] { context.exitCode = Play(*options); });
 }
 

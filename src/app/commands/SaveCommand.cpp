@@ -24,13 +24,13 @@ int RunDump(const DumpOptions& options) {
 }
 
 void Setup(CLI::App& app, CommandContext& context) {
-  CLI::App* save = app.add_subcommand("save", "Inspect the stored player state");
+  CLI::App* save = app.add_subcommand("save", "inspect the stored player state");
   save->require_subcommand(1);
-  CLI::App* dump = save->add_subcommand("dump", "Print every stored value as Field=value lines");
+  CLI::App* dump = save->add_subcommand("dump", "print every stored value as Field=value lines");
   auto options = std::make_shared<DumpOptions>();
-  dump->add_option("--data-dir", options->dataDir, "The data folder to read")
+  dump->add_option("--data-dir", options->dataDir, "the data folder to read")
       ->check(NonEmptyFolder());
-  dump->add_flag("--json", options->json, "Print one JSON object instead");
+  dump->add_flag("--json", options->json, "print one JSON object instead");
   dump->callback([options, &context] { context.exitCode = RunDump(*options); });
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/InstallLayout.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
 #include "ui/sdl/Fnv1a.h"
@@ -153,6 +154,9 @@ std::uint64_t RasterCache::ContentKey(std::string_view bytes) {
 
 std::filesystem::path RasterCache::PreparedFolder() {
   if (const char* env = std::getenv("ROLLGAME_PREPARED_RASTERS")) return env;
+  if (std::filesystem::path installed = engine::InstallLayout::InstalledDataFolder();
+      !installed.empty())
+    return installed / kInstalledPreparedFolder;
   return ROLLGAME_PREPARED_RASTERS_DIR;
 }
 

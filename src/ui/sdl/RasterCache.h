@@ -36,6 +36,9 @@ class RasterCache {
  public:
   // Beyond this the oldest entries are removed at start-up.
   static constexpr std::uintmax_t kDefaultMaxBytes = 128ull << 20;
+  // The prepared rasters' folder inside an installed game's data folder (the install rules of
+  // packaging/CMakeLists.txt put them there).
+  static constexpr const char* kInstalledPreparedFolder = "rasters";
 
   // The per-user cache folder (engine::PersistentData::CacheFolder) with "rasters" appended.
   // Empty when there is none (no home): the cache is then off.
@@ -46,6 +49,7 @@ class RasterCache {
   explicit RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes = kDefaultMaxBytes);
 
   // The build's prepared rasters: ROLLGAME_PREPARED_RASTERS when set ("" for none), else the
+  // kInstalledPreparedFolder of an installed game's data folder (engine/InstallLayout.h), else the
   // folder the build filled.
   static std::filesystem::path PreparedFolder();
 
