@@ -54,6 +54,7 @@ clean:
 # in headless Chromium (tests/web, scripts/bench-web).
 .PHONY: web-floor serve-web test-web bench-web
 web-floor: deps
+	bash scripts/web-deps
 	bash scripts/web-floor
 
 serve-web:
@@ -63,4 +64,4 @@ test-web: release web
 	cd tests/web && npm ci --no-audit --no-fund && npm test
 
 bench-web: release web web-floor
-	cd tests/web && npm ci --no-audit --no-fund && node bench-web.js
+	bash scripts/bench-web

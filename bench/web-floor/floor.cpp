@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kFontFile = "/font.ttf";  // packed by scripts/web-floor
 constexpr const char* kLine = "欢乐骰子大富翁 floor";
-constexpr int kFontPixels = 48;
+constexpr int kFontPixels = 28;  // CSS pixels
 
 struct Floor {
   SDL_Window* window = nullptr;

@@ -39,3 +39,9 @@ export function crop(image, rect) {
 export function writePng(image, path) {
   fs.writeFileSync(path, PNG.sync.write(image));
 }
+
+export function clone(image) {
+  const out = new PNG({ width: image.width, height: image.height });
+  image.data.copy(out.data);
+  return out;
+}
