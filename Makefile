@@ -49,9 +49,9 @@ format:
 clean:
 	rm -rf build
 
-# Around the browser build (tests/web/README.md): the floor page of the web benchmark, a local server for
-# build/web (HOST=0.0.0.0 lets a phone on the same network in), the browser tests and benchmarks
-# in headless Chromium (tests/web, scripts/bench-web).
+# Around the browser build (tests/web/README.md): the floor page of the web benchmark, a local
+# server for build/web (HOST=0.0.0.0 lets a phone on the same network in), the browser tests and
+# benchmarks in headless Chromium (tests/web, scripts/bench-web).
 .PHONY: web-floor serve-web test-web bench-web
 web-floor: deps
 	bash scripts/web-deps
