@@ -53,3 +53,20 @@ format:
 
 clean:
 	rm -rf build
+
+# Around the browser build (tests/web/README.md): the floor page of the web benchmark, a local
+# server for build/web (HOST=0.0.0.0 lets a phone on the same network in), the browser tests and
+# benchmarks in headless Chromium (tests/web, scripts/bench-web).
+.PHONY: web-floor serve-web test-web bench-web
+web-floor: deps
+	bash scripts/web-deps
+	bash scripts/web-floor
+
+serve-web:
+	/usr/bin/python3 scripts/web-serve build/web
+
+test-web: release web
+	cd tests/web && npm ci --no-audit --no-fund && npm test
+
+bench-web: release web web-floor
+	bash scripts/bench-web

@@ -1,4 +1,5 @@
-// The font coverage check of `rollgame check` (see FontCoverage.h).
+// The font coverage check of `rollgame check` and the character list of `rollgame check --texts`
+// (see FontCoverage.h).
 #include "FontCoverage.h"
 
 #include <SDL_ttf.h>
@@ -32,6 +33,29 @@ void EachText(const nlohmann::json& node, const std::string& where, Visit& visit
   }
 }
 
+// Calls visit(file, text, where) for every text of every readable table and package file, files
+// in name order; file is relative to assets.
+template <class Visit>
+void EachShippedText(const fs::path& assets, Visit visit) {
+  for (const char* folder : {"CfgDataJson", "UIPackage"}) {
+    std::error_code ec;
+    std::set<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(assets / folder, ec))
+      if (entry.path().extension() == ".json") files.insert(entry.path());
+    for (const fs::path& file : files) {
+      if (!fs::is_regular_file(file, ec)) continue;
+      std::ifstream in(file, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      engine::JsonParse parsed = engine::ParseJsonText(text.str());
+      if (!parsed.value) continue;
+      std::string name = fs::relative(file, assets, ec).generic_string();
+      auto inFile = [&](const std::string& t, const std::string& where) { visit(name, t, where); };
+      EachText(*parsed.value, "", inFile);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckFontCoverage(const fs::path& assets, const fs::path& fontFile,
@@ -48,38 +72,42 @@ std::vector<std::string> CheckFontCoverage(const fs::path& assets, const fs::pat
     return problems;
   }
   std::size_t texts = 0;
-  for (const char* folder : {"CfgDataJson", "UIPackage"}) {
-    std::error_code ec;
-    std::set<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(assets / folder, ec))
-      if (entry.path().extension() == ".json") files.insert(entry.path());
-    for (const fs::path& file : files) {
-      // The table and package checks report files that cannot be read or parsed.
-      if (!fs::is_regular_file(file, ec)) continue;
-      std::ifstream in(file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      engine::JsonParse parsed = engine::ParseJsonText(text.str());
-      if (!parsed.value) continue;
-      const nlohmann::json& doc = *parsed.value;
-      std::string name = fs::relative(file, assets, ec).generic_string();
-      std::map<char32_t, std::string> missing;
-      auto visit = [&](const std::string& text, const std::string& where) {
-        ++texts;
-        for (std::size_t i = 0; i < text.size();) {
-          char32_t cp = engine::Utf8::Next(text, i);
-          if (cp >= 0x20 && !missing.count(cp) && !TTF_GlyphIsProvided32(font, cp))
-            missing[cp] = where;
-        }
-      };
-      EachText(doc, "", visit);
-      for (const auto& [cp, where] : missing)
-        problems.push_back(fmt::format("{}: '{}' (U+{:04X}) in {} is not in the font {}", name,
-                                       engine::Utf8::Encode(cp), static_cast<unsigned>(cp), where,
-                                       fontFile.filename().string()));
-    }
-  }
+  // Missing characters of one file at a time, each with where it was first seen.
+  std::string current;
+  std::map<char32_t, std::string> missing;
+  auto report = [&] {
+    for (const auto& [cp, where] : missing)
+      problems.push_back(fmt::format("{}: '{}' (U+{:04X}) in {} is not in the font {}", current,
+                                     engine::Utf8::Encode(cp), static_cast<unsigned>(cp), where,
+                                     fontFile.filename().string()));
+    missing.clear();
+  };
+  EachShippedText(assets,
+                  [&](const std::string& file, const std::string& text, const std::string& where) {
+                    if (file != current) {
+                      report();
+                      current = file;
+                    }
+                    ++texts;
+                    for (std::size_t i = 0; i < text.size();) {
+                      char32_t cp = engine::Utf8::Next(text, i);
+                      if (cp >= 0x20 && !missing.count(cp) && !TTF_GlyphIsProvided32(font, cp))
+                        missing[cp] = where;
+                    }
+                  });
+  report();
   TTF_CloseFont(font);
   if (textsChecked) *textsChecked = texts;
   return problems;
+}
+
+std::set<char32_t> ShippedCharacters(const fs::path& assets) {
+  std::set<char32_t> used;
+  EachShippedText(assets, [&](const std::string&, const std::string& text, const std::string&) {
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t cp = engine::Utf8::Next(text, i);
+      if (cp >= 0x20) used.insert(cp);
+    }
+  });
+  return used;
 }

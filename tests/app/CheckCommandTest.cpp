@@ -69,3 +69,32 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheProblem) {
     EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.what << ":\n" << r.out;
   }
 }
+
+TEST(CheckCommand, TextsListsEachUsedCharacterOnceInOrder) {
+  TempDir copy;
+  fs::copy(engine::Resources::DefaultRoot(), copy.Path() / "assets", fs::copy_options::recursive);
+  fs::path assets = copy.Path() / "assets";
+  // A character no shipped text uses, put in one package text and one table text.
+  Replace(assets / "UIPackage/LoginPage.json", "\"name\": \"LoginPage\"",
+          "\"name\": \"LoginPage\", \"note\": \"\xE9\xBE\x98\"");
+  Replace(assets / "CfgDataJson/rollitem.json", "\"Id\": 1,",
+          "\"Id\": 1, \"Note\": \"\xE9\xBE\x98~\",");
+  RunResult r = RunRollgame({"check", "--texts", "--assets", assets.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_FALSE(r.out.empty());
+  EXPECT_EQ(r.out.back(), '\n');
+  std::string line = r.out.substr(0, r.out.size() - 1);
+  EXPECT_EQ(line.find('\n'), std::string::npos) << "one line expected, got:\n" << r.out;
+  std::size_t first = line.find("\xE9\xBE\x98");
+  ASSERT_NE(first, std::string::npos) << line;
+  EXPECT_EQ(line.find("\xE9\xBE\x98", first + 1), std::string::npos) << "listed twice: " << line;
+  EXPECT_NE(line.find('~'), std::string::npos) << line;
+  EXPECT_LT(line.find('~'), first) << "code point order expected: " << line;
+}
+
+TEST(CheckCommand, TextsOfAnEmptyFolderFailNamingIt) {
+  TempDir empty;
+  RunResult r = RunRollgame({"check", "--texts", "--assets", empty.Path().string()});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.err.find(empty.Path().string()), std::string::npos) << r.err;
+}

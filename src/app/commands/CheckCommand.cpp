@@ -4,6 +4,9 @@
 // Warnings ("warning: ...") follow the problems. Exit status 1 on any problem (warnings alone do
 // not fail), otherwise one "ok: ..." line per checker.
 //
+// `rollgame check --texts` checks nothing: it prints, as one UTF-8 line, every character the
+// shipped texts use, once each in code point order (scripts/web-font keeps only their glyphs).
+//
 // The command runs a list of checkers over the same resource root; a new kind of asset gets its
 // own entry in kCheckers below.
 #include <fmt/core.h>
@@ -12,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@
 #include "HotFix/UI/HomePageComp.h"
 #include "Mgr/DataMgr.h"
 #include "engine/Resources.h"
+#include "engine/Utf8.h"
 #include "ui/Font.h"
 #include "ui/Package.h"
 
@@ -103,13 +108,33 @@ int Check(const std::string& assetsOption) {
   return 0;
 }
 
+int PrintTexts(const std::string& assetsOption) {
+  std::filesystem::path assets =
+      assetsOption.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(assetsOption);
+  std::set<char32_t> used = ShippedCharacters(assets);
+  if (used.empty()) {
+    fmt::print(stderr, "rollgame check --texts: no readable tables or packages in {}\n",
+               assets.string());
+    return 1;
+  }
+  std::string line;
+  for (char32_t cp : used) line += engine::Utf8::Encode(cp);
+  fmt::print("{}\n", line);
+  return 0;
+}
+
 void Setup(CLI::App& app, CommandContext& context) {
   auto assets = std::make_shared<std::string>();
+  auto texts = std::make_shared<bool>(false);
   CLI::App* check = app.add_subcommand("check", "validate the design tables and other assets");
   check->add_option("--assets", *assets,
                     "resource root to check (default: ROLLGAME_ASSETS, else the installed assets, "
                     "else the build's)");
-  check->callback([assets, &context] { context.exitCode = Check(*assets); });
+  check->add_flag("--texts", *texts,
+                  "print every character the shipped texts use instead of checking");
+  check->callback([assets, texts, &context] {
+    context.exitCode = *texts ? PrintTexts(*assets) : Check(*assets);
+  });
 }
 
 CommandRegistration registration(40, &Setup);

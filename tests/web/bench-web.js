@@ -1,0 +1,107 @@
+// The browser benchmarks of the game page, measured side by side in one run of one headless
+// Chromium (run by scripts/bench-web; figures for the notes, not a test):
+//   1. transfer: every file of the first start, raw, gzip'd and brotli'd, game and floor;
+//   2. start: navigation to the first drawn login frame, game against the floor page, each the
+//      median of RUNS fresh profiles taken in turn (goal: game <= 1.5 x floor);
+//   3. frames: requestAnimationFrame times over a roll (the dice animation, the move, the
+//      landing's reward flight) and the ad stand-in's dice flight (p50, p99; goal: no frame over
+//      50 ms after the first second);
+//   4. memory: the wasm heap (it only grows, so its size is its peak) after 10 and after 1000
+//      autoplay rolls (goal: at most 16 MiB more).
+import { launchBrowser, PHONE, newPhonePage } from "./lib/browser.js";
+import { serve } from "./lib/server.js";
+import { WEB, WEB_FLOOR, requireBuild } from "./lib/build.js";
+import { transferSizes, sizeTable, MiB } from "./lib/sizes.js";
+import { recordReadyTime, startFrameLog, stopFrameLog, percentile } from "./lib/timing.js";
+import { tap, waitReady } from "./lib/game.js";
+
+const RUNS = Number(process.env.BENCH_WEB_RUNS || 7);
+const FRAME_SLOW_MS = 50;
+const ROLL_PLAY_MS = 8000;  // a roll: 1 s of dice, up to six 800 ms steps, then the landing
+const AD_PLAY_MS = 9000;  // the ad stand-in's countdown and the dice flying home
+
+const median = (v) => percentile(v, 50);
+const fmt = (n) => n.toFixed(1);
+
+async function timeToReady(browser, url) {
+  const context = await browser.newContext(PHONE);
+  await recordReadyTime(context);
+  const page = await newPhonePage(context);
+  await page.goto(url);
+  await waitReady(page);
+  const at = await page.evaluate(() => window.rollgameReadyAt);
+  await context.close();
+  return at;
+}
+
+async function frameTimes(page, what, ms, action) {
+  await startFrameLog(page);
+  await action();
+  await page.waitForTimeout(ms);
+  const { frames } = await stopFrameLog(page);
+  const times = frames.map((f) => f.ms);
+  const late = frames.filter((f) => f.at > 1000 && f.ms > FRAME_SLOW_MS);
+  console.log(`  ${what}: ${frames.length} frames, p50 ${fmt(percentile(times, 50))} ms, ` +
+    `p99 ${fmt(percentile(times, 99))} ms, max ${fmt(Math.max(...times))} ms, ` +
+    `over ${FRAME_SLOW_MS} ms after the first second: ${late.length}` +
+    (late.length ? ` (${late.map((f) => fmt(f.ms)).join(", ")})` : ""));
+}
+
+async function heapAfter(browser, url, rolls) {
+  const context = await browser.newContext(PHONE);
+  const page = await newPhonePage(context);
+  await page.goto(`${url}index.html?autoplay=${rolls}&seed=1`);
+  await page.waitForFunction(() => window.rollgameDone !== undefined, null, { timeout: 600000 });
+  const bytes = await page.evaluate(() => window.Module?.HEAP8?.buffer.byteLength);
+  await context.close();
+  if (!bytes) throw new Error("the page's Module.HEAP8 is not reachable");
+  return bytes;
+}
+
+const game = await serve(requireBuild(WEB, "web"));
+const floor = await serve(requireBuild(WEB_FLOOR, "web-floor"));
+const browser = await launchBrowser();
+try {
+  console.log("transfer (first start)");
+  const gameSizes = transferSizes(WEB);
+  console.log(sizeTable(gameSizes));
+  const floorSizes = transferSizes(WEB_FLOOR);
+  console.log(`  floor page: ${fmt(floorSizes.total.gzip / 1024)} KiB gzip, ` +
+    `${fmt(floorSizes.total.brotli / 1024)} KiB brotli`);
+  console.log(`  game: ${(gameSizes.total.gzip / MiB).toFixed(2)} MiB gzip, ` +
+    `${(gameSizes.total.brotli / MiB).toFixed(2)} MiB brotli (budget 6 MiB)`);
+
+  console.log(`navigation to the first drawn frame (median of ${RUNS}, fresh profile each)`);
+  const gameTimes = [];
+  const floorTimes = [];
+  for (let i = 0; i < RUNS; i++) {
+    floorTimes.push(await timeToReady(browser, floor.url));
+    gameTimes.push(await timeToReady(browser, game.url));
+  }
+  const g = median(gameTimes);
+  const f = median(floorTimes);
+  console.log(`  floor ${fmt(f)} ms [${floorTimes.map(fmt).join(" ")}]`);
+  console.log(`  game  ${fmt(g)} ms [${gameTimes.map(fmt).join(" ")}]`);
+  console.log(`  game / floor: ${(g / f).toFixed(2)} (goal <= 1.5)`);
+
+  console.log("frame times (requestAnimationFrame)");
+  const context = await browser.newContext(PHONE);
+  const page = await newPhonePage(context);
+  await page.goto(game.url);
+  await waitReady(page);
+  await tap(page, "login");
+  await page.waitForTimeout(3000);
+  await frameTimes(page, "a roll (dice, move, landing)", ROLL_PLAY_MS, () => tap(page, "roll"));
+  await frameTimes(page, "the ad stand-in and its dice flight", AD_PLAY_MS, () => tap(page, "ad"));
+  await context.close();
+
+  console.log("wasm heap (peak)");
+  const h10 = await heapAfter(browser, game.url, 10);
+  const h1000 = await heapAfter(browser, game.url, 1000);
+  console.log(`  after 10 rolls ${fmt(h10 / MiB)} MiB, after 1000 rolls ${fmt(h1000 / MiB)} MiB, ` +
+    `+${fmt((h1000 - h10) / MiB)} MiB (goal <= +16 MiB)`);
+} finally {
+  await browser.close();
+  await game.close();
+  await floor.close();
+}

@@ -1,0 +1,42 @@
+// Driving the game page as a phone's thumb does: where a widget of the UI packages sits on the
+// phone's screen, a tap there, and waits for the page's own signals (window.rollgameReady after
+// the first drawn login frame, window.rollgameDone when an autoplay has ended).
+//
+// The game scales its 1080 x 1920 design to the screen's height, as the desktop window does; a
+// widget laid out "centerX" keeps its offset from the middle of the screen.
+import { PHONE } from "./browser.js";
+
+const DESIGN = { width: 1080, height: 1920 };
+
+// The middle of a design rectangle {x, y, width, height} in CSS pixels of the phone's screen.
+export function designToScreen(rect, { centerX = true } = {}) {
+  const { width, height } = PHONE.viewport;
+  const scale = height / DESIGN.height;
+  const left = centerX ? (width / scale - DESIGN.width) / 2 : 0;
+  return { x: (rect.x + rect.width / 2 + left) * scale, y: (rect.y + rect.height / 2) * scale };
+}
+
+// Where the buttons the tests press sit, in design units (UIPackage/LoginPage.json and
+// UIPackage/HomePage.json: the roll and ad buttons inside RollBtnComp at y 1706, the cards of
+// ItemComp at y 1516). The login button (y 1380, 180 high) bobs up by half its height; the
+// rectangle here is the part it covers all the time, so a tap lands at any moment.
+export const BUTTONS = {
+  login: { x: 260, y: 1380, width: 560, height: 90 },
+  roll: { x: 300, y: 1706, width: 480, height: 200 },
+  ad: { x: 836, y: 1708, width: 220, height: 196 },
+  addPointCard: { x: 816, y: 1516, width: 240, height: 184 },
+};
+
+export async function tap(page, button) {
+  const at = designToScreen(BUTTONS[button]);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+export async function waitReady(page, timeout = 60000) {
+  await page.waitForFunction(() => window.rollgameReady === true, null, { timeout });
+}
+
+// The screen in device pixels as a PNG buffer.
+export async function screen(page) {
+  return page.screenshot({ scale: "device" });
+}

@@ -1,0 +1,46 @@
+// The page's own timing, read back by the tests and benchmarks: when window.rollgameReady was
+// first set (performance.now(), so milliseconds from the start of the navigation), and the
+// requestAnimationFrame time stamps over a stretch of play.
+
+// Installed before any script of the page runs.
+export async function recordReadyTime(context) {
+  await context.addInitScript(() => {
+    let ready;
+    Object.defineProperty(window, "rollgameReady", {
+      configurable: true,
+      get: () => ready,
+      set: (value) => {
+        if (value === true && window.rollgameReadyAt === undefined)
+          window.rollgameReadyAt = performance.now();
+        ready = value;
+      },
+    });
+  });
+}
+
+export async function startFrameLog(page) {
+  await page.evaluate(() => {
+    window.rollgameFrames = [];
+    const step = (t) => {
+      if (!window.rollgameFrames) return;
+      window.rollgameFrames.push(t);
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+}
+
+// The frame times (ms between two frames) since startFrameLog, and the log stopped.
+export async function stopFrameLog(page) {
+  const stamps = await page.evaluate(() => {
+    const s = window.rollgameFrames;
+    window.rollgameFrames = undefined;
+    return s;
+  });
+  return { start: stamps[0], frames: stamps.slice(1).map((t, i) => ({ at: t - stamps[0], ms: t - stamps[i] })) };
+}
+
+export function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}

@@ -1,0 +1,45 @@
+// The game page as an installed app: it links the manifest, its service worker takes over and
+// fills its cache, and then the page starts to its first drawn login frame with no network.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
+import { serve } from "./lib/server.js";
+import { WEB, requireBuild } from "./lib/build.js";
+import { waitReady } from "./lib/game.js";
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(requireBuild(WEB, "web"));
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test("after one start online the game starts offline", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await newPhonePage(context);
+    await page.goto(server.url);
+    await waitReady(page);
+    const manifest = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href);
+    assert.equal(manifest, `${server.url}manifest.webmanifest`, "the page does not link the manifest");
+    // Ready means installed (every file cached) and activated.
+    const cached = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((n) => n.startsWith("rollgame-")));
+      return (await cache.keys()).map((r) => new URL(r.url).pathname);
+    });
+    for (const file of ["/index.html", "/rollgame.js", "/rollgame.wasm", "/rollgame.data"])
+      assert.ok(cached.includes(file), `${file} is not cached: ${cached}`);
+    await context.setOffline(true);
+    await page.reload();
+    await waitReady(page);
+    assert.deepEqual(errorsOf(page), [], "console errors");
+  } finally {
+    await context.close();
+  }
+});
