@@ -15,7 +15,11 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
-run: release
+# Only what playing needs: the binary and its prepared rasters (the tests and benchmarks are
+# built by `make test` and `make bench`).
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target rollgame rollgame_rasters
 	./build/release/src/app/rollgame $(ARGS)
 
 test: asan

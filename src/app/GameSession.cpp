@@ -26,6 +26,8 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   audio::RegisterClipLoader(*objects_.resources);
   ui::DisplayOptions display = options.display;
   display.headless = options.headless;
+  // The art the packaging installs as the game's icon.
+  display.iconFile = (objects_.resources->Root() / "Icon/rollgame.svg").string();
   std::string error;
   objects_.display = ui::Display::Open(display, error);
   if (!objects_.display) {

@@ -76,9 +76,15 @@ void Component::SetChildIndex(const Widget& child, int index) {
 void Component::SetRelation(const Widget& child, Relation relation) {
   std::erase_if(relations_, [&](const Follow& f) { return f.child == &child; });
   if (relation != Relation::None && GetChildIndex(child) >= 0)
-    relations_.push_back({&child, relation});
+    relations_.push_back({&child, relation, {}});
   laidOutWidth_ = Width();
   laidOutHeight_ = Height();
+}
+
+Vec2 Component::RelationShift(const Widget& child) const {
+  for (const Follow& f : relations_)
+    if (f.child == &child) return f.shift;
+  return {};
 }
 
 Controller* Component::GetControllerAt(int index) const {
@@ -102,9 +108,12 @@ void Component::OnSizeChanged() {
   float dw = Width() - laidOutWidth_, dh = Height() - laidOutHeight_;
   laidOutWidth_ = Width();
   laidOutHeight_ = Height();
-  for (const Follow& f : relations_) {
+  for (Follow& f : relations_) {
     Widget& c = const_cast<Widget&>(*f.child);
-    if (f.relation == Relation::CenterX) c.SetX(c.X() + dw / 2);
+    if (f.relation == Relation::CenterX) {
+      c.SetX(c.X() + dw / 2);
+      f.shift.x += dw / 2;
+    }
     if (f.relation == Relation::Stretch) c.SetSize(c.Width() + dw, c.Height() + dh);
   }
 }

@@ -45,6 +45,10 @@ class Component : public Widget {
   void SetChildIndex(const Widget& child, int index);
 
   void SetRelation(const Widget& child, Relation relation);
+  // How far the relations have moved a child since its relation was set (a CenterX child moves by
+  // half of each change of this component's width); (0, 0) for a child without one. A caller that
+  // moves the child itself adds this to the place it remembered, to follow the layout.
+  Vec2 RelationShift(const Widget& child) const;
 
   int NumControllers() const { return static_cast<int>(controllers_.size()); }
   Controller* GetControllerAt(int index) const;
@@ -74,6 +78,7 @@ class Component : public Widget {
   struct Follow {
     const Widget* child;
     Relation relation;
+    Vec2 shift;
   };
   std::vector<Follow> relations_;
   float laidOutWidth_ = 0, laidOutHeight_ = 0;

@@ -31,6 +31,9 @@ struct DisplayOptions {
   // The folder SVG rasters are kept in between runs. Empty: the per-user cache folder, backed by
   // the rasters the build prepared (ui/sdl/RasterCache.h); a folder given here is used alone.
   std::string rasterFolder = {};
+  // The window's icon, an SVG file; empty for none. One that cannot be drawn leaves the window
+  // without an icon, with a warning naming the file.
+  std::string iconFile = {};
 };
 
 class Display {

@@ -39,6 +39,33 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 }
 }  // namespace
 
+RollgameCopy CopyRollgame(const std::filesystem::path& binary, const std::filesystem::path& assets,
+                          const TempDir& keep) {
+  namespace fs = std::filesystem;
+  fs::permissions(keep.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  RollgameCopy copy{keep.Path() / "rollgame", keep.Path() / "assets"};
+  fs::copy_file(binary, copy.binary, fs::copy_options::overwrite_existing);
+  fs::copy(assets, copy.assets, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  return copy;
+}
+
+const RollgameCopy& ReachableRollgame() {
+  static const TempDir folder("rollgame-reachable");
+  static const RollgameCopy copy = CopyRollgame(ROLLGAME_BINARY, ROLLGAME_ASSETS_DIR, folder);
+  return copy;
+}
+
+bool UserCanRunRollgame(uid_t user, std::string& why) {
+  RunResult r = RunRollgameAs({user, std::nullopt, std::nullopt}, {"--version"});
+  if (r.status == 0) return true;
+  why = "user " + std::to_string(user) + " cannot start " + ReachableRollgame().binary.string() +
+        " (exit status " + std::to_string(r.status) + "): is the temporary folder " +
+        std::filesystem::temp_directory_path().string() + " closed to it?";
+  return false;
+}
+
 uid_t UnprivilegedUser() {
   if (::geteuid() != 0) return ::geteuid();
   const passwd* nobody = ::getpwnam("nobody");
@@ -46,6 +73,9 @@ uid_t UnprivilegedUser() {
 }
 
 RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>& args) {
+  const bool otherUser = setup.user && *setup.user != ::geteuid();
+  std::string binary = otherUser ? ReachableRollgame().binary.string() : ROLLGAME_BINARY;
+  std::string assets = otherUser ? ReachableRollgame().assets.string() : "";
   TempDir io;
   int outPipe[2], errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
@@ -53,6 +83,11 @@ RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>&
   if (pid == 0) {
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
+    if (setup.errorFile) {
+      int fd = ::open(setup.errorFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+      ::close(fd);
+    }
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -61,7 +96,8 @@ RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>&
                    static_cast<rlim_t>(*setup.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
-    if (setup.user && *setup.user != geteuid()) {
+    if (otherUser) {
+      setenv("ROLLGAME_ASSETS", assets.c_str(), 1);
       const passwd* pw = getpwuid(*setup.user);
       gid_t group = pw ? pw->pw_gid : *setup.user;
       // The settings file and caches of the game go to a home of the user's own.
@@ -70,7 +106,6 @@ RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>&
       if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*setup.user) != 0) _exit(126);
     }
     std::vector<char*> argv;
-    std::string binary = ROLLGAME_BINARY;
     argv.push_back(binary.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());

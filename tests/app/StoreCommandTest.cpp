@@ -2,6 +2,7 @@
 // folder, a link planted where a temporary file goes, files and folders the game may not read, a
 // file size limit of 0, and a data folder where a file stands in for DataType.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -181,6 +182,7 @@ TEST(StoreCommand, WhatTheGameCannotReadStopsTheStartAndChangesNothing) {
       {"the marker folder", "Extensions", "Extensions/PlayerData.dat"},
   };
   const uid_t user = UnprivilegedUser();
+  if (std::string why; !UserCanRunRollgame(user, why)) GTEST_SKIP() << why;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StoredGame game;
@@ -189,13 +191,13 @@ TEST(StoreCommand, WhatTheGameCannotReadStopsTheStartAndChangesNothing) {
     ASSERT_EQ(::chmod(blocked.c_str(), 0), 0);
     const auto before = game.Contents();
 
-    RunResult r = RunRollgameAs({user, std::nullopt}, Play(game));
+    RunResult r = RunRollgameAs({user, std::nullopt, std::nullopt}, Play(game));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Has(r.err, (game.Path() / c.named).string())) << r.err;
     EXPECT_TRUE(Has(r.err, "Permission denied")) << r.err;
     EXPECT_TRUE(Has(r.err, "nothing was moved or written")) << r.err;
-    RunResult dump =
-        RunRollgameAs({user, std::nullopt}, {"save", "dump", "--data-dir", game.Str()});
+    RunResult dump = RunRollgameAs({user, std::nullopt, std::nullopt},
+                                   {"save", "dump", "--data-dir", game.Str()});
     EXPECT_EQ(dump.status, 1) << dump.out;
     EXPECT_TRUE(Has(dump.err, (game.Path() / c.named).string())) << dump.err;
 
@@ -205,14 +207,62 @@ TEST(StoreCommand, WhatTheGameCannotReadStopsTheStartAndChangesNothing) {
   }
 }
 
+// A build under a folder of mode 0700 (a clone in a `mktemp -d` folder) cannot be started by
+// another user; the copy the tests run as that user can.
+TEST(StoreCommand, AnotherUserRunsTheCopyOfABuildItCannotReach) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the game as another user";
+  const uid_t user = UnprivilegedUser();
+  TempDir closed, open;
+  const fs::path inside = closed.Path() / "rollgame";
+  fs::copy_file(ROLLGAME_BINARY, inside);
+  ASSERT_EQ(::chmod(closed.Str().c_str(), 0700), 0);
+  RollgameCopy copy = CopyRollgame(inside, ROLLGAME_ASSETS_DIR, open);
+  for (const auto& [binary, reachable] : {std::pair{inside, false}, std::pair{copy.binary, true}}) {
+    SCOPED_TRACE(binary.string());
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(126);
+      execl(binary.c_str(), binary.c_str(), "--version", nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, reachable ? 0 : 127);
+  }
+}
+
 TEST(StoreCommand, AFileSizeLimitMakesSavesFailWithoutKillingTheGame) {
   StoredGame game;
   fs::remove_all(game.Path() / "DataType");
   fs::create_directories(game.Path() / "DataType");
-  RunResult r = RunRollgameAs({std::nullopt, 0}, Play(game));
+  RunResult r = RunRollgameAs({std::nullopt, 0, std::nullopt}, Play(game));
   EXPECT_EQ(r.status, 1) << "exited normally with a failure, not killed by SIGXFSZ";
   EXPECT_TRUE(Has(r.err, "File too large")) << r.err;
   EXPECT_TRUE(Has(r.err, "save(s) of the player's progress failed")) << r.err;
+}
+
+// A log on a full disk, or past the file size limit, loses its lines; the exit status still says
+// that the progress was not kept.
+TEST(StoreCommand, ALogThatCannotBeWrittenLeavesTheExitStatusToTellTheSavesFailed) {
+  TempDir logs;
+  struct Case {
+    const char* what;
+    ChildSetup setup;
+  } cases[] = {
+      {"a full disk", {std::nullopt, std::nullopt, "/dev/full"}},
+      {"a file size limit", {std::nullopt, 0, (logs.Path() / "game.log").string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoredGame game;
+    fs::remove_all(game.Path() / "DataType");
+    savetest::WriteFile(game.Path() / "DataType", savetest::Text("not a folder"));
+    RunResult r = RunRollgameAs(c.setup, Play(game));
+    EXPECT_EQ(r.status, 1) << "a clean failure, not an abort";
+  }
 }
 
 TEST(StoreCommand, SavesThatFailMakePlayExitNonZero) {

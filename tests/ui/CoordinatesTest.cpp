@@ -100,5 +100,22 @@ TEST_F(CoordinatesTest, ChildrenFollowTheirRelationsWhenTheParentGrows) {
   EXPECT_FLOAT_EQ(button->Y(), 1400);
 }
 
+TEST_F(CoordinatesTest, TheRelationShiftSaysHowFarTheLayoutMovedAChild) {
+  auto page = std::make_shared<Component>();
+  page->SetSize(1080, 1920);
+  auto board = std::make_shared<Component>();
+  auto free = std::make_shared<Component>();
+  page->AddChild(board);
+  page->AddChild(free);
+  page->SetRelation(*board, Relation::CenterX);
+  page->SetSize(1728, 1920);
+  EXPECT_EQ(page->RelationShift(*board), (Vec2{324, 0}));
+  page->SetSize(1280, 1920);
+  EXPECT_EQ(page->RelationShift(*board), (Vec2{100, 0})) << "a narrower page moves it back";
+  EXPECT_EQ(page->RelationShift(*free), (Vec2{0, 0})) << "a child without a relation";
+  page->SetRelation(*board, Relation::CenterX);
+  EXPECT_EQ(page->RelationShift(*board), (Vec2{0, 0})) << "counted from the relation's setting";
+}
+
 }  // namespace
 }  // namespace ui::test

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "ConsolePrint.h"
 #include "Data/TableCheck.h"
 #include "FontCoverage.h"
 #include "HotFix/UI/HomePageComp.h"
@@ -96,15 +97,14 @@ int Check(const std::string& assetsOption) {
           fmt::format("{}: the check stopped: {}", assets.string(), e.what()));
     }
   }
-  for (const std::string& problem : findings.problems) fmt::print("{}\n", problem);
-  for (const std::string& warning : findings.warnings) fmt::print("{}\n", warning);
+  for (const std::string& problem : findings.problems) Print("{}\n", problem);
+  for (const std::string& warning : findings.warnings) Print("{}\n", warning);
   if (!findings.problems.empty()) {
-    fmt::print(stderr, "rollgame check: {} problem(s) in {}\n", findings.problems.size(),
-               assets.string());
+    Print(stderr, "rollgame check: {} problem(s) in {}\n", findings.problems.size(),
+          assets.string());
     return 1;
   }
-  for (const std::string& summary : summaries)
-    fmt::print("ok: {} in {}\n", summary, assets.string());
+  for (const std::string& summary : summaries) Print("ok: {} in {}\n", summary, assets.string());
   return 0;
 }
 

@@ -18,6 +18,7 @@
 
 #include "Autoplay.h"
 #include "Commands.h"
+#include "ConsolePrint.h"
 #include "DataFolderLock.h"
 #include "DataSaveMgr.h"
 #include "GameSession.h"
@@ -60,7 +61,7 @@ int RunGame(const PlayOptions& o, const SessionOptions& session) {
   try {
     game = std::make_unique<GameSession>(session);
   } catch (const std::exception& e) {
-    fmt::print(stderr, "rollgame: {}\n", e.what());
+    Print(stderr, "rollgame: {}\n", e.what());
     return 1;
   }
   int status = 0;
@@ -71,9 +72,9 @@ int RunGame(const PlayOptions& o, const SessionOptions& session) {
       Autoplay driver(*game, o.autoplay, o.seed.value_or(0));
       Autoplay::Result result = driver.Run();
       summary = Autoplay::Summary(result, Autoplay::ReadCounters());
-      if (result.end == Autoplay::End::OutOfDice) fmt::print("autoplay: {}\n", result.message);
+      if (result.end == Autoplay::End::OutOfDice) Print("autoplay: {}\n", result.message);
       if (result.end == Autoplay::End::Stuck) {
-        fmt::print(stderr, "rollgame: autoplay stopped: {}\n", result.message);
+        Print(stderr, "rollgame: autoplay stopped: {}\n", result.message);
         status = 1;
       }
     } else {
@@ -82,23 +83,22 @@ int RunGame(const PlayOptions& o, const SessionOptions& session) {
     if (!o.screenshot.empty()) {
       std::string error;
       if (!game->SaveScreenshot(o.screenshot, error)) {
-        fmt::print(stderr, "rollgame: cannot write the screenshot {}: {}\n", o.screenshot, error);
+        Print(stderr, "rollgame: cannot write the screenshot {}: {}\n", o.screenshot, error);
         status = 1;
       }
     }
   } catch (const std::exception& e) {
-    fmt::print(stderr, "rollgame: the game stopped: {}\n", e.what());
+    Print(stderr, "rollgame: the game stopped: {}\n", e.what());
     status = 1;
   }
   game->Shutdown();
   // Counted before the session goes: tearing it down resets the save store with the rest.
   if (int failed = DataSaveMgr::Instance().FailedSaves(); failed > 0) {
-    fmt::print(stderr, "rollgame: {} save(s) of the player's progress failed (see above)\n",
-               failed);
+    Print(stderr, "rollgame: {} save(s) of the player's progress failed (see above)\n", failed);
     if (status == 0) status = 1;
   }
   game.reset();
-  if (summary) fmt::print("{}\n", *summary);
+  if (summary) Print("{}\n", *summary);
   return status;
 }
 
@@ -112,7 +112,7 @@ int Play(const PlayOptions& o) {
   if (o.frameStepped) session.virtualStep = engine::VirtualStep::Frames;
   if (!o.window.empty() &&
       !ParseWindowSize(o.window, session.display.width, session.display.height)) {
-    fmt::print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
+    Print(stderr, "rollgame: --window wants WIDTHxHEIGHT, e.g. 540x960, not '{}'\n", o.window);
     return 2;
   }
   if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
@@ -120,13 +120,13 @@ int Play(const PlayOptions& o) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
-    fmt::print(stderr, "rollgame: {}\n", error);
+    Print(stderr, "rollgame: {}\n", error);
     return 1;
   }
   std::unique_ptr<DataFolderLock> lock =
       DataFolderLock::Take(engine::PersistentData::Resolve(), error);
   if (!lock) {
-    fmt::print(stderr, "rollgame: {}\n", error);
+    Print(stderr, "rollgame: {}\n", error);
     engine::trace::Close(error);
     return 1;
   }
@@ -135,7 +135,7 @@ int Play(const PlayOptions& o) {
   if (o.seed) engine::Random::Seed(*o.seed);
   int status = RunGame(o, session);
   if (!engine::trace::Close(error)) {
-    fmt::print(stderr, "rollgame: {}\n", error);
+    Print(stderr, "rollgame: {}\n", error);
     status = 1;
   }
   return status;

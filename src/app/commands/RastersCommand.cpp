@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "Commands.h"
+#include "ConsolePrint.h"
 #include "GameSession.h"
 #include "HotFix/UI/HomePageView.h"
 #include "OptionChecks.h"
@@ -60,13 +61,13 @@ int Prepare(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
-    fmt::print(stderr, "rollgame: cannot make the folder {}: {}\n", folder, ec.message());
+    Print(stderr, "rollgame: cannot make the folder {}: {}\n", folder, ec.message());
     return 1;
   }
   std::string data =
       (std::filesystem::temp_directory_path(ec) / "rollgame-rasters-XXXXXX").string();
   if (ec || ::mkdtemp(data.data()) == nullptr) {
-    fmt::print(stderr, "rollgame: cannot make a temporary data folder {}\n", data);
+    Print(stderr, "rollgame: cannot make a temporary data folder {}\n", data);
     return 1;
   }
   engine::PersistentData::SetOverride(data);
@@ -79,7 +80,7 @@ int Prepare(const std::string& folder) {
   try {
     DrawLoginAndBoard(folder);
   } catch (const std::exception& e) {
-    fmt::print(stderr, "rollgame: cannot prepare the rasters in {}: {}\n", folder, e.what());
+    Print(stderr, "rollgame: cannot prepare the rasters in {}: {}\n", folder, e.what());
     status = 1;
   }
   if (hadConfig)

@@ -9,6 +9,7 @@
 #include "audio/Clip.h"
 #include "audio/Resample.h"
 #include "audio/sdl/MixerLibrary.h"
+#include "audio/sdl/StderrCapture.h"
 #include "engine/Loop.h"
 
 namespace audio {
@@ -57,6 +58,13 @@ struct SdlOutput::Samples final : SampleData {
 };
 
 std::shared_ptr<SdlOutput> SdlOutput::Open(const char* driver, std::string& error) {
+  StderrCapture chatter;
+  std::shared_ptr<SdlOutput> output = OpenDevice(driver, error);
+  chatter.TakeAndLog("sound library");
+  return output;
+}
+
+std::shared_ptr<SdlOutput> SdlOutput::OpenDevice(const char* driver, std::string& error) {
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   int failed = SDL_InitSubSystem(SDL_INIT_AUDIO);
   if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -28,7 +28,8 @@ class SdlOutput final : public Output {
   static constexpr const char* kAnyRealDevice = nullptr;
 
   // Opens the device through the named SDL audio driver (kAnyRealDevice: SDL's choice); null
-  // with the reason in error when there is no device to open.
+  // with the reason in error when there is no device to open. What the sound libraries print
+  // meanwhile goes to the log only when asked for (StderrCapture.h).
   static std::shared_ptr<SdlOutput> Open(const char* driver, std::string& error);
   ~SdlOutput() override;
 
@@ -59,6 +60,7 @@ class SdlOutput final : public Output {
   static constexpr int kChannels = 2;
 
  private:
+  static std::shared_ptr<SdlOutput> OpenDevice(const char* driver, std::string& error);
   struct Samples;
   struct Voice {
     bool open = false;

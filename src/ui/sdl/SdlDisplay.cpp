@@ -9,6 +9,8 @@
 #include "ui/RootLink.h"
 #include "ui/sdl/RendererChoice.h"
 #include "ui/sdl/SdlScreenshot.h"
+#include "ui/sdl/SvgRaster.h"
+#include "ui/sdl/WindowManagerCheck.h"
 
 namespace ui::sdl {
 namespace {
@@ -44,6 +46,19 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, RendererKind asked) {
   }
   return r;
 }
+// The icon's side in pixels: window managers scale it to what their task bars show.
+constexpr int kIconPixels = 64;
+
+void SetIcon(SDL_Window* window, const std::string& file) {
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormat(0, kIconPixels, kIconPixels, 32, kRasterFormat);
+  std::string error = icon ? "" : SDL_GetError();
+  if (icon && RasteriseSvg(file, {icon->pixels, icon->w, icon->h, icon->pitch}, nullptr, error))
+    SDL_SetWindowIcon(window, icon);
+  else
+    engine::Log::Warning("the window has no icon: " + file + ": " + error);
+  if (icon) SDL_FreeSurface(icon);
+}
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std::string& error) {
@@ -72,6 +87,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
     return nullptr;
   }
+  if (!options.iconFile.empty()) SetIcon(display->window_, options.iconFile);
   SDL_Renderer* r = CreateRenderer(display->window_, options.renderer);
   if (!r) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + "); run with --headless";
@@ -171,13 +187,38 @@ void SdlDisplay::Apply(const InputEvent& event) {
 }
 
 bool SdlDisplay::Fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return coversScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlDisplay::SetFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (fullscreen == Fullscreen()) return;
+  // With no window manager to grant it, SDL's fullscreen would only change SDL's idea of the
+  // window's size: the window itself is moved over the screen instead, and back.
+  if (coversScreen_ || (fullscreen && OnXWithoutWindowManager(window_))) {
+    CoverScreen(fullscreen);
+  } else if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+             0) {
     engine::Log::Warning(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+  }
   UpdatePixelSize();
+}
+
+void SdlDisplay::CoverScreen(bool cover) {
+  if (cover) {
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) {
+      engine::Log::Warning(std::string("cannot change to fullscreen: ") + SDL_GetError());
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  } else {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  coversScreen_ = cover;
 }
 
 void SdlDisplay::UpdatePixelSize() {

@@ -71,6 +71,8 @@ class SdlDisplay : public Display {
   void WaitIdle(double maxSeconds);
   void PaceFrame();
   void UpdatePixelSize();
+  // Fullscreen where no window manager grants it: the window moved over its screen, or back.
+  void CoverScreen(bool cover);
   float PixelsPerPoint() const;
 
   SDL_Window* window_ = nullptr;
@@ -85,6 +87,8 @@ class SdlDisplay : public Display {
   bool keepsFrame_ = false;  // the renderer keeps the last frame: changed parts alone are drawn
   bool redraw_ = true;  // the window asked for a frame (first frame, events since the last one)
   int pixelWidth_ = 0, pixelHeight_ = 0;
+  bool coversScreen_ = false;  // CoverScreen(true) is in force
+  SDL_Rect windowed_{};        // the window's place before it covered the screen
   std::uint64_t frameInterval_ = 0, lastFrameEnd_ = 0;  // in performance-counter ticks
 };
 

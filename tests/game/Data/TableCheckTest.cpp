@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                              m["Cells"][FirstCellOfKind(m, kGoBackKind)]["Parameter2"] = "+1";
                            }),
                    "rollmap", 1, "Cells[10].Parameter2", "not a decimal integer"},
+        BrokenCopy{"PoolWithALeadingSpace",
+                   EditMap(1,
+                           [](json& m) {
+                             m["Cells"][FirstCellOfKind(m, kRandomKind)]["Parameter2"] = " 2";
+                           }),
+                   "rollmap", 1, "Cells[5].Parameter2", "' 2' is not a decimal integer"},
         BrokenCopy{"MoveOntoAnotherMove",
                    EditMap(1,
                            [](json& m) {

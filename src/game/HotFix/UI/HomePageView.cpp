@@ -94,6 +94,7 @@ void HomePageView::OnHide() {
 void HomePageView::InitView() {
   ui::Component& board = MapCom();
   defalutMapPos = board.Position();
+  if (const ui::Component* parent = board.Parent()) mapShiftAtOpen_ = parent->RelationShift(board);
   if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->PlayerBgAudio(kMusic);
   StartAni();
   InitMap(Player().MapId, false, [this] { InitPlayerPos(); });

@@ -121,6 +121,8 @@ class HomePageView : public BaseUIView {
   // How this board's bombs ended, for a run's summary: the flags above are shared by countdowns
   // that overlap (a rebuilt board's second landing on a bomb), so they cannot tell every end.
   int bombsDefused = 0, bombsExploded = 0;
+  // How far the layout had moved the board when defalutMapPos was taken (ShakeBoard).
+  ui::Vec2 mapShiftAtOpen_;
   // Declared and never used, as the design has them.
   bool isInit = false;
   Enum::UserData* selfInfo = nullptr;

@@ -292,8 +292,15 @@ engine::Task<void> HomePageView::Boom() {
 }
 
 engine::Task<void> HomePageView::ShakeBoard() {
-  ui::Vec2 rest = defalutMapPos;
   const std::shared_ptr<ui::Component>& board = m_UiComp.m_map.m_com;
+  // Where the layout has the board now: the place recorded at opening, moved as far as a resize
+  // of the window has moved it since.
+  ui::Vec2 rest = defalutMapPos;
+  if (const ui::Component* parent = board->Parent()) {
+    ui::Vec2 shift = parent->RelationShift(*board);
+    rest.x += shift.x - mapShiftAtOpen_.x;
+    rest.y += shift.y - mapShiftAtOpen_.y;
+  }
   for (ui::Vec2 to : {ui::Vec2{rest.x + kShakeX, rest.y + kShakeY},
                       ui::Vec2{rest.x - kShakeX, rest.y - kShakeY}, rest}) {
     ui::TweenPtr shake = ui::TweenMove(board, to, kShakeSeconds);

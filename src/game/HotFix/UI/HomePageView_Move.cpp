@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
@@ -20,6 +21,7 @@
 #include "HotFix/UI/ConfirmPageView.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
+#include "Mgr/AudioMgr.h"
 #include "Mgr/DataMgr.h"
 #include "Mgr/UIMgr.h"
 #include "Utils/UIUtils.h"
@@ -36,6 +38,28 @@ using Enum::CellType;
 namespace Events = Enum::GameEvents;
 
 namespace {
+
+// The fuse of one countdown: stopped by Stop() or, at the latest, when the countdown's frame goes.
+// A channel already stopped (a defusing check stops it itself) is left as it is.
+class FuseSound {
+ public:
+  explicit FuseSound(Mgr::AudioSourceHandle handle) : handle_(std::move(handle)) {}
+  FuseSound(const FuseSound&) = delete;
+  FuseSound& operator=(const FuseSound&) = delete;
+  ~FuseSound() { Stop(); }
+  const Mgr::AudioSourceHandle& Handle() const { return handle_; }
+  void Stop() {
+    // A channel without a source belongs to a pool already cleared: nothing to stop, and no
+    // manager to ask (asking would make one while the scene goes).
+    if (!handle_ || !handle_->audiosource) return;
+    if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance())
+      audio->DoAudioState(handle_, Mgr::AudioState::Stop);
+    handle_.reset();
+  }
+
+ private:
+  Mgr::AudioSourceHandle handle_;
+};
 
 // The integer a cell's Parameter2 holds; throws std::invalid_argument naming the cell otherwise.
 int ParseParameter(const std::string& text, int mapId, int cellIndex) {
@@ -190,12 +214,17 @@ engine::Task<void> HomePageView::ShakeMap() {
     readyBooming = true;
     boomingState = 0;
     if (engine::trace::On()) engine::trace::Emit("bomb", {{"stage", "armed"}});
-    Mgr::AudioSourceHandle fuse = PlaySound(kSoundFuse);
+    // The fuse loops (the Audio table says so), so it burns until this countdown ends, however
+    // it ends: defused, exploded, failed, or the view closed under it.
+    FuseSound fuse(PlaySound(kSoundFuse));
     co_await engine::Delay{kBombFirstCheckMs};
-    co_await CheckUseRemove(fuse, kBombCheckMs);
-    if (readyBooming) co_await CheckUseRemove(fuse, kBombCheckMs);
-    if (readyBooming) co_await CheckUseRemove(fuse, kBombLastCheckMs);
-    if (readyBooming) co_await Boom();
+    co_await CheckUseRemove(fuse.Handle(), kBombCheckMs);
+    if (readyBooming) co_await CheckUseRemove(fuse.Handle(), kBombCheckMs);
+    if (readyBooming) co_await CheckUseRemove(fuse.Handle(), kBombLastCheckMs);
+    if (readyBooming) {
+      fuse.Stop();
+      co_await Boom();
+    }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("HomePageView: the bomb's countdown: ") + e.what());
   }

@@ -7,6 +7,7 @@
 #include "HotFix/UI/ConfirmPageView.h"
 #include "HotFix/UI/HomePageFixture.h"
 #include "HotFix/UI/ItemDetailPageView.h"
+#include "Mgr/AudioMgr.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ class HomePageCardsTest : public HomePageFixture {
     return TapWidget(card.m_useBtn.m_btn);
   }
   const HotFix::UI::HomePageComp::UI_ItemComp& Cards() { return home_->m_UiComp.m_itemComp; }
+  // The effect channels playing the fuse now.
+  int FusesPlaying() {
+    const Mgr::AudioPool* pool = Mgr::AudioMgr::Instance()->Pool(Mgr::GroupID::EAX);
+    if (!pool) return 0;
+    return static_cast<int>(std::count_if(pool->Pool().begin(), pool->Pool().end(), [](auto& c) {
+      return c->respath == "BombFuse" && c->audiosource && c->audiosource->IsPlaying();
+    }));
+  }
   // The bomb stages of the trace with their times since `t0`.
   std::vector<std::pair<std::string, double>> BombStages(double t0) {
     std::vector<std::pair<std::string, double>> out;
@@ -124,6 +133,61 @@ TEST_F(HomePageCardsTest, ARemovalJustAfterTheThirdCheckIsRefusedAndTheBombExplo
                                                           {"check", 2.0},    {"check", 3.0},
                                                           {"too-late", 3.0}, {"boom", 6.0}};
   EXPECT_EQ(BombStages(t0), expected);
+}
+
+// The fuse loops; whatever ends the countdown ends its sound, so none is left to pile up.
+struct FuseCase {
+  const char* name;
+  double removeAt;  // seconds into each countdown; negative: no removal
+  int bombs;        // countdowns run one after the other
+};
+class FuseTest : public HomePageCardsTest, public ::testing::WithParamInterface<FuseCase> {};
+
+TEST_P(FuseTest, NoFuseOutlivesItsCountdown) {
+  const FuseCase& c = GetParam();
+  Board(kBombCell, c.bombs);
+  for (int bomb = 0; bomb < c.bombs; ++bomb) {
+    Player().CurStandCellIndex = kBombCell;
+    auto landing = Land();
+    loop_.Advance(0.3);
+    EXPECT_EQ(FusesPlaying(), 1) << "the fuse burns while the bomb is armed";
+    if (c.removeAt >= 0) {
+      loop_.Advance(c.removeAt - 0.3);
+      ASSERT_TRUE(PressConfirm());
+    } else {
+      loop_.Advance(5.6);
+      EXPECT_EQ(FusesPlaying(), 1) << "still burning just before the explosion";
+    }
+    Await(landing);
+    EXPECT_EQ(FusesPlaying(), 0) << "after countdown " << bomb + 1;
+    Settle();
+  }
+  loop_.Advance(30);
+  EXPECT_EQ(FusesPlaying(), 0) << "30 s later";
+  EXPECT_EQ(Player().CurStandCellIndex, c.removeAt >= 0 ? kBombCell : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Countdowns, FuseTest,
+                         ::testing::Values(FuseCase{"DefusedAtTheFirstCheck", 0.5, 1},
+                                           FuseCase{"DefusedAtTheLastCheck", 2.95, 1},
+                                           FuseCase{"OneExplosion", -1, 1},
+                                           FuseCase{"TwoExplosions", -1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomePageCardsTest, TheShakeAfterAResizeReturnsTheBoardToWhereTheLayoutHasItNow) {
+  Board(kBombCell, 0);
+  const auto& board = home_->m_UiComp.m_map.m_com;
+  ui::Root::Instance().SetScreenSize(1920, 1080);  // a 16:9 screen, fullscreen
+  const ui::Vec2 laidOut = board->Position();
+  ASSERT_NE(laidOut, home_->defalutMapPos) << "the layout keeps the board centred";
+  auto landing = Land();
+  loop_.Advance(6.1);
+  EXPECT_NE(board->Position(), laidOut) << "the board shakes";
+  Await(landing);
+  Settle();
+  EXPECT_EQ(board->Position(), laidOut);
+  ui::Root::Instance().SetScreenSize(540, 960);
+  EXPECT_EQ(board->Position(), home_->defalutMapPos) << "back in the window it opened in";
 }
 
 TEST_F(HomePageCardsTest, ASecondRemovalInTheSameCountdownIsRefusedAndSpendsNothing) {
