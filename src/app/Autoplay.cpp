@@ -237,6 +237,7 @@ void Autoplay::PlayIdle(HomePageView& board) {
     return;
   }
   if (items.ShaiziCount <= 0) {
+    if (result_.rollsToOutOfDice < 0) result_.rollsToOutOfDice = result_.rolls;
     const bool refused = player.adWatchCount() > HotFix::Enum::GameConst::OnceMaxWatchAd;
     Tap(board.m_UiComp.m_rollBtnComp.m_btnAd.m_btn.get(), "the ad button");
     if (refused) {

@@ -77,6 +77,8 @@ class Autoplay {
     int cardsUsed = 0;    // card presses (board or confirm page) that spent or set a card
     int bombsDefused = 0, bombsExploded = 0;
     int adsClosed = 0;  // ads closed early (the rewarded ones are the player's adWatchCount)
+    int rollsToOutOfDice =
+        -1;  // rolls done when the board first stood idle without dice; -1: never
   };
   // The player's counters when the run stopped (a line for the summary).
   struct Counters {

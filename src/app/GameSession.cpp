@@ -23,6 +23,8 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
   objects_.resources = std::make_unique<engine::Resources>(
       options.assets.empty() ? engine::Resources::DefaultRoot() : options.assets);
   engine::Resources::SetCurrent(objects_.resources.get());
+  for (const auto& [path, text] : options.providedTexts)
+    objects_.resources->ProvideText(path, text);
   audio::RegisterClipLoader(*objects_.resources);
   ui::DisplayOptions display = options.display;
   display.headless = options.headless;

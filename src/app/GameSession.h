@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ struct SessionOptions {
   // The window on the virtual clock too: frames follow one another as fast as they are drawn
   // (`rollgame rasters` draws the board's opening this way in a fraction of its real time).
   bool virtualClock = false;
+  // Texts served in place of the files at these resource paths (the simulator's trial tables).
+  std::map<std::string, std::string> providedTexts;
 };
 
 class GameSession {

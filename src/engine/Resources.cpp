@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #ifndef ROLLGAME_ASSETS_DIR
 #define ROLLGAME_ASSETS_DIR "assets"
@@ -118,6 +119,8 @@ std::filesystem::path Resources::Find(const std::type_info& type, std::string_vi
 }
 
 std::shared_ptr<void> Resources::LoadAs(const std::type_info& type, std::string_view path) {
+  if (type == typeid(TextAsset))
+    if (auto it = providedTexts_.find(path); it != providedTexts_.end()) return it->second;
   auto key = std::make_pair(std::type_index(type), std::string(path));
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   std::string error;
@@ -134,6 +137,11 @@ std::shared_ptr<void> Resources::LoadAs(const std::type_info& type, std::string_
   }
   cache_.emplace(std::move(key), loaded);
   return loaded;
+}
+
+void Resources::ProvideText(std::string_view path, std::string text) {
+  if (std::string why = CheckPath(path); !why.empty()) throw std::invalid_argument(why);
+  providedTexts_[std::string(path)] = std::make_shared<TextAsset>(TextAsset{std::move(text)});
 }
 
 void Resources::UnloadUnused() {

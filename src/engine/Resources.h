@@ -75,6 +75,11 @@ class Resources {
   // Why a resource path is not acceptable, or empty when it is.
   static std::string CheckPath(std::string_view path);
 
+  // Serves `text` as the text resource at `path` from now on, in place of any file there (a
+  // designer's trial values, changed in memory and never written). UnloadUnused keeps it. A
+  // path that CheckPath refuses is a programming error (std::invalid_argument).
+  void ProvideText(std::string_view path, std::string text);
+
   void UnloadUnused();
   std::size_t CachedCount() const { return cache_.size(); }
   // How many files were actually read (not served from the cache).
@@ -93,6 +98,7 @@ class Resources {
   std::filesystem::path root_;
   std::map<std::type_index, Entry> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  std::map<std::string, std::shared_ptr<void>, std::less<>> providedTexts_;
   std::size_t loads_ = 0;
   std::string lastError_;
 };

@@ -49,7 +49,11 @@ std::string DataRelative(const std::string& name, const std::string& ext) {
   return std::string(kDataFolder) + "/" + name + "." + ext;
 }
 
-bool Exists(const std::string& path) {
+// The files of a store kept in memory (DataSaveMgr::KeepInMemory), by their full paths.
+using MemoryFiles = std::map<std::string, std::vector<std::uint8_t>>;
+
+bool Exists(const std::string& path, const MemoryFiles* memory) {
+  if (memory) return memory->count(path) != 0;
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
 }
@@ -61,7 +65,8 @@ struct Probe {
   std::string reason;
 };
 
-Probe Look(const std::string& path) {
+Probe Look(const std::string& path, const MemoryFiles* memory) {
+  if (memory) return {memory->count(path) ? Probe::State::Present : Probe::State::Absent, {}};
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return {Probe::State::Present, {}};
   const int err = errno;
@@ -85,11 +90,17 @@ std::string UtcStamp() {
 }
 
 // Moves a stored file out of the next save's way; empty when it could not be moved.
-std::string KeepAside(const std::string& path) {
+std::string KeepAside(const std::string& path, MemoryFiles* memory) {
   const std::string base = path + kKeptAsideSuffix + UtcStamp();
   for (int i = 1; i <= kKeptAsideAttempts; ++i) {
     std::string target = i == 1 ? base : base + "-" + std::to_string(i);
-    if (Exists(target)) continue;
+    if (Exists(target, memory)) continue;
+    if (memory) {
+      auto file = memory->extract(path);
+      file.key() = target;
+      memory->insert(std::move(file));
+      return target;
+    }
     std::error_code ec;
     engine::PersistentData::BeforeCall("rename", path);
     fs::rename(path, target, ec);
@@ -111,9 +122,10 @@ struct StoredFile {
   std::string reason;
 };
 
-StoredFile ReadStored(const std::string& path) {
-  Probe probe = Look(path);
+StoredFile ReadStored(const std::string& path, const MemoryFiles* memory) {
+  Probe probe = Look(path, memory);
   if (probe.state != Probe::State::Present) return {probe.state, std::nullopt, probe.reason};
+  if (memory) return {Probe::State::Present, memory->at(path), {}};
   Save::FileBytes file = Save::ReadWholeFile(path);
   if (file.bytes) return {Probe::State::Present, std::move(file.bytes), {}};
   if (file.errorNumber == ENOENT || file.errorNumber == ENOTDIR) return {};
@@ -127,8 +139,8 @@ struct Marker {
   std::string reason;
 };
 
-Marker ReadMarker(const std::string& path) {
-  StoredFile file = ReadStored(path);
+Marker ReadMarker(const std::string& path, const MemoryFiles* memory) {
+  StoredFile file = ReadStored(path, memory);
   if (file.state == Probe::State::Absent) return {};
   if (file.state == Probe::State::Inaccessible)
     return {Marker::State::Inaccessible, {}, file.reason};
@@ -160,10 +172,10 @@ std::vector<std::uint8_t> Encode(const T& value) {
 
 // A stored file that is not loaded: moved aside (unless the caller only looks) and logged.
 std::string SetAside(const std::string& name, const std::string& path, const std::string& reason,
-                     OnUnreadable mode) {
+                     OnUnreadable mode, MemoryFiles* memory) {
   if (mode == OnUnreadable::LeaveInPlace) return {};
   std::string message = "the stored " + name + " cannot be read: " + reason;
-  std::string kept = KeepAside(path);
+  std::string kept = KeepAside(path, memory);
   if (!kept.empty()) message += "; kept it as " + kept;
   engine::Log::Error(message);
   return kept;
@@ -186,7 +198,11 @@ LoadResult<T> Inaccessible(std::string reason) {
   return out;
 }
 
-bool RemoveFile(const std::string& path) {
+bool RemoveFile(const std::string& path, MemoryFiles* memory) {
+  if (memory) {
+    memory->erase(path);
+    return true;
+  }
   std::error_code ec;
   fs::remove(path, ec);
   if (ec) engine::Log::Error("cannot delete " + path + ": " + ec.message());
@@ -196,6 +212,13 @@ bool RemoveFile(const std::string& path) {
 
 std::string DataSaveMgr::WriteIfChanged(const std::string& path,
                                         std::span<const std::uint8_t> bytes, bool& wrote) {
+  if (memory_) {
+    std::vector<std::uint8_t>& stored = (*memory_)[path];
+    if (std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end())) return {};
+    stored.assign(bytes.begin(), bytes.end());
+    wrote = true;
+    return {};
+  }
   auto known = onDisk_.find(path);
   if (known == onDisk_.end()) {
     Save::FileBytes old = Save::ReadWholeFile(path);
@@ -260,6 +283,14 @@ void DataSaveMgr::TellPlayer() {
   failureTipShown_ = tips.TipsComp() != nullptr;
 }
 
+void DataSaveMgr::KeepInMemory(bool on) {
+  onDisk_.clear();
+  if (on)
+    memory_ = std::make_unique<std::map<std::string, std::vector<std::uint8_t>>>();
+  else
+    memory_.reset();
+}
+
 void DataSaveMgr::ResetFailedSaves() {
   onDisk_.clear();
   failedSaves_ = 0;
@@ -270,6 +301,7 @@ void DataSaveMgr::ResetFailedSaves() {
 }
 
 std::string DataSaveMgr::RemoveLeftoverTemporaries() {
+  if (memory_) return {};
   const std::string dir = engine::PersistentData::Resolve();
   std::string problems;
   for (const char* folder : {kMarkerFolder, kDataFolder}) {
@@ -286,7 +318,7 @@ std::string DataSaveMgr::RemoveLeftoverTemporaries() {
 }
 
 std::string DataSaveMgr::DataExt(const std::string& dataName) {
-  Marker m = ReadMarker(MarkerPath(engine::PersistentData::Resolve(), dataName));
+  Marker m = ReadMarker(MarkerPath(engine::PersistentData::Resolve(), dataName), memory_.get());
   return m.state == Marker::State::Found ? m.ext : std::string();
 }
 
@@ -309,11 +341,12 @@ LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) 
   onDisk_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   const std::string markerPath = MarkerPath(dir, dataName);
-  const Marker marker = ReadMarker(markerPath);
+  MemoryFiles* memory = memory_.get();
+  const Marker marker = ReadMarker(markerPath, memory);
   if (marker.state == Marker::State::Inaccessible) return Inaccessible<T>(marker.reason);
   std::string markerKept;
   if (marker.state == Marker::State::Unreadable)
-    markerKept = SetAside(dataName, markerPath, marker.reason, mode);
+    markerKept = SetAside(dataName, markerPath, marker.reason, mode, memory);
   // Without a readable marker the data file is looked for where every save puts it.
   const bool found = marker.state == Marker::State::Found && !marker.ext.empty();
   const std::string ext = found ? marker.ext : kExtension;
@@ -324,14 +357,14 @@ LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) 
   auto keepUsualFile = [&] {
     const std::string usual = dir + DataRelative(dataName, kExtension);
     if (ext == kExtension || mode == OnUnreadable::LeaveInPlace) return;
-    if (Look(usual).state != Probe::State::Present) return;
-    std::string kept = KeepAside(usual);
+    if (Look(usual, memory).state != Probe::State::Present) return;
+    std::string kept = KeepAside(usual, memory);
     if (!kept.empty())
       engine::Log::Error("the marker of " + dataName + " names " + relative + "; kept " + usual +
                          ", which the next save would overwrite, as " + kept);
   };
 
-  StoredFile file = ReadStored(dataPath);
+  StoredFile file = ReadStored(dataPath, memory);
   if (file.state == Probe::State::Inaccessible) return Inaccessible<T>(file.reason);
   if (file.state == Probe::State::Absent) {
     if (found) engine::Log::Error("Doesn't Exit:" + relative);
@@ -340,11 +373,11 @@ LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) 
     return {};
   }
   if (!file.bytes)
-    return Unreadable<T>(file.reason, SetAside(dataName, dataPath, file.reason, mode));
+    return Unreadable<T>(file.reason, SetAside(dataName, dataPath, file.reason, mode, memory));
   Save::Nrbf::Parsed<T> parsed = Decode<T>(*file.bytes);
   if (!parsed.value) {
     std::string reason = dataPath + ": " + parsed.error;
-    std::string kept = SetAside(dataName, dataPath, reason, mode);
+    std::string kept = SetAside(dataName, dataPath, reason, mode, memory);
     keepUsualFile();
     return Unreadable<T>(std::move(reason), std::move(kept));
   }
@@ -367,27 +400,34 @@ template LoadResult<HotFix::Enum::UserData> DataSaveMgr::Load<HotFix::Enum::User
     const std::string&, OnUnreadable);
 
 bool DataSaveMgr::Exit(const std::string& dataName) {
-  return Exists(MarkerPath(engine::PersistentData::Resolve(), dataName));
+  return Exists(MarkerPath(engine::PersistentData::Resolve(), dataName), memory_.get());
 }
 
 bool DataSaveMgr::Delete(const std::string& dataName) {
   onDisk_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   const std::string ext = DataExt(dataName);
-  bool ok = RemoveFile(MarkerPath(dir, dataName));
-  if (!ext.empty()) ok = RemoveFile(dir + DataRelative(dataName, ext)) && ok;
+  bool ok = RemoveFile(MarkerPath(dir, dataName), memory_.get());
+  if (!ext.empty()) ok = RemoveFile(dir + DataRelative(dataName, ext), memory_.get()) && ok;
   return ok;
 }
 
 bool DataSaveMgr::DeleteAllData() {
   onDisk_.clear();
   const std::string dir = engine::PersistentData::Resolve();
+  if (memory_) {
+    for (const char* folder : {kMarkerFolder, kDataFolder})
+      std::erase_if(*memory_, [prefix = dir + folder + "/"](const auto& file) {
+        return file.first.starts_with(prefix);
+      });
+    return true;
+  }
   bool ok = true;
   for (const char* folder : {kMarkerFolder, kDataFolder}) {
     std::error_code ec;
     if (!fs::is_directory(dir + folder, ec)) continue;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir + folder, ec))
-      if (!entry.is_directory(ec)) ok = RemoveFile(entry.path().string()) && ok;
+      if (!entry.is_directory(ec)) ok = RemoveFile(entry.path().string(), nullptr) && ok;
     if (ec) {
       engine::Log::Error("cannot list " + dir + folder + ": " + ec.message());
       ok = false;

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,6 +87,13 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // run starts.
   void ResetFailedSaves();
 
+  // With `on`, the store keeps its files in memory from now on, starting with none (a simulated
+  // player's fresh install): the same bytes in the same layout, loaded, compared and saved as
+  // ever, and never written to a disk. Off drops them and goes back to the data folder. The
+  // store keeps its mode across sessions.
+  void KeepInMemory(bool on);
+  bool InMemory() const { return memory_ != nullptr; }
+
   // Removes the temporary files that a process killed in the middle of a save left in
   // D/Extensions and D/DataType. Only for the one process that holds the data folder's lock (no
   // other can be writing). Returns what could not be removed, one reason a line.
@@ -126,6 +134,8 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // record is told without reading the file again; the process holds the data folder's lock, so
   // nobody else writes there meanwhile. Forgotten at each load, delete and session start.
   std::map<std::string, std::vector<std::uint8_t>> onDisk_;
+  // KeepInMemory: every stored file, by its path; null when the files are on the disk.
+  std::unique_ptr<std::map<std::string, std::vector<std::uint8_t>>> memory_;
   int failedSaves_ = 0;
   bool failureTipShown_ = false;
   bool tipWaiting_ = false;  // a frame is posted to try again

@@ -100,3 +100,23 @@ TEST_F(ResourcesTest, LoaderFailureIsReported) {
   EXPECT_EQ(res.Load<Clip>("Sound/UI_click"), nullptr);
   EXPECT_EQ(res.LastError(), "not a sound");
 }
+
+TEST_F(ResourcesTest, AProvidedTextReplacesTheFileAndOutlivesUnloading) {
+  Resources res(root);
+  res.ProvideText("CfgDataJson/RollMapData", "[3]");
+  res.ProvideText("CfgDataJson/NotAFile", "{}");
+  res.UnloadUnused();
+  auto text = res.LoadText("CfgDataJson/RollMapData");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "[3]");
+  ASSERT_NE(res.LoadText("CfgDataJson/NotAFile"), nullptr);
+  EXPECT_EQ(res.LoadCount(), 0u) << "no file was read";
+  Resources other(root);
+  ASSERT_NE(other.LoadText("CfgDataJson/RollMapData"), nullptr);
+  EXPECT_EQ(other.LoadText("CfgDataJson/RollMapData")->text, "[1,2]") << "the file is unchanged";
+}
+
+TEST_F(ResourcesTest, ProvidingAtARefusedPathIsAProgrammingError) {
+  Resources res(root);
+  EXPECT_THROW(res.ProvideText("../x", "[]"), std::invalid_argument);
+}

@@ -391,3 +391,50 @@ TEST_F(DataSaveMgrTest, DecryptFailuresLogTheLineAndYieldEmpty) {
 }
 
 }  // namespace
+
+// A simulated player's store: the same loads and saves, nothing on the disk, a fresh start each
+// time the memory is taken anew.
+class MemoryStoreTest : public DataSaveMgrTest {
+ protected:
+  void SetUp() override { store.KeepInMemory(true); }
+  void TearDown() override {
+    store.KeepInMemory(false);
+    DataSaveMgrTest::TearDown();
+  }
+};
+
+TEST_F(MemoryStoreTest, RecordsRoundTripAndNoFileIsMade) {
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").status, LoadStatus::Missing);
+  PlayerData player = FirstRunPlayerData();
+  player.Coins = -7;
+  ASSERT_TRUE(store.Save("PlayerData", player));
+  ASSERT_TRUE(store.Save("StartWordsIndex", 3));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, player);
+  EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").ValueOr(0), 3);
+  EXPECT_TRUE(store.Exit("PlayerData"));
+  EXPECT_EQ(store.DataExt("PlayerData"), "dat");
+  EXPECT_FALSE(fs::exists(dir.Path() / "DataType"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "Extensions"));
+
+  ASSERT_TRUE(store.Delete("PlayerData"));
+  EXPECT_FALSE(store.Exit("PlayerData"));
+  EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").ValueOr(0), 3);
+  ASSERT_TRUE(store.DeleteAllData());
+  EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").status, LoadStatus::Missing);
+}
+
+TEST_F(MemoryStoreTest, TakingTheMemoryAnewIsAFreshInstall) {
+  ASSERT_TRUE(store.Save("StartWordsIndex", 5));
+  store.KeepInMemory(true);
+  EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").status, LoadStatus::Missing);
+}
+
+TEST_F(MemoryStoreTest, TheDiskStoreIsUntouchedAndBackAfterwards) {
+  store.KeepInMemory(false);
+  ASSERT_TRUE(store.Save("StartWordsIndex", 1));
+  store.KeepInMemory(true);
+  ASSERT_TRUE(store.Save("StartWordsIndex", 9));
+  store.KeepInMemory(false);
+  EXPECT_EQ(ReadFile(Data("StartWordsIndex.dat")), IntegerStream(Hex("01 00 00 00")));
+  EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").ValueOr(0), 1);
+}

@@ -517,6 +517,11 @@ std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::pat
     return nullptr;
   }
   engine::Resources resources(dir);
+  return LoadTables(resources, loader, problems);
+}
+
+std::shared_ptr<const Tables> LoadTables(engine::Resources& resources, const Tables::Loader& loader,
+                                         std::vector<TableProblem>& problems) {
   CurrentResources current(resources);
   bool eachLoads = true;
   ForEachTable([&](auto table) {
@@ -542,8 +547,9 @@ std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::pat
   } catch (const TableDataError& error) {
     problems.push_back(FromError(error));
   } catch (const std::exception& error) {
-    problems.push_back(TableProblem{"", std::nullopt, "", dir.string() + ": " + error.what(),
-                                    std::nullopt, false});
+    problems.push_back(TableProblem{"", std::nullopt, "",
+                                    resources.Root().string() + ": " + error.what(), std::nullopt,
+                                    false});
   }
   return nullptr;
 }

@@ -20,6 +20,10 @@
 
 #include "Data/Tables.h"
 
+namespace engine {
+class Resources;
+}
+
 namespace Data {
 
 struct TableProblem {
@@ -46,6 +50,10 @@ std::vector<TableProblem> CheckDesignRules(const Tables& tables);
 // dir). Each of the nine files is read and checked on its own first, so every broken file is
 // reported (every broken record of it, up to kMaxFaultsPerTable), each problem naming the file,
 // record and field; the result is then null.
+// The same through a resource root of the caller's (texts it provides in place of files
+// included); it is current while the tables load.
+std::shared_ptr<const Tables> LoadTables(engine::Resources& resources, const Tables::Loader& loader,
+                                         std::vector<TableProblem>& problems);
 std::shared_ptr<const Tables> LoadTablesFromDirectory(const std::filesystem::path& dir,
                                                       const Tables::Loader& loader,
                                                       std::vector<TableProblem>& problems);

@@ -292,6 +292,7 @@ void HomePageView::AddItemCount(int itemType, int delta) {
   std::int32_t* counter = CounterOf(itemType);
   if (!counter) return;
   *counter += delta;
+  if (delta > 0 && itemType >= 0 && itemType < kItemIds) gained[itemType] += delta;
   if (engine::trace::On())
     engine::trace::Emit("credit", {{"item", itemType}, {"delta", delta}, {"value", *counter}});
 }

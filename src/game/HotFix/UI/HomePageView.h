@@ -26,6 +26,7 @@
 // logged). Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "BaseUIView.h"
+#include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/UserData.h"
 #include "HotFix/UI/Map.h"
 #include "HotFix/UI/UI_RollView.h"
@@ -123,6 +125,13 @@ class HomePageView : public BaseUIView {
   int bombsDefused = 0, bombsExploded = 0;
   // How far the layout had moved the board when defalutMapPos was taken (ShakeBoard).
   ui::Vec2 mapShiftAtOpen_;
+  // What this board did, for the designers' simulator: landings by the CellType value of the
+  // cell landed on (kinds outside the enumeration are not counted), and the sum of the gains of
+  // each counter by item id (AllItemType; decrements are not gains).
+  static constexpr int kCellKinds = static_cast<int>(Enum::CellType::GoZero) + 1;
+  static constexpr int kItemIds = static_cast<int>(Enum::AllItemType::Coin) + 1;
+  std::array<int, kCellKinds> landings{};
+  std::array<int, kItemIds> gained{};
   // Declared and never used, as the design has them.
   bool isInit = false;
   Enum::UserData* selfInfo = nullptr;

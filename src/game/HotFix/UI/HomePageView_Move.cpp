@@ -240,6 +240,7 @@ engine::Task<void> HomePageView::GetReward() {
     const Data::Tables& tables = Mgr::DataMgr::Instance().CfgTables();
     std::shared_ptr<const Data::RollCellData> cell = tables.RollCell.GetShared(content->RollCellId);
     if (!cell) co_return;
+    if (cell->CellType >= 0 && cell->CellType < kCellKinds) ++landings[cell->CellType];
     if (engine::trace::On()) {
       const char* name = CellTypeName(cell->CellType);
       engine::trace::Emit("land", {{"cell", index},
