@@ -75,10 +75,8 @@ constexpr std::array<FixedIcon, 9> kFixedIcons{{
 constexpr std::array<const char*, 3> kPackages{{"LoginPage", "HomePage", "Common"}};
 
 const char* CellTypeName(std::int32_t type) {
-  static constexpr std::array<const char*, 9> kNames{{"None", "Start", "Normal", "RefreshMap",
-                                                      "GoBack", "GoAhead", "TryAgain",
-                                                      "RandomReward", "GoZero"}};
-  return type >= 0 && type <= kLastCellType ? kNames[static_cast<std::size_t>(type)] : "unknown";
+  const char* name = HotFix::Enum::CellTypeName(type);
+  return name ? name : "unknown";
 }
 
 // A decimal integer text as the board reads it: an optional minus sign and digits, nothing else.

@@ -7,17 +7,20 @@
 
 #include <string>
 
+#include "HotFix/Enum/GameEnums.h"
+
 namespace HotFix::Enum {
 
 struct GameConst {
   static constexpr int TipsPosY = 380;
-  static constexpr int Shaizi = 1;
-  static constexpr int ShaiziBreak = 2;
-  static constexpr int JumpOverItemId = 3;
-  static constexpr int RefreshItemId = 4;
-  static constexpr int RemoveItemId = 5;
-  static constexpr int AddPointItemId = 6;
-  static constexpr int Coin = 7;
+  // The item ids, which are the AllItemType values.
+  static constexpr int Shaizi = static_cast<int>(AllItemType::Shaizi);
+  static constexpr int ShaiziBreak = static_cast<int>(AllItemType::ShaiziBreak);
+  static constexpr int JumpOverItemId = static_cast<int>(AllItemType::JumpOver);
+  static constexpr int RefreshItemId = static_cast<int>(AllItemType::RefreshItem);
+  static constexpr int RemoveItemId = static_cast<int>(AllItemType::RemoveItem);
+  static constexpr int AddPointItemId = static_cast<int>(AllItemType::AddPointItem);
+  static constexpr int Coin = static_cast<int>(AllItemType::Coin);
   // Resource path of the dice animation's skeleton data.
   static constexpr const char* ShaiziPath = "Anim/Shaizi/shaizi";
   static constexpr int DefaultCoins = 100;

@@ -2,7 +2,9 @@
 // ItemType value is its item id minus 3.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace HotFix::Enum {
 
@@ -35,6 +37,15 @@ enum class AllItemType : std::int32_t {
   AddPointItem = 6,
   Coin = 7,
 };
+
+// The name of a cell kind, as the design tables' checks and the trace write it; null for a value
+// that is no kind.
+constexpr const char* CellTypeName(std::int32_t type) {
+  constexpr const char* kNames[] = {"None",    "Start",    "Normal",       "RefreshMap", "GoBack",
+                                    "GoAhead", "TryAgain", "RandomReward", "GoZero"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(CellType::GoZero) + 1);
+  return type >= 0 && type < static_cast<std::int32_t>(std::size(kNames)) ? kNames[type] : nullptr;
+}
 
 constexpr int ItemIdOf(ItemType card) {
   return static_cast<int>(card) + 3;

@@ -102,14 +102,9 @@ void HomePageView::InitView() {
   RefreshCards();
   auto& buttons = m_UiComp.m_rollBtnComp;
   if (buttons.m_btnComposite.m_itemIcon)
-    buttons.m_btnComposite.m_itemIcon->SetUrl(
-        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconComposite));
-  if (buttons.m_btnRoll.m_itemIcon)
-    buttons.m_btnRoll.m_itemIcon->SetUrl(
-        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconRoll));
-  if (buttons.m_btnAd.m_itemIcon)
-    buttons.m_btnAd.m_itemIcon->SetUrl(
-        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconAd));
+    buttons.m_btnComposite.m_itemIcon->SetUrl(IconUrl(kIconComposite));
+  if (buttons.m_btnRoll.m_itemIcon) buttons.m_btnRoll.m_itemIcon->SetUrl(IconUrl(kIconRoll));
+  if (buttons.m_btnAd.m_itemIcon) buttons.m_btnAd.m_itemIcon->SetUrl(IconUrl(kIconAd));
   RefreshReward();
   Raise(Events::RefreshPlayerItemData);
   Raise(Events::RefreshPlayerData);
@@ -332,6 +327,10 @@ ui::Component& HomePageView::MapCom() const {
 
 ui::ImageLoader& HomePageView::Token() const {
   return Need(m_UiComp.m_map.m_player, "UI_Map.m_player");
+}
+
+std::string HomePageView::IconUrl(int iconId) {
+  return UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, iconId);
 }
 
 Mgr::AudioSourceHandle HomePageView::PlaySound(int audioId) {

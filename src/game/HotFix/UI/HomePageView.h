@@ -238,7 +238,38 @@ class HomePageView : public BaseUIView {
   // ShowPoint with the roll's kind for the trace ("weighted", "uniform" or "free").
   engine::Task<int> ShowPointAs(bool withoutWight, const char* mode);
   engine::Task<void> OpeningTask();
+  // The re-landing: the token placed on its cell of the new board, then that cell's landing.
   engine::Task<void> ReLanding();
+  // The end of every board rebuild during play, written once: the board is rebuilt with map
+  // mapId (InitMap) and, once it is built, the re-landing runs, then landed (when given).
+  void RebuildAndLandAgain(int mapId, std::function<void()> landed);
+  // JumpTo's steps: true when one of them completed a lap.
+  engine::Task<bool> StepAlong(int point, bool goAhead);
+  // A lap's rewards (JumpTo step 5): Turns + 1, the lap-count reward when due, the one-lap one.
+  void PayLap();
+
+  // The landing dispatch's handlers, by cell kind (LandingHandlerOf has the table).
+  struct Landing;
+  using LandingHandler = engine::Task<void> (HomePageView::*)(const Landing&);
+  static LandingHandler LandingHandlerOf(std::int32_t cellType);
+  engine::Task<void> LandNormal(const Landing& landing);
+  engine::Task<void> LandRefreshMap(const Landing& landing);
+  engine::Task<void> LandGoBack(const Landing& landing);
+  engine::Task<void> LandGoAhead(const Landing& landing);
+  engine::Task<void> LandTryAgain(const Landing& landing);
+  engine::Task<void> LandRandomReward(const Landing& landing);
+  engine::Task<void> LandGoZero(const Landing& landing);
+
+  // The card use's handlers, by card (CardRuleOf has the table). A handler ends a use with
+  // Redraw (the counts redraw and are saved) or Stop (no event).
+  struct CardUse;
+  struct CardRule;
+  enum class UseEnd { Redraw, Stop };
+  static const CardRule* CardRuleOf(int itemType);
+  UseEnd UseJumpOver(CardUse& use);
+  UseEnd UseRefresh(CardUse& use);
+  UseEnd UseRemove(CardUse& use);
+  UseEnd UseAddPoint(CardUse& use);
   engine::Task<void> ShakeBoard();
   void GiveFirstRunGifts();
   // The stand cell's kind, or null (no board, no entry, no record).
@@ -248,6 +279,8 @@ class HomePageView : public BaseUIView {
   ui::Component& MapCom() const;
   ui::ImageLoader& Token() const;
   static Mgr::AudioSourceHandle PlaySound(int audioId);
+  // The address of an icon of the Icon table (UIUtils::GetIconUrl).
+  static std::string IconUrl(int iconId);
   static void Tip(const std::string& text);
   // Raises a global event on the UI root.
   static void Raise(const char* event);

@@ -32,7 +32,7 @@ void HomePageView::InitPlayerPos() {
   ui::Component& board = MapCom();
   token.SetVisible(true);
   board.SetChildIndex(token, board.NumChildren() - 1);
-  token.SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconStand));
+  token.SetUrl(IconUrl(kIconStand));
   PlayerFace(index, true);
   token.SetPosition(spot.x, spot.y);
   Raise(Enum::GameEvents::RefreshPlayerData);

@@ -7,6 +7,8 @@
 //   t = 6 s   Boom: the board shakes, the token goes back to cell 0
 // A remove-bomb card used while removable is spent at once and defuses at the next check.
 //
+// A card's use: OnUseItem and the table of CardRuleOf, one handler per card.
+//
 // Trace: "card" {item, result, tip} at every use of a card (its use button or the confirm page's
 // confirm): "used" when a card was spent or set, else "refused", with the tip shown (null for
 // none); "bomb" {stage} at every step of the countdown: "armed" (ShakeMap), "check", "too-late",
@@ -42,12 +44,6 @@ void SetCount(const HomePageComp::UI_CardItem& card, int count) {
   if (card.m_useBtn.m_count) card.m_useBtn.m_count->SetText(std::to_string(count));
 }
 
-void SetIcon(const HomePageComp::UI_CardItem& card, int iconId) {
-  if (card.m_useBtn.m_itemIcon)
-    card.m_useBtn.m_itemIcon->SetUrl(
-        UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, iconId));
-}
-
 void TraceBomb(const char* stage) {
   if (engine::trace::On()) engine::trace::Emit("bomb", {{"stage", stage}});
 }
@@ -56,10 +52,13 @@ void TraceBomb(const char* stage) {
 
 void HomePageView::InitItemCard() {
   const auto& cards = m_UiComp.m_itemComp;
-  SetIcon(cards.m_refreshCard, kIconRefreshCard);
-  SetIcon(cards.m_addPointCard, kIconAddPointCard);
-  SetIcon(cards.m_removeCard, kIconRemoveCard);
-  SetIcon(cards.m_jumpOverCard, kIconJumpOverCard);
+  auto setIcon = [](const HomePageComp::UI_CardItem& card, int iconId) {
+    if (card.m_useBtn.m_itemIcon) card.m_useBtn.m_itemIcon->SetUrl(IconUrl(iconId));
+  };
+  setIcon(cards.m_refreshCard, kIconRefreshCard);
+  setIcon(cards.m_addPointCard, kIconAddPointCard);
+  setIcon(cards.m_removeCard, kIconRemoveCard);
+  setIcon(cards.m_jumpOverCard, kIconJumpOverCard);
   auto bind = [this](const HomePageComp::UI_CardItem& card, ItemType type) {
     if (card.m_useBtn.m_btn)
       card.m_useBtn.m_btn->SetClickHandler([this, type] { OnUseItem(static_cast<int>(type)); });
@@ -112,119 +111,145 @@ bool HomePageView::HasEnough(int itemType) {
   return false;
 }
 
-void HomePageView::OnUseItem(int itemType) {
-  // What the trace says of this use: whether a card was spent (or set), and the tip shown.
+// One use of a card and what the trace says of it: whether a card was spent (or set), and the
+// tip shown. The trace line is written once: before a move or a board build the use starts (so
+// that their events follow it), else at the end.
+struct HomePageView::CardUse {
+  HomePageView& view;
+  int itemType;
   bool used = false;
   const char* tip = nullptr;
-  auto say = [&tip](const char* text) {
+  bool traced = false;
+
+  void Say(const char* text) {
     tip = text;
     Tip(text);
-  };
-  auto enough = [&](ItemType card) {
-    if (HasEnough(static_cast<int>(card))) return true;
+  }
+  // A refusal that stops before the redraw.
+  UseEnd Refuse(const char* text) {
+    Say(text);
+    return UseEnd::Stop;
+  }
+  bool Enough(ItemType card) {
+    if (view.HasEnough(static_cast<int>(card))) return true;
     tip = kTipNotEnough;
     return false;
-  };
-  auto spend = [this, &used](ItemType card) {
-    AddItemCount(Enum::ItemIdOf(card), -1);
+  }
+  void Spend(ItemType card) {
+    view.AddItemCount(Enum::ItemIdOf(card), -1);
     used = true;
-  };
-  // The trace line of this use, written once: before a move or a board build the use starts (so
-  // that their events follow it), else at the end.
-  bool traced = false;
-  auto trace = [&] {
+  }
+  void Trace() {
     if (traced || !engine::trace::On()) return;
     traced = true;
     engine::trace::Emit("card", {{"item", Enum::ItemIdOf(static_cast<ItemType>(itemType))},
                                  {"result", used ? "used" : "refused"},
                                  {"tip", tip ? engine::trace::Fields(tip) : nullptr}});
-  };
-  // The end of every use; `redraw` is false for the refusals that stop before the redraw.
-  auto finish = [&](bool redraw) {
-    trace();
-    if (redraw) Raise(Events::RefreshPlayerItemData);
-  };
+  }
+  void Finish(UseEnd end) {
+    Trace();
+    if (end == UseEnd::Redraw) Raise(Events::RefreshPlayerItemData);
+  }
+};
 
-  if (isJumping) {
-    say("正在行进,无法使用");
-    return finish(false);
+struct HomePageView::CardRule {
+  ItemType card;
+  bool refusedOnBomb;  // an armed bomb refuses the card ("踩中炸弹,无法使用")
+  UseEnd (HomePageView::*use)(CardUse&);
+};
+
+const HomePageView::CardRule* HomePageView::CardRuleOf(int itemType) {
+  // The checks of a use, in order: a move under way refuses every card; then the card's row: an
+  // armed bomb refuses it when its row says so, then its handler checks, each in the order of
+  // its comment. A value that is no card passes straight to the redraw.
+  static constexpr CardRule kCardRules[] = {
+      // enough cards, a stand cell record, a go-back cell: one cell forward instead of back
+      {ItemType::JumpOver, true, &HomePageView::UseJumpOver},
+      // no rebuild by card under way, enough cards: a new board other than this one, landed on
+      {ItemType::RefreshItem, true, &HomePageView::UseRefresh},
+      // not past the best time, enough cards, a stand cell record, the bomb cell, not defused
+      {ItemType::RemoveItem, false, &HomePageView::UseRemove},
+      // enough cards, not set already: the next move doubles
+      {ItemType::AddPointItem, true, &HomePageView::UseAddPoint},
+  };
+  for (const CardRule& rule : kCardRules)
+    if (static_cast<int>(rule.card) == itemType) return &rule;
+  return nullptr;
+}
+
+void HomePageView::OnUseItem(int itemType) {
+  CardUse use{*this, itemType};
+  const CardRule* rule = CardRuleOf(itemType);
+  UseEnd end = UseEnd::Redraw;
+  if (isJumping)
+    end = use.Refuse("正在行进,无法使用");
+  else if (rule && rule->refusedOnBomb && readyBooming)
+    end = use.Refuse("踩中炸弹,无法使用");
+  else if (rule)
+    end = (this->*rule->use)(use);
+  use.Finish(end);
+}
+
+HomePageView::UseEnd HomePageView::UseJumpOver(CardUse& use) {
+  if (!use.Enough(ItemType::JumpOver)) return UseEnd::Redraw;
+  const Data::RollCellData* cell = StandCell();
+  if (!cell) return UseEnd::Stop;
+  if (static_cast<CellType>(cell->CellType) != CellType::GoBack) {
+    use.Say("被动道具,无法使用");
+    return UseEnd::Redraw;
   }
-  switch (static_cast<ItemType>(itemType)) {
-    case ItemType::RemoveItem: {
-      if (boomingState == 1) {
-        say("超过最佳时间,无法拆除");
-        return finish(false);
-      }
-      if (!enough(ItemType::RemoveItem)) break;
-      const Data::RollCellData* cell = StandCell();
-      if (!cell) return finish(false);
-      if (static_cast<CellType>(cell->CellType) != CellType::GoZero) {
-        say("被动道具,无法使用");
-      } else {
-        if (isRemovedBoom) {
-          say("炸弹已拆,无需使用");
-        } else {
-          spend(ItemType::RemoveItem);
-          isRemovedBoom = true;
-          isUseRemoveItem = true;
-        }
-        boomingState = 0;
-      }
-      break;
-    }
-    case ItemType::AddPointItem:
-    case ItemType::RefreshItem:
-    case ItemType::JumpOver:
-      if (readyBooming) {
-        say("踩中炸弹,无法使用");
-        return finish(false);
-      }
-      if (static_cast<ItemType>(itemType) == ItemType::AddPointItem) {
-        if (!enough(ItemType::AddPointItem)) break;
-        if (isAddPoint) {
-          say("已经使用,不需再次使用");
-        } else {
-          spend(ItemType::AddPointItem);
-          isAddPoint = true;
-          say("使用成功");
-        }
-      } else if (static_cast<ItemType>(itemType) == ItemType::RefreshItem) {
-        if (isUseRefreshItem) {
-          say("正在更换地形,无法使用");
-          return finish(false);
-        }
-        if (!enough(ItemType::RefreshItem)) break;
-        spend(ItemType::RefreshItem);
-        PlaySound(kSoundRefreshCard);
-        isUseRefreshItem = true;
-        int next = Player().MapId;
-        while (next == Player().MapId) next = engine::Random::Range(1, kMapCount + 1);
-        trace();
-        InitMap(next, true, [this] {
-          Run([this]() -> engine::Task<void> {
-            InitPlayerPos();
-            co_await GetReward();
-            isUseRefreshItem = false;
-          });
-        });
-      } else {
-        if (!enough(ItemType::JumpOver)) break;
-        const Data::RollCellData* cell = StandCell();
-        if (!cell) return finish(false);
-        if (static_cast<CellType>(cell->CellType) != CellType::GoBack) {
-          say("被动道具,无法使用");
-        } else {
-          isUseJumpOverItem = true;
-          spend(ItemType::JumpOver);
-          trace();
-          Run([this] { return JumpToNextOne(); });
-        }
-      }
-      break;
-    default:
-      break;
+  // The go-back cell's wait sees the flag and skips its step back.
+  isUseJumpOverItem = true;
+  use.Spend(ItemType::JumpOver);
+  use.Trace();
+  Run([this] { return JumpToNextOne(); });
+  return UseEnd::Redraw;
+}
+
+HomePageView::UseEnd HomePageView::UseRefresh(CardUse& use) {
+  if (isUseRefreshItem) return use.Refuse("正在更换地形,无法使用");
+  if (!use.Enough(ItemType::RefreshItem)) return UseEnd::Redraw;
+  use.Spend(ItemType::RefreshItem);
+  PlaySound(kSoundRefreshCard);
+  isUseRefreshItem = true;
+  int next = Player().MapId;
+  while (next == Player().MapId) next = engine::Random::Range(1, kMapCount + 1);
+  use.Trace();
+  RebuildAndLandAgain(next, [this] { isUseRefreshItem = false; });
+  return UseEnd::Redraw;
+}
+
+HomePageView::UseEnd HomePageView::UseRemove(CardUse& use) {
+  if (boomingState == 1) return use.Refuse("超过最佳时间,无法拆除");
+  if (!use.Enough(ItemType::RemoveItem)) return UseEnd::Redraw;
+  const Data::RollCellData* cell = StandCell();
+  if (!cell) return UseEnd::Stop;
+  if (static_cast<CellType>(cell->CellType) != CellType::GoZero) {
+    use.Say("被动道具,无法使用");
+    return UseEnd::Redraw;
   }
-  finish(true);
+  // No tip confirms the removal here: the countdown's next check does.
+  if (isRemovedBoom) {
+    use.Say("炸弹已拆,无需使用");
+  } else {
+    use.Spend(ItemType::RemoveItem);
+    isRemovedBoom = true;
+    isUseRemoveItem = true;
+  }
+  boomingState = 0;
+  return UseEnd::Redraw;
+}
+
+HomePageView::UseEnd HomePageView::UseAddPoint(CardUse& use) {
+  if (!use.Enough(ItemType::AddPointItem)) return UseEnd::Redraw;
+  if (isAddPoint) {
+    use.Say("已经使用,不需再次使用");
+  } else {
+    use.Spend(ItemType::AddPointItem);
+    isAddPoint = true;
+    use.Say("使用成功");
+  }
+  return UseEnd::Redraw;
 }
 
 void HomePageView::RefreshUseRemoveItem() {

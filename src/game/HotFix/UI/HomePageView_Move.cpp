@@ -8,6 +8,11 @@
 //   add-point card spent; a lap: Turns + 1, the lap-count reward when due (its end rebuilds the
 //   board with the lap record's map and lands again) and the one-lap reward, neither waited for
 //   landing phase: GetReward; then idle and "RefreshPlayerData" (the position is saved)
+//
+// GetReward, the landing dispatch: nothing while stepping; nothing without a board, or when the
+// stand cell has no record in the cell table; otherwise the handler of the cell's kind in
+// LandingHandlerOf's table (the kinds without one do nothing). A failure is logged and the
+// landing ends.
 #include <fmt/core.h>
 
 #include <charconv>
@@ -71,61 +76,29 @@ int ParseParameter(const std::string& text, int mapId, int cellIndex) {
   return value;
 }
 
-const char* CellTypeName(int type) {
-  static constexpr const char* kNames[] = {"None",       "Start",        "Normal",
-                                           "RefreshMap", "GoBack",       "GoAhead",
-                                           "TryAgain",   "RandomReward", "GoZero"};
-  if (type < 0 || type >= static_cast<int>(std::size(kNames))) return nullptr;
-  return kNames[type];
-}
-
 }  // namespace
+
+// The cell the token landed on, as its effect reads it.
+struct HomePageView::Landing {
+  int index;
+  int mapId;
+  std::shared_ptr<const Data::RollCellContent> content;
+
+  // Parameter2 as an integer (the new map of a rebuild cell); throws when it is not one.
+  int Parameter() const { return ParseParameter(content->Parameter2, mapId, index); }
+  // Its absolute value: the steps of a go-back or go-ahead cell, the pool of a random reward.
+  int Steps() const { return std::abs(Parameter()); }
+};
 
 engine::Task<void> HomePageView::JumpTo(int point, bool goAhead) {
   try {
     isRemovedBoom = false;
     isJumping = true;
     isJumpOver = false;
-    bool lap = false;
     if (isAddPoint) point *= 2;
-    Enum::PlayerData& player = Player();
-    for (int i = 0; i < point; ++i) {
-      int dir = goAhead ? 1 : -1;
-      if (goAhead) {
-        player.CurStandCellIndex += 1;
-        if (player.CurStandCellIndex >= kBoardCells) lap = true;
-        player.CurStandCellIndex %= kBoardCells;
-      } else {
-        player.CurStandCellIndex -= 1;
-        if (player.CurStandCellIndex < 0) player.CurStandCellIndex += kBoardCells;
-      }
-      if (!goAhead && i == point - 1) goAhead = true;
-      if (engine::trace::On())
-        engine::trace::Emit("step", {{"cell", player.CurStandCellIndex}, {"dir", dir}});
-      co_await SetPos(player.CurStandCellIndex, goAhead);
-    }
+    const bool lap = co_await StepAlong(point, goAhead);
     isAddPoint = false;
-    if (lap) {
-      player.Turns += 1;
-      if (engine::trace::On()) engine::trace::Emit("lap", {{"turns", player.Turns}});
-      HomePageMgr& mgr = HomePageMgr::Instance();
-      const Data::RollTurnData* turn = mgr.GetTurnData(false);
-      if (!turn)
-        throw std::runtime_error("no lap record " + std::to_string(player.CurTurnRewardId));
-      const auto& rewards = Mgr::DataMgr::Instance().CfgTables().RollReward;
-      if (mgr.GetTurnRewardTurn() == player.Turns) {
-        if (auto many = rewards.GetShared(turn->TurnsRewardId)) {
-          int mapId = turn->MapId;
-          Reward(*many, m_UiComp.m_turnsReward.m_rewardIcon, [this, mapId] {
-            InitMap(mapId, true, [this] { Run([this] { return ReLanding(); }); });
-            Player().CurTurnRewardId += 1;
-            HomePageMgr::Instance().GetTurnData(true);
-          });
-        }
-      }
-      if (auto one = rewards.GetShared(turn->OneRewardId))
-        Reward(*one, m_UiComp.m_oneTurnReward.m_rewardIcon, nullptr);
-    }
+    if (lap) PayLap();
     isJumping = false;
     co_await GetReward();
     isJumpOver = true;
@@ -135,6 +108,58 @@ engine::Task<void> HomePageView::JumpTo(int point, bool goAhead) {
     isJumpOver = true;
     engine::Log::Error(std::string("HomePageView: the move failed: ") + e.what());
   }
+}
+
+engine::Task<bool> HomePageView::StepAlong(int point, bool goAhead) {
+  bool lap = false;
+  Enum::PlayerData& player = Player();
+  for (int i = 0; i < point; ++i) {
+    int dir = goAhead ? 1 : -1;
+    if (goAhead) {
+      player.CurStandCellIndex += 1;
+      if (player.CurStandCellIndex >= kBoardCells) lap = true;
+      player.CurStandCellIndex %= kBoardCells;
+    } else {
+      player.CurStandCellIndex -= 1;
+      if (player.CurStandCellIndex < 0) player.CurStandCellIndex += kBoardCells;
+    }
+    if (!goAhead && i == point - 1) goAhead = true;
+    if (engine::trace::On())
+      engine::trace::Emit("step", {{"cell", player.CurStandCellIndex}, {"dir", dir}});
+    co_await SetPos(player.CurStandCellIndex, goAhead);
+  }
+  co_return lap;
+}
+
+void HomePageView::PayLap() {
+  Enum::PlayerData& player = Player();
+  player.Turns += 1;
+  if (engine::trace::On()) engine::trace::Emit("lap", {{"turns", player.Turns}});
+  HomePageMgr& mgr = HomePageMgr::Instance();
+  const Data::RollTurnData* turn = mgr.GetTurnData(false);
+  if (!turn) throw std::runtime_error("no lap record " + std::to_string(player.CurTurnRewardId));
+  const auto& rewards = Mgr::DataMgr::Instance().CfgTables().RollReward;
+  if (mgr.GetTurnRewardTurn() == player.Turns) {
+    if (auto many = rewards.GetShared(turn->TurnsRewardId)) {
+      int mapId = turn->MapId;
+      Reward(*many, m_UiComp.m_turnsReward.m_rewardIcon, [this, mapId] {
+        RebuildAndLandAgain(mapId, nullptr);
+        Player().CurTurnRewardId += 1;
+        HomePageMgr::Instance().GetTurnData(true);
+      });
+    }
+  }
+  if (auto one = rewards.GetShared(turn->OneRewardId))
+    Reward(*one, m_UiComp.m_oneTurnReward.m_rewardIcon, nullptr);
+}
+
+void HomePageView::RebuildAndLandAgain(int mapId, std::function<void()> landed) {
+  InitMap(mapId, true, [this, landed = std::move(landed)] {
+    Run([this, landed]() -> engine::Task<void> {
+      co_await ReLanding();
+      if (landed) landed();
+    });
+  });
 }
 
 engine::Task<void> HomePageView::ReLanding() {
@@ -149,13 +174,12 @@ engine::Task<void> HomePageView::JumpToNextOne() {
 engine::Task<void> HomePageView::SetPos(int index, bool goaAhead) {
   try {
     ui::Vec2 spot = TokenSpotOf(index);
-    Token().SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconJump));
+    Token().SetUrl(IconUrl(kIconJump));
     PlaySound(kSoundStep);
     ui::TweenMove(m_UiComp.m_map.m_player, spot, kStepTweenSeconds)
         ->OnComplete(Guard([this, index, goaAhead] {
           PlayerFace(index, goaAhead);
-          Token().SetUrl(
-              UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconStand));
+          Token().SetUrl(IconUrl(kIconStand));
         }));
     co_await engine::Delay{kStepMs};
   } catch (const std::exception& e) {
@@ -191,7 +215,7 @@ void HomePageView::GoToZero() {
   ui::Vec2 spot = TokenSpotOf(0);
   ui::ImageLoader& token = Token();
   ui::Component& board = MapCom();
-  token.SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, kIconStand));
+  token.SetUrl(IconUrl(kIconStand));
   PlayerFace(0, true);
   token.SetPosition(spot.x, spot.y);
   board.SetChildIndex(token, board.NumChildren() - 1);
@@ -242,100 +266,125 @@ engine::Task<void> HomePageView::GetReward() {
     if (!cell) co_return;
     if (cell->CellType >= 0 && cell->CellType < kCellKinds) ++landings[cell->CellType];
     if (engine::trace::On()) {
-      const char* name = CellTypeName(cell->CellType);
+      const char* name = Enum::CellTypeName(cell->CellType);
       engine::trace::Emit("land", {{"cell", index},
                                    {"map", player.MapId},
                                    {"kind", name ? name : std::to_string(cell->CellType)},
                                    {"param", content->Parameter2}});
     }
-    int mapId = player.MapId;
-    auto steps = [&] { return std::abs(ParseParameter(content->Parameter2, mapId, index)); };
-    switch (static_cast<CellType>(cell->CellType)) {
-      case CellType::Normal:
-        StandReward();
-        break;
-      case CellType::RefreshMap: {
-        Tip("重建地形");
-        StandReward();
-        int next = ParseParameter(content->Parameter2, mapId, index);
-        InitMap(next, true, [this] { Run([this] { return ReLanding(); }); });
-        break;
-      }
-      case CellType::GoBack: {
-        int n = steps();
-        // A step count of 0 would land on this cell again and again: the cell does nothing.
-        if (n == 0) {
-          engine::Log::Error(
-              fmt::format("map {} cell {}: a go-back cell of 0 steps", mapId, index));
-          break;
-        }
-        PlaySound(kSoundGoBack);
-        Tip(fmt::format("倒退{0}步", n));
-        Mgr::UIMgr::Instance().Open<ConfirmPageView>(false, {Enum::GameConst::JumpOverItemId});
-        co_await engine::Delay{kConfirmWaitMs};
-        if (isUseJumpOverItem) {
-          isUseJumpOverItem = false;
-          break;
-        }
-        co_await JumpTo(n, false);
-        break;
-      }
-      case CellType::GoAhead: {
-        int n = steps();
-        if (n == 0) {
-          engine::Log::Error(
-              fmt::format("map {} cell {}: a go-ahead cell of 0 steps", mapId, index));
-          break;
-        }
-        PlaySound(kSoundGoAhead);
-        Tip(fmt::format("前进{0}步", n));
-        co_await JumpTo(n, true);
-        StandReward();
-        break;
-      }
-      case CellType::TryAgain:
-        Tip("免费再投掷一次");
-        StandReward();
-        co_await TryAgain();
-        break;
-      case CellType::RandomReward: {
-        StandReward();
-        auto pool = tables.RollRomdomReward.GetShared(steps());
-        if (!pool) break;
-        if (pool->Rewards.empty())
-          throw std::runtime_error(fmt::format("random reward pool {} is empty", pool->Id));
-        int k = engine::Random::Range(0, static_cast<int>(pool->Rewards.size()));
-        auto reward = tables.RollReward.GetShared(pool->Rewards[k]->RollRewardId);
-        if (!reward) break;
-        std::shared_ptr<ui::ImageLoader> target = GetFlyRewardTarget(reward->RewardItemId);
-        auto item = tables.RollItem.GetShared(reward->RewardItemId);
-        if (!item) break;
-        PlaySound(kSoundRandomReward);
-        Tip(fmt::format("随机获取{0}{1}个", item->Name, reward->Count));
-        int itemId = reward->RewardItemId, count = reward->Count;
-        PlayRewardItems(
-            target, count,
-            [this, itemId, count] {
-              AddItemCount(static_cast<int>(AllItemType::Coin), kRandomRewardCoins);
-              SetRandomItemData(itemId, count);
-              Raise(Events::RefreshPlayerData);
-              Raise(Events::RefreshPlayerItemData);
-            },
-            nullptr);
-        break;
-      }
-      case CellType::GoZero:
-        Tip("小心,锅里有炸弹");
-        AddItemCount(static_cast<int>(AllItemType::Coin), -kBombCoins);
-        Mgr::UIMgr::Instance().Open<ConfirmPageView>(false, {Enum::GameConst::RemoveItemId});
-        co_await ShakeMap();
-        break;
-      default:
-        break;
-    }
+    const Landing landing{index, player.MapId, std::move(content)};
+    if (LandingHandler handler = LandingHandlerOf(cell->CellType))
+      co_await (this->*handler)(landing);
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("HomePageView: the landing failed: ") + e.what());
   }
+}
+
+HomePageView::LandingHandler HomePageView::LandingHandlerOf(std::int32_t cellType) {
+  // Each handler does its effects in the order of its comment. Start, None and any other value
+  // have no row: they do nothing.
+  static constexpr struct {
+    CellType kind;
+    LandingHandler handler;
+  } kLandings[] = {
+      {CellType::Normal, &HomePageView::LandNormal},              // 5 coins
+      {CellType::RefreshMap, &HomePageView::LandRefreshMap},      // tip, 5 coins, rebuild
+      {CellType::GoBack, &HomePageView::LandGoBack},              // sound, tip, offer, wait, back
+      {CellType::GoAhead, &HomePageView::LandGoAhead},            // sound, tip, forward, 5 coins
+      {CellType::TryAgain, &HomePageView::LandTryAgain},          // tip, 5 coins, free roll
+      {CellType::RandomReward, &HomePageView::LandRandomReward},  // 5 coins, a pool's reward
+      {CellType::GoZero, &HomePageView::LandGoZero},              // tip, -10 coins, offer, bomb
+  };
+  for (const auto& row : kLandings)
+    if (static_cast<std::int32_t>(row.kind) == cellType) return row.handler;
+  return nullptr;
+}
+
+engine::Task<void> HomePageView::LandNormal(const Landing&) {
+  StandReward();
+  co_return;
+}
+
+engine::Task<void> HomePageView::LandRefreshMap(const Landing& landing) {
+  Tip("重建地形");
+  StandReward();
+  // Not waited for: the rebuilt board lands again by itself.
+  RebuildAndLandAgain(landing.Parameter(), nullptr);
+  co_return;
+}
+
+engine::Task<void> HomePageView::LandGoBack(const Landing& landing) {
+  int n = landing.Steps();
+  // A step count of 0 would land on this cell again and again: the cell does nothing.
+  if (n == 0) {
+    engine::Log::Error(
+        fmt::format("map {} cell {}: a go-back cell of 0 steps", landing.mapId, landing.index));
+    co_return;
+  }
+  PlaySound(kSoundGoBack);
+  Tip(fmt::format("倒退{0}步", n));
+  Mgr::UIMgr::Instance().Open<ConfirmPageView>(false, {Enum::GameConst::JumpOverItemId});
+  co_await engine::Delay{kConfirmWaitMs};
+  // The jump-over card, used in the meantime, has moved the token one cell forward instead.
+  if (isUseJumpOverItem) {
+    isUseJumpOverItem = false;
+    co_return;
+  }
+  co_await JumpTo(n, false);
+}
+
+engine::Task<void> HomePageView::LandGoAhead(const Landing& landing) {
+  int n = landing.Steps();
+  if (n == 0) {
+    engine::Log::Error(
+        fmt::format("map {} cell {}: a go-ahead cell of 0 steps", landing.mapId, landing.index));
+    co_return;
+  }
+  PlaySound(kSoundGoAhead);
+  Tip(fmt::format("前进{0}步", n));
+  co_await JumpTo(n, true);
+  StandReward();
+}
+
+engine::Task<void> HomePageView::LandTryAgain(const Landing&) {
+  Tip("免费再投掷一次");
+  StandReward();
+  co_await TryAgain();
+}
+
+engine::Task<void> HomePageView::LandRandomReward(const Landing& landing) {
+  StandReward();
+  const Data::Tables& tables = Mgr::DataMgr::Instance().CfgTables();
+  auto pool = tables.RollRomdomReward.GetShared(landing.Steps());
+  if (!pool) co_return;
+  if (pool->Rewards.empty())
+    throw std::runtime_error(fmt::format("random reward pool {} is empty", pool->Id));
+  // Every entry is as likely as the others: the entries' rates play no part here.
+  int k = engine::Random::Range(0, static_cast<int>(pool->Rewards.size()));
+  auto reward = tables.RollReward.GetShared(pool->Rewards[k]->RollRewardId);
+  if (!reward) co_return;
+  std::shared_ptr<ui::ImageLoader> target = GetFlyRewardTarget(reward->RewardItemId);
+  auto item = tables.RollItem.GetShared(reward->RewardItemId);
+  if (!item) co_return;
+  PlaySound(kSoundRandomReward);
+  Tip(fmt::format("随机获取{0}{1}个", item->Name, reward->Count));
+  int itemId = reward->RewardItemId, count = reward->Count;
+  PlayRewardItems(
+      target, count,
+      [this, itemId, count] {
+        AddItemCount(static_cast<int>(AllItemType::Coin), kRandomRewardCoins);
+        SetRandomItemData(itemId, count);
+        Raise(Events::RefreshPlayerData);
+        Raise(Events::RefreshPlayerItemData);
+      },
+      nullptr);
+}
+
+engine::Task<void> HomePageView::LandGoZero(const Landing&) {
+  Tip("小心,锅里有炸弹");
+  AddItemCount(static_cast<int>(AllItemType::Coin), -kBombCoins);
+  Mgr::UIMgr::Instance().Open<ConfirmPageView>(false, {Enum::GameConst::RemoveItemId});
+  co_await ShakeMap();
 }
 
 }  // namespace HotFix::UI
