@@ -153,5 +153,20 @@ TEST(WidgetKinds, MissingLocalItemsAreRefusedOnlyWhereBuildingNeedsThem) {
   }
 }
 
+TEST(WidgetKinds, ASrcOnAKindThatTakesNoneIsIgnored) {
+  engine::Loop loop;
+  TempPackages temp;
+  Root::Reset();
+  temp.WriteFile("K/dot.svg", TinySvg(8, 6));
+  temp.WritePackage("K", PackageWithChild(R"({"type": "text", "text": "t", "src": "Nope"})"));
+  EXPECT_EQ(FindWidgetKind("text")->src.names, ItemKind::None);
+  Packages::Add("UIPackage/K");
+  auto page = As<Component>(Packages::Create("K", "Page"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(As<TextField>(page->GetChildAt(0)), nullptr);
+  EXPECT_TRUE(CheckPackages(temp.Root()).empty());
+  Root::Reset();
+}
+
 }  // namespace
 }  // namespace ui::test

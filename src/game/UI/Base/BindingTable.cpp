@@ -7,62 +7,46 @@
 namespace UIBinding {
 namespace {
 
+template <class W>
+bool IsA(const ui::Widget& w) {
+  return dynamic_cast<const W*>(&w) != nullptr;
+}
+
+// The widget kinds a binding row may ask for, each with its name in messages and its test. A
+// button is a component too, so it comes first: a widget is named by the first row it passes.
+struct KindRow {
+  Kind kind;
+  const char* name;
+  bool (*is)(const ui::Widget&);
+};
+constexpr KindRow kKindRows[] = {
+    {Kind::Button, "a button", &IsA<ui::Button>},
+    {Kind::Component, "a component", &IsA<ui::Component>},
+    {Kind::Text, "a text field", &IsA<ui::TextField>},
+    {Kind::Loader, "an image loader", &IsA<ui::ImageLoader>},
+    {Kind::Image, "an image", &IsA<ui::Image>},
+    {Kind::Graph, "a graph", &IsA<ui::Graph>},
+    {Kind::Animation, "an animation loader", &IsA<ui::AnimationLoader>},
+};
+
 const char* KindName(Kind kind) {
-  switch (kind) {
-    case Kind::Any:
-      return "any widget";
-    case Kind::Component:
-      return "a component";
-    case Kind::Button:
-      return "a button";
-    case Kind::Text:
-      return "a text field";
-    case Kind::Loader:
-      return "an image loader";
-    case Kind::Image:
-      return "an image";
-    case Kind::Graph:
-      return "a graph";
-    case Kind::Animation:
-      return "an animation loader";
-    case Kind::Controller:
-      return "a controller";
-  }
+  if (kind == Kind::Any) return "any widget";
+  if (kind == Kind::Controller) return "a controller";
+  for (const KindRow& row : kKindRows)
+    if (row.kind == kind) return row.name;
   return "?";
 }
 
 const char* WidgetKindName(const ui::Widget& w) {
-  if (dynamic_cast<const ui::Button*>(&w)) return "a button";
-  if (dynamic_cast<const ui::Component*>(&w)) return "a component";
-  if (dynamic_cast<const ui::TextField*>(&w)) return "a text field";
-  if (dynamic_cast<const ui::ImageLoader*>(&w)) return "an image loader";
-  if (dynamic_cast<const ui::Image*>(&w)) return "an image";
-  if (dynamic_cast<const ui::Graph*>(&w)) return "a graph";
-  if (dynamic_cast<const ui::AnimationLoader*>(&w)) return "an animation loader";
+  for (const KindRow& row : kKindRows)
+    if (row.is(w)) return row.name;
   return "another kind of widget";
 }
 
 bool IsKind(const ui::Widget& w, Kind kind) {
-  switch (kind) {
-    case Kind::Any:
-      return true;
-    case Kind::Component:
-      return dynamic_cast<const ui::Component*>(&w) != nullptr;
-    case Kind::Button:
-      return dynamic_cast<const ui::Button*>(&w) != nullptr;
-    case Kind::Text:
-      return dynamic_cast<const ui::TextField*>(&w) != nullptr;
-    case Kind::Loader:
-      return dynamic_cast<const ui::ImageLoader*>(&w) != nullptr;
-    case Kind::Image:
-      return dynamic_cast<const ui::Image*>(&w) != nullptr;
-    case Kind::Graph:
-      return dynamic_cast<const ui::Graph*>(&w) != nullptr;
-    case Kind::Animation:
-      return dynamic_cast<const ui::AnimationLoader*>(&w) != nullptr;
-    case Kind::Controller:
-      return false;
-  }
+  if (kind == Kind::Any) return true;
+  for (const KindRow& row : kKindRows)
+    if (row.kind == kind) return row.is(w);
   return false;
 }
 
