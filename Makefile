@@ -28,9 +28,12 @@ test: asan
 bench: release
 	./build/release/bench/rollgame_bench
 
-# The Debian package build/rollgame_VERSION_ARCH.deb (packaging/CMakeLists.txt), from the release
-# build; packaging/check_deb.sh checks it without installing it.
-deb: release
+# The Debian package build/rollgame_VERSION_ARCH.deb (packaging/CMakeLists.txt): the release
+# binary, its rasters and the package's files, without the tests and benchmarks;
+# packaging/check_deb.sh checks it without installing it.
+deb: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target rollgame rollgame_rasters rollgame_package_files
 	cpack --config build/release/CPackConfig.cmake -B build
 
 # Fuzzing (libFuzzer, clang): builds the targets under fuzz/ into build/fuzz with the address and

@@ -45,8 +45,11 @@ run() {
     HOME="$work/home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/usr/bin/rollgame" "$@"
 }
 [ "$(run --version)" = "rollgame $version" ] || fail "--version says '$(run --version)', not $version"
-run check | grep -q "in $root/usr/share/rollgame\$" || fail "rollgame check did not read $root/usr/share/rollgame"
-run play --headless --autoplay 50 --seed 1 | grep -q '^autoplay: 50 rolls' || fail "autoplay did not run"
-LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man6/rollgame.6.gz" | grep -q '^COMMANDS' ||
-  fail "the man page does not render"
+# Output is kept before it is searched: grep -q stopping early would fail the pipe.
+out=$(run check) || fail "rollgame check failed: $out"
+grep -q "in $root/usr/share/rollgame\$" <<<"$out" || fail "rollgame check did not read $root/usr/share/rollgame"
+out=$(run play --headless --autoplay 50 --seed 1) || fail "autoplay failed: $out"
+grep -q '^autoplay: 50 rolls' <<<"$out" || fail "autoplay did not run: $out"
+out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/usr/share/man/man6/rollgame.6.gz")
+grep -q '^COMMANDS' <<<"$out" || fail "the man page does not render"
 echo "check_deb: $deb ($version, $id) unpacks, validates and runs"

@@ -46,7 +46,9 @@ std::string HelpFooter(std::size_t column) {
                    "/rasters, else the build's)"},
               {"ROLLGAME_EXCHANGE_KEY", "the exchange code's key word (default: built in)"},
               {"ROLLGAME_AD_APP_ID", "the ad service's app id (default: built in)"},
-              {"ROLLGAME_AD_PLACEMENT_ID", "the ad service's placement id (default: built in)"}},
+              {"ROLLGAME_AD_PLACEMENT_ID", "the ad service's placement id (default: built in)"},
+              {"ROLLGAME_AUDIO_LOG",
+               "anything but empty or 0: the sound libraries' own lines go to the log"}},
              column) +
          "\n" +
          Section("Files",

@@ -109,7 +109,7 @@ TEST(HelpText, TheTopHelpListsTheEnvironmentAndTheFiles) {
   for (const char* variable :
        {"ROLLGAME_ASSETS", "ROLLGAME_DATA_DIR", "ROLLGAME_CONFIG_DIR", "ROLLGAME_CACHE_DIR",
         "ROLLGAME_PREPARED_RASTERS", "ROLLGAME_EXCHANGE_KEY", "ROLLGAME_AD_APP_ID",
-        "ROLLGAME_AD_PLACEMENT_ID"})
+        "ROLLGAME_AD_PLACEMENT_ID", "ROLLGAME_AUDIO_LOG"})
     EXPECT_NE(std::find(environment.begin(), environment.end(), variable), environment.end())
         << variable;
   std::vector<std::string> files = help.Names("Files");
