@@ -50,10 +50,6 @@ EM_JS(void, ShowPageError, (const char* message), {
   else console.error(text);
 });
 
-EM_JS(void, StorageWarning, (const char* message), {
-  console.warn(UTF8ToString(message));
-});
-
 EM_JS(void, MarkReady, (), { window.rollgameReady = true; });
 
 EM_JS(void, MarkDone, (int status), { window.rollgameDone = {status: status}; });
@@ -130,9 +126,6 @@ void StorageLoaded(bool ok, const std::string& reason) {
   if (!ok) {
     page.storageRefused = true;
     page.storageReason = reason;
-    StorageWarning(("rollgame: the browser refused its storage (" + reason +
-                    "); the game plays on, but progress cannot be kept")
-                       .c_str());
   }
   if (page.parameters.autoplay > 0)
     RunTheAutoplay();
