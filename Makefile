@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/deps), so a fresh machine needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz deps release asan deb format clean
+.PHONY: run test bench fuzz deps release asan deb format clean web web-deps
 
 deps:
 	@bash scripts/deps
@@ -54,6 +54,24 @@ fuzz: deps
 	    -dict=fuzz/$$t.dict -artifact_prefix=build/fuzz/crash-$$t- \
 	    build/fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+
+# The browser build (docs/web.md): the libraries from Debian's sources (scripts/web-deps), the
+# game compiled to WebAssembly in build/web-build, the page's files gathered in build/web. The
+# font is the subset of scripts/web-font when that script is there, else the whole font.
+WEB_JOBS ?= $(JOBS)
+web-deps: deps
+	@bash scripts/web-deps
+
+web: web-deps
+	@mkdir -p build/web-build build/web
+	@if [ -x scripts/web-font ]; then scripts/web-font build/web-build/font.ttf; fi
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
+	  -DROLLGAME_TESTS=OFF -DROLLGAME_BENCH=OFF \
+	  $$( [ -f build/web-build/font.ttf ] && echo -DROLLGAME_WEB_FONT=$(CURDIR)/build/web-build/font.ttf )
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(WEB_JOBS) --target rollgame
+	cp build/web-build/src/app/web/index.html build/web-build/src/app/web/rollgame.js \
+	  build/web-build/src/app/web/rollgame.wasm build/web-build/src/app/web/rollgame.data build/web/
+	@if [ -x scripts/web-static ]; then scripts/web-static build/web; fi
 
 format:
 	find src tests bench tools fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

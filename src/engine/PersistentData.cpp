@@ -18,6 +18,7 @@ constexpr mode_t kFolderMode = 0755;
 
 std::string g_override;
 CallObserver g_observer = nullptr;
+FlushHandler g_flushHandler = nullptr;
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -113,6 +114,11 @@ void SetCallObserver(CallObserver observer) {
 }
 void BeforeCall(std::string_view call, const std::string& path) {
   if (g_observer) g_observer(call, path);
+  if (g_flushHandler && call == "fsync") g_flushHandler(path);
+}
+
+void SetFlushHandler(FlushHandler handler) {
+  g_flushHandler = handler;
 }
 
 }  // namespace engine::PersistentData

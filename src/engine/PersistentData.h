@@ -63,4 +63,11 @@ void SetCallObserver(CallObserver observer);
 // Called by the file layers before each such system call.
 void BeforeCall(std::string_view call, const std::string& path);
 
+// Where a folder's fsync does not make its files durable by itself (the browser build keeps the
+// folder in memory and copies it to the browser's storage afterwards), the storage back end sets a
+// flush handler: it is told the folder of each fsync that the file layers ask for (told with the
+// call, as the observer is) and makes the files durable its own way. Null: none.
+using FlushHandler = void (*)(const std::string& folder);
+void SetFlushHandler(FlushHandler handler);
+
 }  // namespace engine::PersistentData

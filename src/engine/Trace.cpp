@@ -11,6 +11,13 @@
 
 #include "engine/Loop.h"
 
+// The C++ library of the browser build (libc++ 13) has no to_chars for floating point; there the
+// shortest digits come from fmt (header-only in that build), written out in plain decimals.
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+#define ROLLGAME_SHORTEST_FROM_FMT 1
+#include <fmt/format.h>
+#endif
+
 namespace engine::trace {
 namespace {
 
@@ -28,11 +35,43 @@ TraceFile& State() {
 
 // Game seconds in plain decimals, the shortest text that reads back as the same double, with
 // ".0" on whole numbers: 0.0, 3.0, 600.033334, 86400.0.
+#ifdef ROLLGAME_SHORTEST_FROM_FMT
+// fmt's "{}" is the shortest text that reads back as the same double, in decimals or with an
+// exponent ("1.6667e-05", "1e+16"); moving the point by the exponent gives the same digits in
+// plain decimals, which is what to_chars writes in fixed form.
+std::string ShortestFixed(double value) {
+  std::string text = fmt::format("{}", value);
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  const int exponent = std::stoi(text.substr(e + 1));
+  std::string mantissa = text.substr(0, e);
+  std::string sign;
+  if (mantissa.front() == '-') {
+    sign = "-";
+    mantissa.erase(0, 1);
+  }
+  std::size_t point = mantissa.find('.');
+  if (point == std::string::npos) point = mantissa.size();
+  std::string digits =
+      mantissa.substr(0, point) + mantissa.substr(std::min(point + 1, mantissa.size()));
+  const int integerDigits = static_cast<int>(point) + exponent;
+  if (integerDigits <= 0) return sign + "0." + std::string(-integerDigits, '0') + digits;
+  if (integerDigits >= static_cast<int>(digits.size()))
+    return sign + digits + std::string(integerDigits - digits.size(), '0');
+  return sign + digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+}
+#endif
+
 void AppendSeconds(std::string& out, double seconds) {
+#ifdef ROLLGAME_SHORTEST_FROM_FMT
+  const std::string text = ShortestFixed(seconds);
+  const std::string_view written(text);
+#else
   char text[64];
   auto [end, ec] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed);
   if (ec != std::errc()) throw std::logic_error("trace: game time cannot be written");
   const std::string_view written(text, end - text);
+#endif
   out.append(written);
   if (written.find('.') == std::string_view::npos) out += ".0";
 }

@@ -81,6 +81,10 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   template <class T>
   LoadResult<T> Load(const std::string& dataName, OnUnreadable mode = OnUnreadable::KeepAside);
 
+  // A save that the storage under the data folder failed to keep after it returned (the browser
+  // build's copy to the browser's storage, refused): logged, counted and told like a failed save.
+  void StorageFailed(const std::string& message) { SaveFailed(message); }
+
   // Saves that failed since the last ResetFailedSaves (the start of the run).
   int FailedSaves() const { return failedSaves_; }
   // Forgets the failures and lets the tip show again; the player state manager calls it when the

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -47,4 +49,33 @@ TEST(PersistentData, PathMakesTheFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   PersistentData::ClearOverride();
   std::filesystem::remove_all(dir.parent_path());
+}
+
+namespace {
+std::vector<std::string>& Flushed() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+void RecordFlush(const std::string& folder) {
+  Flushed().push_back(folder);
+}
+}  // namespace
+
+// The browser's storage copies the folder out after each flush the store asks for: every folder
+// flush must reach the handler, with the folder flushed, and nothing else.
+TEST(PersistentData, FlushHandlerHearsEachFolderFlush) {
+  const auto root = std::filesystem::temp_directory_path() / "rollgame-pd-flush";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  Flushed().clear();
+  PersistentData::SetFlushHandler(&RecordFlush);
+  EXPECT_EQ(PersistentData::MakeFolders((root / "a" / "b").string()), "");
+  EXPECT_EQ(PersistentData::MakeFolders((root / "a" / "b").string()), "") << "already there";
+  EXPECT_EQ(PersistentData::SyncFolder((root / "a").string()), "");
+  PersistentData::SetFlushHandler(nullptr);
+  EXPECT_EQ(PersistentData::SyncFolder(root.string()), "");
+  const std::vector<std::string> expected{root.string(), (root / "a").string(),
+                                          (root / "a").string()};
+  EXPECT_EQ(Flushed(), expected);
+  std::filesystem::remove_all(root);
 }

@@ -1,9 +1,7 @@
 // `rollgame play`: the game itself, in a window or headless on the virtual clock; with
 // --autoplay, headless, the game plays itself through its buttons (Autoplay.h).
 //
-// Order of a run: the trace file opens (a failure stops everything before the game starts), the
-// random generator is seeded, the game starts, runs (or autoplays), shuts down, and only then
-// is the trace closed, so the saves of the shutdown are in it.
+// The run itself, once the options are read, is PlayRun.h's (the browser page runs it too).
 #include <fmt/core.h>
 
 #include <charconv>
@@ -16,17 +14,12 @@
 #include <optional>
 #include <regex>
 
-#include "Autoplay.h"
 #include "Commands.h"
 #include "ConsolePrint.h"
-#include "DataFolderLock.h"
-#include "DataSaveMgr.h"
 #include "GameSession.h"
 #include "OptionChecks.h"
-#include "engine/Log.h"
+#include "PlayRun.h"
 #include "engine/PersistentData.h"
-#include "engine/Random.h"
-#include "engine/Trace.h"
 
 namespace {
 
@@ -55,53 +48,6 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-// Runs the game; its trace (if any) is open around this.
-int RunGame(const PlayOptions& o, const SessionOptions& session) {
-  std::unique_ptr<GameSession> game;
-  try {
-    game = std::make_unique<GameSession>(session);
-  } catch (const std::exception& e) {
-    Print(stderr, "rollgame: {}\n", e.what());
-    return 1;
-  }
-  int status = 0;
-  std::optional<std::string> summary;
-  try {
-    game->Start();
-    if (o.autoplay > 0) {
-      Autoplay driver(*game, o.autoplay, o.seed.value_or(0));
-      Autoplay::Result result = driver.Run();
-      summary = Autoplay::Summary(result, Autoplay::ReadCounters());
-      if (result.end == Autoplay::End::OutOfDice) Print("autoplay: {}\n", result.message);
-      if (result.end == Autoplay::End::Stuck) {
-        Print(stderr, "rollgame: autoplay stopped: {}\n", result.message);
-        status = 1;
-      }
-    } else {
-      game->RunFor(o.headless && o.runFor < 0 ? 0 : o.runFor);
-    }
-    if (!o.screenshot.empty()) {
-      std::string error;
-      if (!game->SaveScreenshot(o.screenshot, error)) {
-        Print(stderr, "rollgame: cannot write the screenshot {}: {}\n", o.screenshot, error);
-        status = 1;
-      }
-    }
-  } catch (const std::exception& e) {
-    Print(stderr, "rollgame: the game stopped: {}\n", e.what());
-    status = 1;
-  }
-  game->Shutdown();
-  // Counted before the session goes: tearing it down resets the save store with the rest.
-  if (int failed = DataSaveMgr::Instance().FailedSaves(); failed > 0) {
-    Print(stderr, "rollgame: {} save(s) of the player's progress failed (see above)\n", failed);
-    if (status == 0) status = 1;
-  }
-  game.reset();
-  if (summary) Print("{}\n", *summary);
-  return status;
-}
-
 int Play(const PlayOptions& o) {
   SessionOptions session;
   session.headless = o.headless;
@@ -118,27 +64,14 @@ int Play(const PlayOptions& o) {
   if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
   // A save past the file size limit must fail like a full disk, not kill the game.
   std::signal(SIGXFSZ, SIG_IGN);
-  std::string error;
-  if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
-    Print(stderr, "rollgame: {}\n", error);
-    return 1;
-  }
-  std::unique_ptr<DataFolderLock> lock =
-      DataFolderLock::Take(engine::PersistentData::Resolve(), error);
-  if (!lock) {
-    Print(stderr, "rollgame: {}\n", error);
-    engine::trace::Close(error);
-    return 1;
-  }
-  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
-    engine::Log::Error(left);
-  if (o.seed) engine::Random::Seed(*o.seed);
-  int status = RunGame(o, session);
-  if (!engine::trace::Close(error)) {
-    Print(stderr, "rollgame: {}\n", error);
-    status = 1;
-  }
-  return status;
+  PlayRunOptions run;
+  run.session = session;
+  run.autoplay = o.autoplay;
+  run.seed = o.seed;
+  run.trace = o.trace;
+  run.screenshot = o.screenshot;
+  run.runFor = o.runFor;
+  return RunPlay(run);
 }
 
 void Setup(CLI::App& app, CommandContext& context) {

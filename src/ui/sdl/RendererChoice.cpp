@@ -8,6 +8,7 @@
 namespace ui::sdl {
 namespace {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
 // SDL loads libX11 itself at run time; asking it through the same library keeps the game free of
 // a link-time X11 dependency.
 constexpr const char* kX11Library = "libX11.so.6";
@@ -23,6 +24,7 @@ bool X11HasExtension(void* display, const char* name) {
   SDL_UnloadObject(library);
   return has;
 }
+#endif
 
 bool SoftwareGlForced() {
   const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
@@ -55,6 +57,13 @@ RendererKind DetectRendererKind(SDL_Window* window, std::string& reason) {
     reason = "LIBGL_ALWAYS_SOFTWARE is set";
     return RendererKind::Software;
   }
+#ifdef __EMSCRIPTEN__
+  // A browser's canvas draws through WebGL, on the GPU or the browser's own rasteriser; either is
+  // faster than copying a frame drawn in software into the canvas.
+  (void)window;
+  reason = "the browser draws with WebGL";
+  return RendererKind::Accelerated;
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) {
@@ -82,6 +91,7 @@ RendererKind DetectRendererKind(SDL_Window* window, std::string& reason) {
       reason = "the video driver has no GPU path";
       return RendererKind::Software;
   }
+#endif
 }
 
 }  // namespace ui::sdl

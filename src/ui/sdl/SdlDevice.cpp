@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/Log.h"
 
 namespace ui::sdl {
@@ -14,7 +18,28 @@ void SdlDevice::SetSleepTimeout(engine::SleepTimeout timeout) {
     SDL_EnableScreenSaver();
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page SDL's clipboard is its own memory: the text goes to the browser's clipboard, which
+// takes it only while the tap that asked for it counts as the player's gesture (a refusal is
+// a warning in the console), and the page shows it too (index.html's rollgameShowCode), so the
+// player can copy it by hand where the browser refused.
+// clang-format off
+EM_JS(void, CopyInBrowser, (const char* utf8), {
+  var text = UTF8ToString(utf8);
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(text).catch(function(e) {
+      console.warn("rollgame: the browser refused the clipboard: " + e);
+    });
+  }
+  if (window.rollgameShowCode) window.rollgameShowCode(text);
+});
+// clang-format on
+#endif
+
 void SdlDevice::SetClipboardText(const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  CopyInBrowser(text.c_str());
+#endif
   if (SDL_SetClipboardText(text.c_str()) != 0)
     engine::Log::Error(std::string("cannot set the clipboard: ") + SDL_GetError());
 }

@@ -14,7 +14,8 @@ class SdlDevice : public engine::Device {
  public:
   // Never sleeping keeps the screen saver off; the system setting lets it run again.
   void SetSleepTimeout(engine::SleepTimeout timeout) override;
-  // A clipboard SDL cannot reach is logged; the game goes on.
+  // A clipboard SDL cannot reach is logged; the game goes on. In the browser the text goes to the
+  // browser's clipboard and is shown in the page as well.
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
   void Vibrate() override {}

@@ -1,0 +1,157 @@
+// The game in a browser page (the WebAssembly build's entry; docs/web.md). The page has no
+// command line and must not block, so the start is a chain of the browser's callbacks:
+//
+//   the address's parameters (PageParameters.h)
+//   -> the tab's lock (TabLock.h; a second tab stops here and says so)
+//   -> the stored files copied in from IndexedDB (BrowserStorage.h)
+//   -> either the game, one frame per animation frame of the browser (emscripten's main loop), or
+//      with ?autoplay=N the headless autoplay, run to its end at once on the virtual clock as
+//      `rollgame play --headless --autoplay N` runs it (PlayRun.h)
+//
+// Errors that stop the page are shown in it (window.rollgameShowError in index.html) and go to
+// console.error. The interactive game sets window.rollgameReady once its first login frame is
+// drawn; the autoplay sets window.rollgameDone = {status} once its saves are in the browser's
+// storage.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BrowserStorage.h"
+#include "DataSaveMgr.h"
+#include "GameSession.h"
+#include "HotFix/UI/LoginPageView.h"
+#include "LinkedLibraries.h"
+#include "Mgr/UIMgr.h"
+#include "PageParameters.h"
+#include "PlayRun.h"
+#include "TabLock.h"
+#include "engine/Log.h"
+#include "engine/PersistentData.h"
+
+namespace {
+
+// The player's data folder in the page's in-memory file system, mounted on IndexedDB.
+constexpr const char* kDataFolder = "/rollgame";
+
+// clang-format off
+EM_JS(char*, PageQuery, (), {
+  var query = window.location.search || "";
+  var bytes = lengthBytesUTF8(query) + 1;
+  var text = _malloc(bytes);
+  stringToUTF8(query, text, bytes);
+  return text;
+});
+
+EM_JS(void, ShowPageError, (const char* message), {
+  var text = UTF8ToString(message);
+  if (window.rollgameShowError) window.rollgameShowError(text);
+  else console.error(text);
+});
+
+EM_JS(void, MarkReady, (), { window.rollgameReady = true; });
+
+EM_JS(void, MarkDone, (int status), { window.rollgameDone = {status: status}; });
+// clang-format on
+
+struct Page {
+  web::PageParameters parameters;
+  bool storageRefused = false;
+  std::string storageReason;
+  std::unique_ptr<GameSession> game;
+  bool ready = false;
+};
+
+Page& P() {
+  static Page page;
+  return page;
+}
+
+void Stop(const std::string& message) {
+  ShowPageError(("rollgame: " + message).c_str());
+}
+
+void Frame() {
+  Page& page = P();
+  try {
+    page.game->Loop().Step();
+  } catch (const std::exception& e) {
+    emscripten_cancel_main_loop();
+    Stop(std::string("the game stopped: ") + e.what());
+    return;
+  }
+  web::BrowserStorage::CopyOutIfFlushed();
+  if (!page.ready && Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>()) {
+    page.ready = true;
+    MarkReady();
+  }
+}
+
+void PlayTheGame() {
+  Page& page = P();
+  SessionOptions options;
+  options.headless = false;
+  try {
+    page.game = std::make_unique<GameSession>(options);
+    page.game->Start();
+  } catch (const std::exception& e) {
+    Stop(e.what());
+    return;
+  }
+  if (page.storageRefused)
+    DataSaveMgr::Instance().StorageFailed("the browser refused its storage (" + page.storageReason +
+                                          "): progress cannot be kept");
+  // The game is never shut down in a page: the tab closes whenever the player likes, and what
+  // counts is what the last finished copy to the browser's storage holds.
+  emscripten_set_main_loop(&Frame, 0, 0);
+}
+
+void RunTheAutoplay() {
+  const web::PageParameters& p = P().parameters;
+  PlayRunOptions run;
+  run.session.headless = true;
+  run.autoplay = p.autoplay;
+  run.seed = p.seed;
+  // The trace goes to the page's standard output, which the page prints one console message a
+  // line (index.html).
+  if (p.trace) run.trace = "/dev/stdout";
+  const int status = RunPlay(run);
+  std::fflush(stdout);
+  web::BrowserStorage::WhenIdle([status] { MarkDone(status); });
+}
+
+void StorageLoaded(bool ok, const std::string& reason) {
+  Page& page = P();
+  if (!ok) {
+    page.storageRefused = true;
+    page.storageReason = reason;
+  }
+  if (page.parameters.autoplay > 0)
+    RunTheAutoplay();
+  else
+    PlayTheGame();
+}
+
+}  // namespace
+
+int main() {
+  web::ProvideLinkedLibraries();
+  char* query = PageQuery();
+  std::string error;
+  const bool parsed = web::ParsePageParameters(query, P().parameters, error);
+  std::free(query);
+  if (!parsed) {
+    Stop("the page's address: " + error);
+    return 0;
+  }
+  engine::PersistentData::SetOverride(kDataFolder);
+  web::TabLock::Take([](bool held, const std::string& reason) {
+    if (!held) {
+      Stop(reason);
+      return;
+    }
+    web::BrowserStorage::Load(kDataFolder, &StorageLoaded);
+  });
+  return 0;
+}
