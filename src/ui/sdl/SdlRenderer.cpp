@@ -478,13 +478,41 @@ void SdlRenderer::DrawText(const std::string& utf8, const TextStyle& style, floa
   SDL_RenderCopyF(target_, texture, nullptr, &to);
 }
 
+namespace {
+// Bold text is the regular glyphs struck twice, this far apart: SDL_ttf's own bold thickens every
+// stroke by a fixed share of the size, which fills the dense Chinese glyphs in (圈 at 22 pixels is
+// a dark square), while a second strike keeps their inner gaps open at every size.
+int BoldStrike(int px) {
+  constexpr int kPixelsPerStrikePixel = 24;
+  return std::max(1, (px + kPixelsPerStrikePixel / 2) / kPixelsPerStrikePixel);
+}
+
+// The white text drawn again `offset` pixels to the right of itself; the input is freed. Null
+// when the wider surface cannot be made.
+SDL_Surface* StrikeTwice(SDL_Surface* text, int offset) {
+  SDL_Surface* wide =
+      SDL_CreateRGBSurfaceWithFormat(0, text->w + offset, text->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (wide) {
+    SDL_FillRect(wide, nullptr, 0);
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    for (int dx : {0, offset}) {
+      SDL_Rect at{dx, 0, 0, 0};
+      SDL_BlitSurface(text, nullptr, wide, &at);
+    }
+  }
+  SDL_FreeSurface(text);
+  return wide;
+}
+}  // namespace
+
 SDL_Texture* SdlRenderer::TextTexture(const std::string& utf8, int px, bool bold) {
   auto it = texts_.find(TextKeyView{utf8, px, bold});
   if (it == texts_.end()) {
     SDL_Texture* texture = nullptr;
-    if (TTF_Font* font = Font(px, bold)) {
+    if (TTF_Font* font = Font(px)) {
       SDL_Surface* surface =
           TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+      if (surface && bold) surface = StrikeTwice(surface, BoldStrike(px));
       if (surface) {
         texture = SDL_CreateTextureFromSurface(target_, surface);
         SDL_FreeSurface(surface);
@@ -499,12 +527,14 @@ SDL_Texture* SdlRenderer::TextTexture(const std::string& utf8, int px, bool bold
   return it->second.texture;
 }
 
-TTF_Font* SdlRenderer::Font(int px, bool bold) {
-  auto [it, added] = fonts_.try_emplace({px, bold}, nullptr);
+TTF_Font* SdlRenderer::Font(int px) {
+  auto [it, added] = fonts_.try_emplace(px, nullptr);
   if (added && ttfReady_) {
     SDL_RWops* stream = OpenFontStream(fontFile_.c_str());
     it->second = stream ? TTF_OpenFontIndexRW(stream, 1, px, 0) : nullptr;
-    if (it->second && bold) TTF_SetFontStyle(it->second, TTF_STYLE_BOLD);
+    // Light hinting fits the strokes to whole pixels vertically only: small Chinese glyphs keep
+    // their shapes instead of snapping into blocks.
+    if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
   }
   if (!it->second)
     ReportOnce(fontFile_.string(),

@@ -11,7 +11,8 @@
 // is on its way somewhere (a pop-in, a zoom): a raster it already has stands in, scaled (one at
 // least as large, or one at most twice enlarged), and the exact raster is made once the size holds
 // for a frame; DrewStandIns() then asks for that next frame. Text is rendered with SDL_ttf, one
-// white texture per (text, pixel size, weight), tinted and faded when drawn. Both caches keep what
+// white texture per (text, pixel size, weight), tinted and faded when drawn; bold is the regular
+// glyphs struck twice. Both caches keep what
 // the last frames used and drop the rest once they grow past a bound, so an idle frame creates
 // nothing and a frame that draws the same things as the one before allocates nothing.
 //
@@ -143,7 +144,8 @@ class SdlRenderer : public Renderer {
   void Finish(SDL_Texture* texture, bool opaque);
   void Unreadable(const std::filesystem::path& file, const std::string& why);
   SDL_Texture* TextTexture(const std::string& utf8, int px, bool bold);
-  TTF_Font* Font(int px, bool bold);
+  // The font at a pixel size (bold is drawn from it, see TextTexture).
+  TTF_Font* Font(int px);
   void ReportOnce(const std::string& file, const std::string& what);
   void ApplyClip();
   template <class Map>
@@ -155,7 +157,7 @@ class SdlRenderer : public Renderer {
   std::uint64_t frame_ = 0;
   std::map<PictureKey, Cached, PictureLess> pictures_;
   std::map<TextKey, Cached, TextLess> texts_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<int, TTF_Font*> fonts_;
   std::set<std::string, std::less<>> unreadable_;  // picture files that failed to load
   std::set<std::string, std::less<>> reported_;    // fonts and texts that failed, logged once
   std::vector<SDL_Rect> clips_;

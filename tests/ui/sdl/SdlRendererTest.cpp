@@ -296,6 +296,42 @@ TEST(SdlRenderer, TextIsDrawnFromItsTopLeftCornerInItsColour) {
   EXPECT_FALSE(other);
 }
 
+// How a glyph is inked in its box (white text on black): the ink drawn (the sum of the pixels'
+// brightness, in whole pixels) and the share of the box that stays background, the gaps between
+// its strokes.
+struct Ink {
+  double amount = 0, gaps = 0;
+};
+Ink InkOf(const std::string& text, bool bold, float scale) {
+  SurfacePtr s = Frame([&](SdlRenderer& r) {
+    r.DrawText(text, TextStyle{44, kWhite, bold}, 4, 4, scale, 1);
+  });
+  Box box = Inked(s.get(), kBlack);
+  Ink ink;
+  if (box.Empty()) return ink;
+  int gaps = 0, all = 0;
+  for (int y = box.y0; y <= box.y1; ++y)
+    for (int x = box.x0; x <= box.x1; ++x, ++all) {
+      int r = PixelAt(s.get(), x, y).r;
+      ink.amount += r / 255.0;
+      if (r < 64) ++gaps;
+    }
+  ink.gaps = static_cast<double>(gaps) / all;
+  return ink;
+}
+
+// The lap badge's 圈 (44 design units, bold) in the default window (half scale, 22 pixels) and
+// at the design size: bold inks more, yet the gaps between its strokes stay open; a glyph that
+// is filled in has almost none.
+TEST(SdlRenderer, BoldChineseKeepsItsInnerGapsAtSmallSizes) {
+  for (float scale : {0.5f, 1.0f}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    Ink regular = InkOf("圈", false, scale), bold = InkOf("圈", true, scale);
+    EXPECT_GT(bold.amount, regular.amount * 1.15) << "bold is bolder";
+    EXPECT_GT(bold.gaps, 0.15) << "regular leaves " << regular.gaps << " of the box open";
+  }
+}
+
 TEST(SdlRenderer, TextSizeFollowsTheContentScale) {
   auto width = [](float scale) {
     SurfacePtr s = Frame([&](SdlRenderer& r) {
