@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/Log.h"
@@ -51,8 +53,35 @@ class FontCache {
   }
   bool Failed() const { return failed_; }
 
+  // The width of a text measured before at this size and boldness, or null. The game measures
+  // the same few texts (its counters, its tips) again at every change, and a measure by the font
+  // lays out every glyph.
+  const int* KnownWidth(const TextStyle& style, std::string_view text) {
+    WidthKey(style, text);
+    auto it = widths_.find(key_);
+    return it == widths_.end() ? nullptr : &it->second;
+  }
+  void RememberWidth(const TextStyle& style, std::string_view text, int width) {
+    if (widths_.size() >= kMaxKnownWidths) widths_.clear();
+    WidthKey(style, text);
+    widths_.emplace(key_, width);
+    ++measured_;
+  }
+  std::size_t Measured() const { return measured_; }
+
  private:
+  // Enough for every text a session shows at once many times over; past it the widths are
+  // measured afresh, so memory stays bounded however many different numbers a counter shows.
+  static constexpr std::size_t kMaxKnownWidths = 4096;
+  void WidthKey(const TextStyle& style, std::string_view text) {
+    key_.assign(std::to_string(style.size)).push_back(style.bold ? 'b' : 'r');
+    key_.append(text);
+  }
+
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::unordered_map<std::string, int> widths_;
+  std::string key_;
+  std::size_t measured_ = 0;
   bool ttfStarted_ = false, failed_ = false;
 };
 
@@ -134,10 +163,15 @@ namespace Font {
 
 float MeasureWidth(std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return 0;
-  if (TTF_Font* font = Cache().Get(style)) {
+  FontCache& cache = Cache();
+  if (TTF_Font* font = cache.Get(style)) {
+    if (const int* known = cache.KnownWidth(style, utf8)) return static_cast<float>(*known);
     int w = 0, h = 0;
     std::string s(utf8);
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) return static_cast<float>(w);
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) {
+      cache.RememberWidth(style, utf8, w);
+      return static_cast<float>(w);
+    }
   }
   float width = 0;
   for (std::size_t i = 0; i < utf8.size();)
@@ -148,6 +182,10 @@ float MeasureWidth(std::string_view utf8, const TextStyle& style) {
 float LineHeight(const TextStyle& style) {
   if (TTF_Font* font = Cache().Get(style)) return static_cast<float>(TTF_FontLineSkip(font));
   return style.size * kEstimatedLineHeight;
+}
+
+std::size_t MeasuredByFont() {
+  return Cache().Measured();
 }
 
 bool Available() {

@@ -40,6 +40,9 @@ float LineHeight(const TextStyle& style);
 // Lays out a text; maxWidth <= 0 means no wrapping (only "\n" breaks lines). lineSpacing is
 // added between lines.
 TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, float lineSpacing);
+// How many widths the font itself has measured; a width asked for again (same text, size and
+// boldness) is served from memory.
+std::size_t MeasuredByFont();
 // False when the font could not be opened and estimates are in use.
 bool Available();
 }  // namespace Font

@@ -116,3 +116,30 @@ TEST_F(TextFieldTest, LinesAreDrawnAlignedInTheBox) {
 
 }  // namespace
 }  // namespace ui::test
+
+namespace ui::test {
+namespace {
+
+TEST(TextLayout, AWidthIsMeasuredOnceForEachTextSizeAndWeight) {
+  TextStyle style;
+  style.size = 37;
+  const float first = Font::MeasureWidth("12345 金币", style);
+  const std::size_t measured = Font::MeasuredByFont();
+  EXPECT_FLOAT_EQ(Font::MeasureWidth("12345 金币", style), first);
+  EXPECT_EQ(Font::MeasuredByFont(), measured) << "the second width came from memory";
+
+  TextStyle bold = style;
+  bold.bold = true;
+  const float boldWidth = Font::MeasureWidth("12345 金币", bold);
+  TextStyle larger = style;
+  larger.size = 74;
+  const float largerWidth = Font::MeasureWidth("12345 金币", larger);
+  const float other = Font::MeasureWidth("12346 金币", style);
+  EXPECT_EQ(Font::MeasuredByFont(), measured + 3) << "each differs in text, size or weight";
+  EXPECT_GT(largerWidth, first * 1.8f);
+  EXPECT_GE(boldWidth, first);
+  EXPECT_GT(other, 0);
+}
+
+}  // namespace
+}  // namespace ui::test
