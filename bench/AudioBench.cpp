@@ -3,12 +3,9 @@
 // stays at 66 and every play walks the reuse rule. Headless output, shipped assets and tables.
 #include <benchmark/benchmark.h>
 
+#include "GameSession.h"
 #include "Mgr/AudioMgr.h"
-#include "Mgr/DataMgr.h"
 #include "audio/headless/HeadlessOutput.h"
-#include "engine/Loop.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
 
 namespace {
 
@@ -17,26 +14,18 @@ constexpr int kCoinArrive = 7;  // another short effect
 constexpr int kFullPool = Mgr::AudioMgr::kEAXMaxPoolCount;
 
 struct AudioWorld {
-  engine::Loop loop;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  engine::Resources resources{engine::Resources::DefaultRoot()};
-  engine::Scene scene;
+  GameSession session{SessionOptions{.virtualStep = engine::VirtualStep::Frames,
+                                     .output = output,
+                                     .withGame = false}};
+  engine::Loop& loop = session.Loop();
   Mgr::AudioMgr* mgr = nullptr;
 
   AudioWorld() {
     output->SetRecording(false);
-    audio::Output::Use(output);
-    engine::Resources::SetCurrent(&resources);
-    mgr = &scene.CreateObject("AudioMgr").AddBehaviour<Mgr::AudioMgr>();
+    mgr = &session.Scene().CreateObject("AudioMgr").AddBehaviour<Mgr::AudioMgr>();
     for (int i = 0; i < kFullPool; ++i) mgr->PlayerEAXAudio(i % 2 ? kStep : kCoinArrive, true);
     loop.Advance(2);  // every sound has ended: 66 idle channels
-  }
-  ~AudioWorld() {
-    scene.Destroy(mgr->Object());
-    Mgr::DataMgr::Instance().Init();
-    Mgr::DataMgr::Instance().UnInit();
-    engine::Resources::SetCurrent(nullptr);
-    audio::Output::Use(nullptr);
   }
 };
 

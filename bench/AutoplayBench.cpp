@@ -27,7 +27,6 @@
 #include "Mgr/UIMgr.h"
 #include "PreparedPlayer.h"
 #include "engine/PersistentData.h"
-#include "engine/Random.h"
 #include "engine/Trace.h"
 #include "ui/Root.h"
 #include "ui/RootLink.h"
@@ -68,8 +67,7 @@ std::unique_ptr<GameSession> StartGame(const ShmDir& dir, bool prepare = true) {
   if (prepare) fs::remove_all(dir.Data(), ec);
   if (prepare && !bench::PreparePlayer(dir.Data())) return nullptr;
   engine::PersistentData::SetOverride(dir.Data());
-  engine::Random::Seed(kSeed);
-  auto game = std::make_unique<GameSession>(SessionOptions{});
+  auto game = std::make_unique<GameSession>(SessionOptions{.seed = kSeed});
   game->Start();
   return game;
 }

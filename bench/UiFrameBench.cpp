@@ -3,21 +3,17 @@
 // Goal: well under 1 ms of CPU per frame.
 #include <benchmark/benchmark.h>
 
+#include "GameSession.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
-#include "engine/Loop.h"
-#include "engine/Resources.h"
 #include "ui/RecordingRenderer.h"
 #include "ui/Root.h"
 
 namespace {
 
 void BM_LoginPageFrame(benchmark::State& state) {
-  engine::Loop loop(engine::ClockMode::Virtual);
-  engine::Resources resources(engine::Resources::DefaultRoot());
-  engine::Resources::SetCurrent(&resources);
-  ui::Root::Reset();
-  ui::Root::Instance().SetScreenSize(540, 960);
+  GameSession session(SessionOptions{.virtualStep = engine::VirtualStep::Frames, .withGame = false});
+  engine::Loop& loop = session.Loop();
   Mgr::UIMgr::Instance().Init();
   Mgr::UIMgr::Instance().Open<HotFix::UI::LoginPageView>(false);
   ui::RecordingRenderer renderer;
@@ -32,8 +28,6 @@ void BM_LoginPageFrame(benchmark::State& state) {
                                                 benchmark::Counter::kAvgIterations);
   state.counters["draws"] = static_cast<double>(renderer.Calls().size());
   Mgr::UIMgr::Instance().UnInit();
-  ui::Root::Reset();
-  engine::Resources::SetCurrent(nullptr);
 }
 BENCHMARK(BM_LoginPageFrame)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 
 #include "engine/Loop.h"
 #include "engine/Resources.h"
+#include "ui/Context.h"
 #include "ui/Package.h"
 #include "ui/Root.h"
 
@@ -37,7 +38,7 @@ void BuildEveryComponent(std::string_view text) {
   engine::Resources resources(ScratchRoot());
   engine::Resources* previous = engine::Resources::CurrentOrNull();
   engine::Resources::SetCurrent(&resources);
-  ui::Root::Reset();
+  ui::Context ui;
   try {
     const ui::PackageData& data = ui::Packages::Add("UIPackage/Fuzz");
     for (const auto& [name, component] : data.components) {
@@ -48,7 +49,6 @@ void BuildEveryComponent(std::string_view text) {
     }
   } catch (const ui::PackageError&) {
   }
-  ui::Root::Reset();
   engine::Resources::SetCurrent(previous);
 }
 

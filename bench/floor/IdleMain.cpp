@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/Loop.h"
+#include "ui/Context.h"
 #include "ui/Display.h"
 #include "ui/Root.h"
 #include "ui/TextField.h"
@@ -28,6 +30,8 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : kDefaultSeconds;
+  engine::Context engine;
+  ui::Context ui;
   engine::Loop loop(engine::ClockMode::Wall);
   std::string error;
   std::unique_ptr<ui::Display> display = ui::Display::Open(ui::DisplayOptions{}, error);

@@ -11,7 +11,6 @@
 #include "DataSaveMgr.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
-#include "engine/Random.h"
 #include "engine/Trace.h"
 
 namespace {
@@ -19,13 +18,18 @@ namespace {
 // Runs the game; its trace (if any) is open around this. The autoplay's summary line is left in
 // summary, to be printed once the trace is closed (in the page both go to the same console).
 int RunGame(const PlayRunOptions& o, std::optional<std::string>& summary) {
+  SessionOptions options = o.session;
+  options.seed = o.seed;
   std::unique_ptr<GameSession> game;
   try {
-    game = std::make_unique<GameSession>(o.session);
+    game = std::make_unique<GameSession>(options);
   } catch (const std::exception& e) {
     Print(stderr, "rollgame: {}\n", e.what());
     return 1;
   }
+  // This process holds the data folder's lock (RunPlay), so no other is writing in it.
+  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
+    engine::Log::Error(left);
   int status = 0;
   try {
     game->Start();
@@ -77,9 +81,6 @@ int RunPlay(const PlayRunOptions& o) {
     engine::trace::Close(error);
     return 1;
   }
-  if (std::string left = DataSaveMgr::Instance().RemoveLeftoverTemporaries(); !left.empty())
-    engine::Log::Error(left);
-  if (o.seed) engine::Random::Seed(*o.seed);
   std::optional<std::string> summary;
   int status = RunGame(o, summary);
   if (!engine::trace::Close(error)) {

@@ -2,8 +2,8 @@
 // page (src/app/web/WebMain.cpp), so that an autoplay runs the same steps on both:
 //
 //   the trace file opens (a failure stops everything before the game starts), the data folder's
-//   lock is taken, the temporary files of a killed run are removed, the random generator is
-//   seeded, the game starts, runs (or autoplays), shuts down, the failed saves are counted, and
+//   lock is taken, the session is made (its random source seeded), the temporary files of a
+//   killed run are removed, the game starts, runs (or autoplays), shuts down, the failed saves are counted, and
 //   only then is the trace closed, so the saves of the shutdown are in it; the autoplay's summary
 //   line comes last, after the trace's last line.
 //

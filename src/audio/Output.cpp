@@ -1,6 +1,7 @@
-// The current output and its first choice (see Output.h).
+// The session's output (audio/Context.h) and its first choice (see Output.h).
 #include "audio/Output.h"
 
+#include "audio/Context.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "audio/sdl/SdlOutput.h"
 #include "engine/Log.h"
@@ -9,8 +10,7 @@
 namespace audio {
 namespace {
 std::shared_ptr<Output>& CurrentSlot() {
-  static std::shared_ptr<Output> current;
-  return current;
+  return Context::Current().output;
 }
 
 std::shared_ptr<Output> Choose() {

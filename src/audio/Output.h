@@ -53,7 +53,7 @@ class Output {
   virtual void SetPitch(VoiceId voice, float pitch) = 0;
   virtual void SetLoop(VoiceId voice, bool loop) = 0;
 
-  // The current output (chosen as above on first use).
+  // The current session's output (audio/Context.h), chosen as above on first use.
   static std::shared_ptr<Output> Current();
   // Makes output current; null forgets the current one, so the next Current() chooses again.
   static void Use(std::shared_ptr<Output> output);

@@ -1,21 +1,20 @@
 // The device services and their recording headless twin (see Device.h).
 #include "engine/Device.h"
 
+#include "engine/Context.h"
+
 namespace engine {
-namespace {
-Device* g_device = nullptr;
-}
 
 HeadlessDevice& DefaultHeadlessDevice() {
-  static HeadlessDevice device;
-  return device;
+  return Context::Current().headlessDevice;
 }
 
 Device& Device::Current() {
-  return g_device ? *g_device : DefaultHeadlessDevice();
+  Context& context = Context::Current();
+  return context.device ? *context.device : context.headlessDevice;
 }
 void Device::SetCurrent(Device* device) {
-  g_device = device;
+  Context::Current().device = device;
 }
 
 void HeadlessDevice::SetSleepTimeout(SleepTimeout timeout) {

@@ -1,6 +1,7 @@
 // The device services the game uses: the screen's sleep time-out, the system clipboard and one
 // default vibration. The window back end installs its own; the headless twin (the default)
-// records every call so that tests can check them. Main thread only.
+// records every call so that tests can check them. Both slots belong to the session's
+// engine::Context (engine/Context.h). Main thread only.
 #pragma once
 
 #include <string>
@@ -44,7 +45,7 @@ class HeadlessDevice : public Device {
   std::vector<std::string> calls_;
 };
 
-// The headless twin that Device::Current() falls back to.
+// The headless twin that Device::Current() falls back to (the current session's).
 HeadlessDevice& DefaultHeadlessDevice();
 
 }  // namespace engine

@@ -13,23 +13,21 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/Context.h"
+
 namespace engine::PersistentData {
 namespace {
 // The save store holds its two folders; more than a handful means the data folder changed, and
 // the oldest are no longer needed.
 constexpr std::size_t kMaxHeldFolders = 8;
 
-struct Held {
-  std::string path;
-  int fd;
-  dev_t device;
-  ino_t inode;
-};
-std::vector<Held> g_held;  // oldest first
+std::vector<HeldFolder>& Held() {
+  return Context::Current().heldFolders;
+}
 
-std::vector<Held>::iterator Find(const std::string& folder) {
-  return std::find_if(g_held.begin(), g_held.end(),
-                      [&](const Held& h) { return h.path == folder; });
+std::vector<HeldFolder>::iterator Find(const std::string& folder) {
+  return std::find_if(Held().begin(), Held().end(),
+                      [&](const HeldFolder& h) { return h.path == folder; });
 }
 
 std::string Reason(const std::string& folder, int err) {
@@ -40,10 +38,11 @@ std::string Reason(const std::string& folder, int err) {
 int HoldFolder(const std::string& folder, IfMissing ifMissing, std::string& error) {
   struct stat st {};
   const bool found = ::stat(folder.c_str(), &st) == 0;
-  if (auto held = Find(folder); held != g_held.end()) {
+  std::vector<HeldFolder>& all = Held();
+  if (auto held = Find(folder); held != all.end()) {
     if (found && st.st_dev == held->device && st.st_ino == held->inode) return held->fd;
     ::close(held->fd);
-    g_held.erase(held);
+    all.erase(held);
   }
   if (ifMissing == IfMissing::Make && !(found && S_ISDIR(st.st_mode))) {
     error = MakeFolders(folder);
@@ -59,24 +58,26 @@ int HoldFolder(const std::string& folder, IfMissing ifMissing, std::string& erro
     ::close(fd);
     return -1;
   }
-  if (g_held.size() >= kMaxHeldFolders) {
-    ::close(g_held.front().fd);
-    g_held.erase(g_held.begin());
+  if (all.size() >= kMaxHeldFolders) {
+    ::close(all.front().fd);
+    all.erase(all.begin());
   }
-  g_held.push_back({folder, fd, st.st_dev, st.st_ino});
+  all.push_back({folder, fd, st.st_dev, st.st_ino});
   return fd;
 }
 
 void ForgetFolder(const std::string& folder) {
-  if (auto held = Find(folder); held != g_held.end()) {
+  if (auto held = Find(folder); held != Held().end()) {
     ::close(held->fd);
-    g_held.erase(held);
+    Held().erase(held);
   }
 }
 
 void ReleaseFolders() {
-  for (const Held& h : g_held) ::close(h.fd);
-  g_held.clear();
+  Context* context = Context::CurrentOrNull();
+  if (!context) return;
+  for (const HeldFolder& h : context->heldFolders) ::close(h.fd);
+  context->heldFolders.clear();
 }
 
 }  // namespace engine::PersistentData

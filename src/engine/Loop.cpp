@@ -31,7 +31,8 @@ std::int64_t WallMicros() {
 }
 }  // namespace
 
-Loop::Loop(ClockMode mode, VirtualStep step) : mode_(mode), step_(step), serial_(NextSerial()) {
+Loop::Loop(ClockMode mode, VirtualStep step)
+    : mode_(mode), step_(step), serial_(NextSerial()), previous_(g_main) {
   g_main = this;
   nextFrame_.reserve(64);
   nextFrameSwap_.reserve(64);
@@ -40,7 +41,7 @@ Loop::Loop(ClockMode mode, VirtualStep step) : mode_(mode), step_(step), serial_
 
 Loop::~Loop() {
   CancelEverything();
-  if (g_main == this) g_main = nullptr;
+  if (g_main == this) g_main = previous_;
 }
 
 Loop& Loop::Main() {

@@ -78,6 +78,7 @@ class Loop {
   // time always follows the wall clock.
   static constexpr std::int64_t kMaxWallFrameMicros = 250'000;
 
+  // Becomes the main loop until it goes; then the loop that was main before is main again.
   explicit Loop(ClockMode mode = ClockMode::Virtual, VirtualStep step = VirtualStep::Frames);
   ~Loop();
   Loop(const Loop&) = delete;
@@ -223,6 +224,7 @@ class Loop {
   ClockMode mode_;
   VirtualStep step_;
   std::uint64_t serial_;
+  Loop* previous_;  // the main loop again when this one goes
   std::int64_t frameReal_ = 0, frameGame_ = 0;  // the clocks when the current frame began
   std::int64_t gameMicros_ = 0, realMicros_ = 0, deltaGameMicros_ = 0, deltaRealMicros_ = 0;
   std::int64_t lastWallMicros_ = 0;

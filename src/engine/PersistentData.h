@@ -50,8 +50,8 @@ int HoldFolder(const std::string& folder, IfMissing ifMissing, std::string& erro
 // Closes the descriptor held for `folder`, if any: for a caller whose call relative to it found
 // the folder gone (ENOENT, ESTALE) and that looks again.
 void ForgetFolder(const std::string& folder);
-// Closes every held descriptor. SetOverride and ClearOverride call it, and so does the reset
-// at the end of a session.
+// Closes every held descriptor of the session (engine/Context.h; nothing without one).
+// SetOverride and ClearOverride call it, and so does the end of the session.
 void ReleaseFolders();
 
 // Test seam for the whole-file writes of the store: when set, the observer is told the name of

@@ -10,11 +10,12 @@
 #include <cmath>
 #include <random>
 
+#include "engine/Context.h"
+
 namespace engine::Random {
 namespace {
 std::mt19937_64& Generator() {
-  static std::mt19937_64 generator{std::random_device{}()};
-  return generator;
+  return Context::Current().random;
 }
 
 struct Product {
@@ -63,10 +64,6 @@ float Value() {
 
 void Seed(std::uint64_t seed) {
   Generator().seed(seed);
-}
-
-void Reset() {
-  Generator().seed(std::random_device{}());
 }
 
 }  // namespace engine::Random

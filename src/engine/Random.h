@@ -1,5 +1,6 @@
-// The engine's random numbers: one seedable generator for the whole game, so that a test or the
-// simulator can replay a run. Main thread only.
+// The engine's random numbers: one seedable generator for the whole session (engine/Context.h),
+// so that a test or the simulator can replay a run; a new session starts from the system's
+// entropy unless it is seeded. Main thread only; needs a live engine::Context.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,6 @@ int Range(int minInclusive, int maxExclusive);
 // A uniform float in [0, 1).
 float Value();
 void Seed(std::uint64_t seed);
-
-// Seeds afresh from the system's entropy, as a new process starts (the reset between sessions).
-void Reset();
 
 // The mappings behind Range and Value, for any generator: a uniform integer in [0, bound) for
 // bound >= 1, and a uniform float in [0, 1). They give the same numbers on every platform.

@@ -60,7 +60,7 @@ void SceneObject::RunDestroy() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnDestroyed();
 }
 
-Scene::Scene() {
+Scene::Scene() : previous_(g_scene) {
   g_scene = this;
   if (Loop* loop = Loop::MainOrNull()) {
     startHook_ = loop->AddHook(HookPhase::Start, [this] {
@@ -80,7 +80,7 @@ Scene::~Scene() {
       loop->RemoveHook(startHook_);
       loop->RemoveHook(startActivity_);
     }
-  if (g_scene == this) g_scene = nullptr;
+  if (g_scene == this) g_scene = previous_;
 }
 
 Scene& Scene::Current() {

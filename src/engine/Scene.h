@@ -100,7 +100,8 @@ class SceneObject {
 
 class Scene {
  public:
-  // Registers its start phase with the main loop; becomes the current scene.
+  // Registers its start phase with the main loop; becomes the current scene until it goes (then
+  // the scene that was current before is current again).
   Scene();
   // Destroys every object that is left.
   ~Scene();
@@ -140,6 +141,7 @@ class Scene {
   std::vector<SceneObject*> toStart_;
   Loop::HookId startHook_ = 0, startActivity_ = 0;
   bool quitting_ = false;
+  Scene* previous_;  // current again when this one goes
 };
 
 }  // namespace engine

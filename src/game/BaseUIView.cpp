@@ -56,7 +56,8 @@ std::shared_ptr<ui::Component> BaseUIView::GetChild(const std::string& packageNa
   AddUIPackage(packageName);
   auto child =
       std::dynamic_pointer_cast<ui::Component>(ui::Packages::Create(packageName, rootName));
-  child->Center();
+  // In the middle of the screen, as the view's component covers it.
+  child->CenterIn(ui::Root::Instance());
   child->SetName(rootName);
   WndComp->AddChild(child);
   return child;

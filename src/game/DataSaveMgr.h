@@ -94,7 +94,7 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // With `on`, the store keeps its files in memory from now on, starting with none (a simulated
   // player's fresh install): the same bytes in the same layout, loaded, compared and saved as
   // ever, and never written to a disk. Off drops them and goes back to the data folder. The
-  // store keeps its mode across sessions.
+  // store, and so its mode and its files, belongs to the session (GameContext.h).
   void KeepInMemory(bool on);
   bool InMemory() const { return memory_ != nullptr; }
 

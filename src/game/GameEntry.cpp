@@ -15,7 +15,7 @@
 #include "ui/Root.h"
 
 void GameEntry::OnStarted() {
-  s_intance = this;
+  IntanceSlot::Current().entry = this;
   BeginHosting();
   ao = engine::PhoneBridge::Create(TovaskAdMgr::kAdBridgeClass);
   engine::Device::Current().SetSleepTimeout(engine::SleepTimeout::NeverSleep);

@@ -18,16 +18,24 @@
 
 #include "Utils/RoutineHost.h"
 #include "engine/PhoneBridge.h"
+#include "engine/SessionPart.h"
 
 class GameEntry : public RoutineHost {
  public:
   static constexpr const char* kClickSound = "Sound/UI_click";
   static constexpr const char* kTooltipWindow = "ui://Common/CcTips";
 
-  // The running root behaviour; set at start-up and not cleared when it is destroyed, only when
-  // the process is reset for a next session (ForgetIntance).
-  static GameEntry* Intance() { return s_intance; }
-  static void ForgetIntance() { s_intance = nullptr; }
+  // Where a session keeps its running root behaviour (a member of GameContext.h).
+  struct IntanceSlot : engine::SessionPart<IntanceSlot> {
+    GameEntry* entry = nullptr;
+  };
+
+  // The running root behaviour of the session; set at start-up and not cleared when it is
+  // destroyed, only with the session. Null before start-up and outside a session.
+  static GameEntry* Intance() {
+    IntanceSlot* slot = IntanceSlot::CurrentOrNull();
+    return slot ? slot->entry : nullptr;
+  }
 
   void InitUiMgrs();
   void UnInitUiMgrs();
@@ -44,5 +52,4 @@ class GameEntry : public RoutineHost {
 
   std::unique_ptr<engine::PhoneObject> ao;
   bool started_ = false;
-  static inline GameEntry* s_intance = nullptr;
 };

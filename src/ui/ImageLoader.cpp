@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/Log.h"
+#include "ui/Context.h"
 #include "ui/Package.h"
 
 namespace ui {
@@ -26,8 +26,7 @@ void ImageLoader::SetUrl(std::string url) {
     content_ = Packages::PictureFor(url_);
     if (!content_) {
       // Logged once per address, so a missing icon does not flood the log every redraw.
-      static std::set<std::string> reported;
-      if (reported.insert(url_).second)
+      if (Context::Current().missingPictures.insert(url_).second)
         engine::Log::Warning("image loader '" + Name() + "': no picture at " + url_);
     }
   }

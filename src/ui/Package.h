@@ -117,8 +117,6 @@ std::shared_ptr<Widget> Create(const std::string& package, const std::string& it
 std::shared_ptr<Widget> CreateFromUrl(const std::string& url);
 // The picture an address names, or none (package not loaded, no such picture).
 std::optional<Picture> PictureFor(const std::string& url);
-// Forgets every loaded package (UI root reset).
-void RemoveAll();
 }  // namespace Packages
 
 // Validates every package under assetsRoot/UIPackage: each file parses, every dependency,

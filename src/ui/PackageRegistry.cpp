@@ -1,10 +1,12 @@
-// The loaded packages and the building of widget trees from their component definitions: a
-// component and its controllers here, each child through its kind's builder (WidgetKinds.h).
+// The loaded packages (the session's, ui/Context.h) and the building of widget trees from their
+// component definitions: a component and its controllers here, each child through its kind's
+// builder (WidgetKinds.h).
 #include <map>
 #include <stdexcept>
 
 #include "engine/Resources.h"
 #include "ui/Button.h"
+#include "ui/Context.h"
 #include "ui/Package.h"
 #include "ui/WidgetKinds.h"
 
@@ -12,8 +14,7 @@ namespace ui {
 namespace {
 
 std::map<std::string, std::shared_ptr<const PackageData>>& Loaded() {
-  static std::map<std::string, std::shared_ptr<const PackageData>> loaded;
-  return loaded;
+  return Context::Current().packages;
 }
 
 void EnsureLoader(engine::Resources& resources) {
@@ -139,10 +140,6 @@ std::optional<Picture> PictureFor(const std::string& url) {
   auto it = pkg->pictures.find(item);
   if (it == pkg->pictures.end()) return std::nullopt;
   return it->second;
-}
-
-void RemoveAll() {
-  Loaded().clear();
 }
 
 }  // namespace Packages

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "ui/Button.h"
+#include "ui/Context.h"
 #include "ui/Package.h"
 #include "ui/TextField.h"
 #include "ui/Tween.h"
@@ -15,11 +16,6 @@ namespace {
 
 // How far from the pointer the tooltip's corner sits, in design units.
 constexpr float kTooltipOffset = 24;
-
-std::shared_ptr<Root>& TheRoot() {
-  static std::shared_ptr<Root> root;
-  return root;
-}
 
 // The widget a click on `hit` reaches: it or its nearest ancestor that takes clicks.
 Widget* ClickTarget(Widget* hit) {
@@ -44,17 +40,7 @@ Root::Root() {
 }
 
 Root& Root::Instance() {
-  auto& root = TheRoot();
-  if (!root) root.reset(new Root());
-  return *root;
-}
-
-void Root::Reset() {
-  Tweens::Reset();
-  Packages::RemoveAll();
-  auto& root = TheRoot();
-  if (root) root->RemoveChildren();
-  root.reset(new Root());
+  return Context::Current().UiRoot();
 }
 
 void Root::SetContentScaleFactor(float designWidth, float designHeight, ScreenMatchMode mode) {

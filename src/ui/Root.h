@@ -2,9 +2,10 @@
 // and design units, the dispatcher of named events, and the owner of the global click sound and
 // the global tooltip window.
 //
-// One root per process: Root::Instance(). It works without any display: until a display reports
-// a screen size, the screen is the design size and the content scale is 1. Tests call Reset()
-// before each case: it drops every child, listener, tween, package and setting.
+// One root per session, owned by its ui::Context (ui/Context.h): Root::Instance() is the current
+// session's, and a new session has a fresh one (no children, listeners, tweens, packages or
+// settings). It works without any display: until a display reports a screen size, the screen is
+// the design size and the content scale is 1.
 //
 // Content scaling (match height): the design height fills the screen height, the content scale
 // is screenHeight / designHeight, and the root is designHeight tall and screenWidth / scale wide.
@@ -40,10 +41,8 @@ inline constexpr float kDesignHeight = 1920;
 
 class Root : public Component {
  public:
+  // The current session's root; aborts with a message when no ui::Context lives.
   static Root& Instance();
-  // Back to a fresh root: no children, listeners, tweens, packages, click sound or tooltip;
-  // design size 1080 x 1920 on a screen of that size.
-  static void Reset();
 
   // --- content scaling --------------------------------------------------------------------
   // GameEntry's start-up: SetContentScaleFactor(1080, 1920, ScreenMatchMode::MatchHeight).
@@ -96,7 +95,10 @@ class Root : public Component {
   void Render(Renderer& renderer) const;
   void SetClearColor(Color color) { clear_ = color; }
 
+  bool IsRoot() const override { return true; }
+
  private:
+  friend class Context;
   Root();
   void Relayout();
 

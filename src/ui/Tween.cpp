@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "engine/Loop.h"
+#include "ui/Context.h"
+#include "ui/TweenManager.h"
 
 namespace ui {
 namespace {
@@ -14,98 +16,98 @@ namespace {
 // The overshoot of the back easings (about 10 %).
 constexpr float kBackOvershoot = 1.70158f;
 
-struct Manager {
-  std::vector<TweenPtr> running;
-  std::uint64_t loopSerial = 0;  // the loop the hooks are on (0: none)
-  // Hooks of an earlier loop or an earlier reset see another generation and do nothing.
-  std::uint64_t generation = 0;
-  std::int64_t evaluatedAt = -1;  // the game time every tween was last brought to
-
-  void Ensure() {
-    engine::Loop* main = engine::Loop::MainOrNull();
-    if (!main || main->Serial() == loopSerial) return;
-    loopSerial = main->Serial();
-    evaluatedAt = -1;
-    std::uint64_t gen = generation;
-    main->AddHook(engine::HookPhase::Tweens, [this, gen] {
-      if (gen == generation) Tweens::StepAll();
-    });
-    engine::Loop::EventSource source;
-    source.moving = [this, gen] { return gen == generation && !running.empty(); };
-    source.next = [this, gen](std::int64_t& due, std::uint64_t& order) {
-      return gen == generation && NextEnd(due, order) != nullptr;
-    };
-    source.run = [this, gen] {
-      if (gen == generation) CompleteNext();
-    };
-    source.sync = [this, gen] {
-      if (gen == generation) EvaluateAll(false);
-    };
-    main->AddEventSource(std::move(source));
-  }
-
-  // The running tween that ends first (the earliest order among equal ends), or null.
-  TweenPtr NextEnd(std::int64_t& due, std::uint64_t& order) const {
-    const TweenPtr* first = nullptr;
-    for (const TweenPtr& t : running) {
-      std::int64_t end = 0;
-      if (!t->Running() || !t->EndMicros(end)) continue;
-      if (!first || end < due || (end == due && t->Order() < order)) {
-        first = &t;
-        due = end;
-        order = t->Order();
-      }
-    }
-    return first ? *first : nullptr;
-  }
-
-  void CompleteNext() {
-    engine::Loop* loop = engine::Loop::MainOrNull();
-    std::int64_t due = 0;
-    std::uint64_t order = 0;
-    // Held: its completion callback may drop every other reference.
-    TweenPtr first = NextEnd(due, order);
-    if (!loop || !first) return;
-    first->Update(std::max(due, loop->NowMicros(engine::TimeKind::Game)));
-    Sweep();
-  }
-
-  // Brings every tween to the loop's game time; tweens started meanwhile wait for the next pass.
-  void EvaluateAll(bool mayComplete) {
-    engine::Loop* loop = engine::Loop::MainOrNull();
-    if (!loop) return;
-    std::int64_t now = loop->NowMicros(engine::TimeKind::Game);
-    if (!mayComplete && now == evaluatedAt) return;
-    evaluatedAt = now;
-    std::size_t n = running.size();
-    for (std::size_t i = 0; i < n && i < running.size(); ++i) {
-      TweenPtr t = running[i];
-      t->Update(now, mayComplete);
-    }
-    Sweep();
-  }
-
-  void Sweep() {
-    std::erase_if(running, [](const TweenPtr& t) { return !t->Running(); });
-  }
-};
-
-Manager& TheManager() {
-  static Manager manager;
-  return manager;
+TweenManager& TheManager() {
+  return *Context::Current().tweens;
 }
 
 TweenPtr Start(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<float> to,
                double duration, Tween::Apply apply) {
   auto tween = std::make_shared<Tween>(std::move(target), std::move(from), std::move(to), duration,
                                        std::move(apply));
-  Manager& m = TheManager();
+  TweenManager& m = TheManager();
   m.Ensure();
-  m.running.push_back(tween);
+  m.Add(tween);
   return tween;
 }
 
 }  // namespace
+
+TweenManager::~TweenManager() {
+  auto left = std::move(running);
+  running.clear();
+  for (auto& t : left) t->Kill(false);
+  engine::Loop* main = engine::Loop::MainOrNull();
+  if (main && main->Serial() == loopSerial_) {
+    main->RemoveHook(hook_);
+    main->RemoveHook(source_);
+  }
+}
+
+void TweenManager::Ensure() {
+  engine::Loop* main = engine::Loop::MainOrNull();
+  if (!main || main->Serial() == loopSerial_) return;
+  loopSerial_ = main->Serial();
+  evaluatedAt_ = -1;
+  std::uint64_t gen = ++generation_;
+  hook_ = main->AddHook(engine::HookPhase::Tweens, [this, gen] {
+    if (gen == generation_) EvaluateAll(true);
+  });
+  engine::Loop::EventSource source;
+  source.moving = [this, gen] { return gen == generation_ && !running.empty(); };
+  source.next = [this, gen](std::int64_t& due, std::uint64_t& order) {
+    return gen == generation_ && NextEnd(due, order) != nullptr;
+  };
+  source.run = [this, gen] {
+    if (gen == generation_) CompleteNext();
+  };
+  source.sync = [this, gen] {
+    if (gen == generation_) EvaluateAll(false);
+  };
+  source_ = main->AddEventSource(std::move(source));
+}
+
+TweenPtr TweenManager::NextEnd(std::int64_t& due, std::uint64_t& order) const {
+  const TweenPtr* first = nullptr;
+  for (const TweenPtr& t : running) {
+    std::int64_t end = 0;
+    if (!t->Running() || !t->EndMicros(end)) continue;
+    if (!first || end < due || (end == due && t->Order() < order)) {
+      first = &t;
+      due = end;
+      order = t->Order();
+    }
+  }
+  return first ? *first : nullptr;
+}
+
+void TweenManager::CompleteNext() {
+  engine::Loop* loop = engine::Loop::MainOrNull();
+  std::int64_t due = 0;
+  std::uint64_t order = 0;
+  // Held: its completion callback may drop every other reference.
+  TweenPtr first = NextEnd(due, order);
+  if (!loop || !first) return;
+  first->Update(std::max(due, loop->NowMicros(engine::TimeKind::Game)));
+  Sweep();
+}
+
+void TweenManager::EvaluateAll(bool mayComplete) {
+  engine::Loop* loop = engine::Loop::MainOrNull();
+  if (!loop) return;
+  std::int64_t now = loop->NowMicros(engine::TimeKind::Game);
+  if (!mayComplete && now == evaluatedAt_) return;
+  evaluatedAt_ = now;
+  std::size_t n = running.size();
+  for (std::size_t i = 0; i < n && i < running.size(); ++i) {
+    TweenPtr t = running[i];
+    t->Update(now, mayComplete);
+  }
+  Sweep();
+}
+
+void TweenManager::Sweep() {
+  std::erase_if(running, [](const TweenPtr& t) { return !t->Running(); });
+}
 
 float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -327,16 +329,6 @@ std::size_t RunningCount() {
 
 void StepAll() {
   TheManager().EvaluateAll(true);
-}
-
-void Reset() {
-  Manager& m = TheManager();
-  auto running = std::move(m.running);
-  m.running.clear();
-  for (auto& t : running) t->Kill(false);
-  m.loopSerial = 0;
-  m.evaluatedAt = -1;
-  ++m.generation;
 }
 
 }  // namespace Tweens

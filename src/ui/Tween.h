@@ -18,7 +18,8 @@
 //
 // Life of a tween: Running -> Completed (all cycles done, OnComplete called) or Killed (Kill, its
 // widget is gone, or its widget left the UI root; OnComplete not called). Done() is fired in both
-// cases, so a coroutine can `co_await tween->Done()`. Repeat -1 runs forever. Main thread only;
+// cases, so a coroutine can `co_await tween->Done()`. Repeat -1 runs forever. The running tweens
+// belong to the session's ui::Context (ui/Context.h), whose end kills them. Main thread only;
 // needs engine::Loop::Main().
 #pragma once
 
@@ -112,8 +113,6 @@ bool IsTweening(const Widget& widget);
 std::size_t RunningCount();
 // Brings every tween to the loop's game time (the tween phase calls this).
 void StepAll();
-// Kills every tween without callbacks and forgets the loop (UI root reset).
-void Reset();
 }  // namespace Tweens
 
 }  // namespace ui

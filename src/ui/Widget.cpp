@@ -2,7 +2,6 @@
 #include "ui/Widget.h"
 
 #include "ui/Component.h"
-#include "ui/Root.h"
 
 namespace ui {
 
@@ -19,9 +18,11 @@ void Widget::SetSize(float width, float height) {
 }
 
 void Widget::Center() {
-  float pw = parent_ ? parent_->Width() : Root::Instance().Width();
-  float ph = parent_ ? parent_->Height() : Root::Instance().Height();
-  SetPosition((pw - width_) / 2, (ph - height_) / 2);
+  if (parent_) CenterIn(*parent_);
+}
+
+void Widget::CenterIn(const Widget& area) {
+  SetPosition((area.Width() - width_) / 2, (area.Height() - height_) / 2);
 }
 
 void Widget::RemoveFromParent() {
@@ -31,7 +32,7 @@ void Widget::RemoveFromParent() {
 bool Widget::OnRoot() const {
   const Widget* w = this;
   while (w->parent_) w = w->parent_;
-  return w == &Root::Instance();
+  return w->IsRoot();
 }
 
 Xform Widget::LocalXform() const {
@@ -42,7 +43,7 @@ Xform Widget::LocalXform() const {
 
 Vec2 Widget::LocalToGlobal(Vec2 local) const {
   Vec2 p = local;
-  for (const Widget* w = this; w && w != &Root::Instance(); w = w->parent_)
+  for (const Widget* w = this; w && !w->IsRoot(); w = w->parent_)
     p = w->LocalXform().Apply(p);
   return p;
 }
@@ -50,7 +51,7 @@ Vec2 Widget::LocalToGlobal(Vec2 local) const {
 Vec2 Widget::GlobalToLocal(Vec2 global) const {
   // Walk from the top down: undo each ancestor's mapping, outermost first.
   std::vector<const Widget*> chain;
-  for (const Widget* w = this; w && w != &Root::Instance(); w = w->parent_) chain.push_back(w);
+  for (const Widget* w = this; w && !w->IsRoot(); w = w->parent_) chain.push_back(w);
   Vec2 p = global;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     Xform x = (*it)->LocalXform();

@@ -83,8 +83,10 @@ class Widget : public std::enable_shared_from_this<Widget> {
     pivotX_ = px;
     pivotY_ = py;
   }
-  // Places the widget in the middle of its parent, or of the UI root when it has no parent.
+  // Places the widget in the middle of its parent; one without a parent stays where it is.
   void Center();
+  // Places the widget in the middle of another's box (a widget about to be added to it).
+  void CenterIn(const Widget& area);
 
   // --- look -------------------------------------------------------------------------------
   float Alpha() const { return alpha_; }
@@ -99,8 +101,11 @@ class Widget : public std::enable_shared_from_this<Widget> {
   Component* Parent() const { return parent_; }
   // Removes this widget from its parent's children; nothing when it has none.
   void RemoveFromParent();
-  // True when the widget hangs (through its parents) on the UI root.
+  // True when the widget hangs (through its parents) on a UI root: the top of its parent chain
+  // is one. A widget knows its root only that way, never through the session.
   bool OnRoot() const;
+  // Whether this widget is a UI root (ui::Root).
+  virtual bool IsRoot() const { return false; }
 
   // --- coordinates (global = the UI root's space) ------------------------------------------
   // This widget's local space mapped into its parent's space.

@@ -29,11 +29,11 @@ void Window::Hide() {
   auto listeners = hideListeners_;
   for (auto& l : listeners)
     if (l.fn) l.fn();
-  if (Parent() == &Root::Instance()) RemoveFromParent();
+  if (IsShowing()) RemoveFromParent();
 }
 
 bool Window::IsShowing() const {
-  return Parent() == &Root::Instance();
+  return Parent() && Parent()->IsRoot();
 }
 
 void Window::AddHideListener(const void* owner, std::string op, std::function<void()> listener) {

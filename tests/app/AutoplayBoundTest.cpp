@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DataSaveMgr.h"
+#include "GameSession.h"
 #include "RunRollgame.h"
 #include "engine/PersistentData.h"
 #include "engine/Resources.h"
@@ -29,7 +30,8 @@ TEST(AutoplayBound, ARollThatNeverEndsStopsTheRunWithAMessage) {
   std::ofstream(maps, std::ios::trunc) << table.dump();
 
   const TempDir player;
-  engine::PersistentData::SetOverride(player.Str());
+  auto saving = std::make_unique<GameSession>(
+      SessionOptions{.dataDir = player.Str(), .withGame = false});
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.MapId = 1;
@@ -40,7 +42,7 @@ TEST(AutoplayBound, ARollThatNeverEndsStopsTheRunWithAMessage) {
   items.ShaiziCount = 5;
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerData", progress));
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerItemData", items));
-  engine::PersistentData::ClearOverride();
+  saving.reset();
 
   RunResult r = RunRollgame({"play", "--headless", "--assets", assets.string(), "--data-dir",
                              player.Str(), "--autoplay", "3", "--seed", "1"});

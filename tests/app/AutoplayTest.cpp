@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "DataSaveMgr.h"
+#include "GameSession.h"
 #include "RunRollgame.h"
 #include "TraceReplay.h"
 #include "engine/PersistentData.h"
@@ -49,7 +50,8 @@ RunResult Autoplay(const TempDir& data, int rolls, const fs::path& trace, int se
 
 // A data folder of a player who has played before and holds so many dice.
 void PlayerWithDice(const TempDir& data, int dice) {
-  engine::PersistentData::SetOverride(data.Str());
+  auto saving = std::make_unique<GameSession>(
+      SessionOptions{.dataDir = data.Str(), .withGame = false});
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.MapId = 1;
@@ -60,7 +62,7 @@ void PlayerWithDice(const TempDir& data, int dice) {
   items.ShaiziCount = dice;
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerData", progress));
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerItemData", items));
-  engine::PersistentData::ClearOverride();
+  saving.reset();
 }
 
 const std::regex kSummary(

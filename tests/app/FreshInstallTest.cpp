@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "DataSaveMgr.h"
+#include "GameSession.h"
 #include "RunRollgame.h"
 #include "Save/FreshInstallBytes.h"
 #include "engine/PersistentData.h"
@@ -42,7 +43,8 @@ TEST(FreshInstall, FirstHeadlessStartLeavesExactlyTheFreshFiles) {
 
 TEST(FreshInstall, StartAndShutdownOverStoredFilesKeepsThemByteForByte) {
   TempDir data;
-  engine::PersistentData::SetOverride(data.Str());
+  auto saving = std::make_unique<GameSession>(
+      SessionOptions{.dataDir = data.Str(), .withGame = false});
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.Coins = 1234;
@@ -59,7 +61,7 @@ TEST(FreshInstall, StartAndShutdownOverStoredFilesKeepsThemByteForByte) {
   ASSERT_TRUE(store.Save("PlayerData", progress));
   ASSERT_TRUE(store.Save("PlayerItemData", items));
   ASSERT_TRUE(store.Save("UserData", user));
-  engine::PersistentData::ClearOverride();
+  saving.reset();
   std::map<fs::path, Bytes> before;
   for (const auto& e : fs::recursive_directory_iterator(data.Path()))
     if (e.is_regular_file()) before[e.path()] = ReadFile(e.path());

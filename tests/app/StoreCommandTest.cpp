@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "DataSaveMgr.h"
+#include "GameSession.h"
 #include "RunRollgameAs.h"
 #include "Save/FreshInstallBytes.h"
 #include "engine/PersistentData.h"
@@ -44,12 +45,13 @@ HotFix::Enum::PlayerData Progress() {
 class StoredGame {
  public:
   StoredGame() {
-    engine::PersistentData::SetOverride(dir_.Str());
+    auto saving = std::make_unique<GameSession>(
+      SessionOptions{.dataDir = dir_.Str(), .withGame = false});
     DataSaveMgr& store = DataSaveMgr::Instance();
     store.Save("PlayerData", Progress());
     store.Save("PlayerItemData", kItems);
     store.Save("UserData", kIdentity);
-    engine::PersistentData::ClearOverride();
+    saving.reset();
   }
   const fs::path& Path() const { return dir_.Path(); }
   std::string Str() const { return dir_.Str(); }
@@ -64,12 +66,13 @@ class StoredGame {
 
   // What the store loads from the folder now, with the reasons of what it cannot.
   void ExpectStored(const HotFix::Enum::PlayerData& progress) const {
-    engine::PersistentData::SetOverride(dir_.Str());
+    auto saving = std::make_unique<GameSession>(
+      SessionOptions{.dataDir = dir_.Str(), .withGame = false});
     DataSaveMgr& store = DataSaveMgr::Instance();
     auto p = store.Load<HotFix::Enum::PlayerData>("PlayerData", OnUnreadable::LeaveInPlace);
     auto i = store.Load<HotFix::Enum::PlayerItemData>("PlayerItemData", OnUnreadable::LeaveInPlace);
     auto u = store.Load<HotFix::Enum::UserData>("UserData", OnUnreadable::LeaveInPlace);
-    engine::PersistentData::ClearOverride();
+    saving.reset();
     EXPECT_EQ(p.value, progress) << p.reason;
     EXPECT_EQ(i.value, kItems) << i.reason;
     EXPECT_EQ(u.value, kIdentity) << "the identity is kept: " << u.reason;

@@ -5,6 +5,7 @@
 
 #include "WavFixture.h"
 #include "audio/Source.h"
+#include "audio/Context.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"
@@ -21,18 +22,17 @@ class ClipTest : public ::testing::Test {
     audio_test::WriteWav(root / "Sound/Beep.wav", 0.25);
     fs::create_directories(root / "Sound");
     std::ofstream(root / "Sound/Broken.ogg") << "OggS but nothing else";
-    audio::Output::Use(output);
     resources = std::make_unique<engine::Resources>(root);
     audio::RegisterClipLoader(*resources);
   }
   void TearDown() override {
     resources.reset();
-    audio::Output::Use(nullptr);
     fs::remove_all(root);
   }
   fs::path root;
   engine::Loop loop;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
+  audio::Context audio_{output};
   std::unique_ptr<engine::Resources> resources;
 };
 

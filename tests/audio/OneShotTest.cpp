@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/Context.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "engine/Loop.h"
 
@@ -11,16 +12,11 @@ namespace {
 
 class OneShotTest : public ::testing::Test {
  protected:
-  void SetUp() override { audio::Output::Use(output); }
-  void TearDown() override {
-    audio::StopOneShots();
-    audio::SetOneShotVolume(1);
-    audio::Output::Use(nullptr);
-  }
   std::shared_ptr<audio::Clip> click = std::make_shared<audio::Clip>(
       "UI_click", "UI_click.wav", audio::ClipInfo{8000, 1, 400});  // 50 ms
   engine::Loop loop;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
+  audio::Context audio_{output};
 };
 
 TEST_F(OneShotTest, OverlappingClicksGetSourcesOfTheirOwnAndEndedOnesAreReused) {
@@ -41,6 +37,21 @@ TEST_F(OneShotTest, PlaysAtVolumeTimesTheOneShotVolume) {
   ASSERT_EQ(output->Starts().size(), 2u);
   EXPECT_FLOAT_EQ(output->Starts()[0].volume, 0.4f);
   EXPECT_FLOAT_EQ(output->Starts()[1].volume, 0.0f);
+}
+
+TEST_F(OneShotTest, TheEndOfASessionStopsItsOneShotsAndTheNextStartsAtFullVolume) {
+  auto other = std::make_shared<audio::HeadlessOutput>();
+  {
+    audio::Context session(other);
+    audio::SetOneShotVolume(0.25f);
+    audio::PlayOneShot(click);
+    ASSERT_EQ(other->Starts().size(), 1u);
+    EXPECT_EQ(other->VoiceCount(), 1u);
+  }
+  EXPECT_EQ(other->VoiceCount(), 0u) << "its source gone with its session";
+  audio::Context next(output);
+  EXPECT_FLOAT_EQ(audio::OneShotVolume(), 1.0f);
+  EXPECT_EQ(audio::OneShotSources(), 0u);
 }
 
 TEST_F(OneShotTest, NullClipDoesNothing) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "audio/Context.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
 
@@ -34,8 +35,7 @@ class ScopedEnv {
 
 class OutputTest : public ::testing::Test {
  protected:
-  void SetUp() override { audio::Output::Use(nullptr); }
-  void TearDown() override { audio::Output::Use(nullptr); }
+  audio::Context audio_;
 };
 
 TEST_F(OutputTest, VirtualClockGetsTheHeadlessOutputQuietly) {

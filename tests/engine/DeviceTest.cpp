@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Context.h"
 #include "engine/PhoneBridge.h"
 #include "engine/Scene.h"
 
 using namespace engine;
 
 TEST(Device, HeadlessTwinRecordsCalls) {
+  Context engine;
   HeadlessDevice device;
   Device::SetCurrent(&device);
   Device::Current().SetSleepTimeout(SleepTimeout::NeverSleep);
@@ -21,6 +23,17 @@ TEST(Device, HeadlessTwinRecordsCalls) {
                                                       "SetClipboardText CODE", "Vibrate"}));
   Device::SetCurrent(nullptr);
   EXPECT_EQ(&Device::Current(), &DefaultHeadlessDevice());
+}
+
+TEST(Device, EachSessionHasAHeadlessTwinOfItsOwn) {
+  {
+    Context engine;
+    Device::Current().Vibrate();
+    EXPECT_EQ(DefaultHeadlessDevice().Vibrations(), 1);
+  }
+  Context next;
+  EXPECT_EQ(DefaultHeadlessDevice().Vibrations(), 0) << "nothing recorded in the next session";
+  EXPECT_TRUE(DefaultHeadlessDevice().Calls().empty());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/Context.h"
 #include "engine/PersistentData.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,8 @@ class HeldFoldersTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
+
+  engine::Context engine_;
 
   // Whether fd is a descriptor of the folder at path (same device and inode).
   static bool Refers(int fd, const fs::path& path) {
@@ -60,6 +63,18 @@ TEST_F(HeldFoldersTest, TheSameFolderIsHeldOnce) {
   EXPECT_EQ(engine::PersistentData::HoldFolder(folder, IfMissing::Fail, error), first)
       << "the folder is unchanged, so the descriptor held is the one handed out";
   EXPECT_EQ(OpenUnderRoot(), 1);
+}
+
+TEST_F(HeldFoldersTest, TheEndOfASessionClosesWhatItHeld) {
+  const fs::path folder = root_ / "DataType";
+  fs::create_directory(folder);
+  std::string error;
+  {
+    engine::Context session;
+    ASSERT_GE(engine::PersistentData::HoldFolder(folder, IfMissing::Fail, error), 0) << error;
+    EXPECT_EQ(OpenUnderRoot(), 1);
+  }
+  EXPECT_EQ(OpenUnderRoot(), 0);
 }
 
 TEST_F(HeldFoldersTest, AFolderChangedUnderTheHolderIsOpenedAgainWhereThePathLeads) {

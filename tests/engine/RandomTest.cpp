@@ -1,4 +1,4 @@
-// The seedable random integer and the dotted type names.
+// The seedable random integer of a session and the dotted type names.
 #include "engine/Random.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/Context.h"
 #include "engine/TypeName.h"
 
 namespace Mgr {
@@ -14,7 +15,7 @@ struct UIMgr {};
 }  // namespace Mgr
 
 TEST(Random, RangeIsHalfOpenAndCoversEveryValue) {
-  engine::Random::Seed(7);
+  engine::Context engine(7);
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {
     int v = engine::Random::Range(1, 7);
@@ -33,23 +34,28 @@ TEST(Random, SameSeedSameSequence) {
     for (int i = 0; i < 20; ++i) v.push_back(engine::Random::Range(0, 1000));
     return v;
   };
+  engine::Context engine;
   engine::Random::Seed(42);
   auto a = draw();
   engine::Random::Seed(42);
   EXPECT_EQ(a, draw());
 }
 
-TEST(Random, ResetLeavesTheSeededSequence) {
+TEST(Random, ANewSessionDoesNotFollowTheSeedOfTheOneBefore) {
   auto draw = [] {
     std::vector<int> v;
     for (int i = 0; i < 20; ++i) v.push_back(engine::Random::Range(0, 1'000'000));
     return v;
   };
-  engine::Random::Seed(42);
-  auto seeded = draw();
-  engine::Random::Seed(42);
-  engine::Random::Reset();
-  EXPECT_NE(draw(), seeded) << "after a reset the generator no longer follows the old seed";
+  std::vector<int> seeded;
+  {
+    engine::Context first(42);
+    seeded = draw();
+  }
+  engine::Context unseeded;
+  EXPECT_NE(draw(), seeded) << "a session without a seed starts from the system's entropy";
+  engine::Context again(42);
+  EXPECT_EQ(draw(), seeded) << "a seeded session repeats the run";
 }
 
 TEST(TypeName, DottedAndShort) {
@@ -61,6 +67,7 @@ TEST(TypeName, DottedAndShort) {
 // The desktop's standard library is where the recorded traces come from: our own mapping must draw
 // exactly what its distributions draw, so that every seed keeps its trace on every platform.
 TEST(Random, DrawsWhatTheDesktopLibraryDraws) {
+  engine::Context engine;
   struct Case {
     int low, highExclusive;
   };

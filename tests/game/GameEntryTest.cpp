@@ -1,5 +1,6 @@
 // The root behaviour's start-up and shutdown over the shipped assets, headless: the order of the
 // managers, the login page as the first view, and a click on its button.
+#include "Support/TestSession.h"
 #include "GameEntry.h"
 
 #include <gtest/gtest.h>
@@ -34,27 +35,6 @@ namespace {
 
 class GameEntryTest : public ::testing::Test {
  protected:
-  GameEntryTest() : resources(engine::Resources::DefaultRoot()) {
-    engine::PersistentData::SetOverride(data.string());
-    engine::Resources::SetCurrent(&resources);
-    audio::RegisterClipLoader(resources);
-    audio::Output::Use(output);
-    engine::Device::SetCurrent(&device);
-    Mgr::UIMgr::Instance().UnInit();
-    Mgr::TipsMgr::Instance().Clear();
-    ui::Root::Reset();
-  }
-  ~GameEntryTest() override {
-    scene.reset();
-    Mgr::TipsMgr::Instance().Clear();
-    ui::Root::Reset();
-    audio::StopOneShots();
-    audio::Output::Use(nullptr);
-    engine::Device::SetCurrent(nullptr);
-    engine::Resources::SetCurrent(nullptr);
-    engine::PersistentData::ClearOverride();
-  }
-
   GameEntry& Start() {
     GameEntry& entry = scene->CreateObject("GameEntry").AddBehaviour<GameEntry>();
     loop.Step();
@@ -68,11 +48,12 @@ class GameEntryTest : public ::testing::Test {
 
   TempDir dataDir{"rollgame-entry"};
   const fs::path data = dataDir.Path();
-  engine::Loop loop;
-  engine::Resources resources;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  engine::HeadlessDevice device;
-  std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
+  GameSession session{
+      TestOptions({.dataDir = data.string(), .output = output, .withGame = false})};
+  engine::Loop& loop = session.Loop();
+  engine::Scene* scene = &session.Scene();
+  engine::HeadlessDevice& device = engine::DefaultHeadlessDevice();
 };
 
 }  // namespace
@@ -129,26 +110,15 @@ TEST(GameEntryAssets, AMissingClickSoundIsNamedAndTheGameStillStarts) {
   fs::copy(engine::Resources::DefaultRoot(), copy.Path() / "assets", fs::copy_options::recursive);
   fs::remove(copy.Path() / "assets/Sound/UI_click.ogg");
   TempDir data{"rollgame-entry-data"};
-  engine::PersistentData::SetOverride(data.Str());
-  engine::Resources resources(copy.Path() / "assets");
-  engine::Resources::SetCurrent(&resources);
-  audio::RegisterClipLoader(resources);
-  audio::Output::Use(std::make_shared<audio::HeadlessOutput>());
-  Mgr::UIMgr::Instance().UnInit();
-  ui::Root::Reset();
   engine::LogCapture log;
   {
-    engine::Loop loop;
-    engine::Scene scene;
-    GameEntry& entry = scene.CreateObject("GameEntry").AddBehaviour<GameEntry>();
-    loop.Step();
+    GameSession session(TestOptions({.assets = copy.Path() / "assets",
+                                     .dataDir = data.Str(),
+                                     .withGame = false}));
+    GameEntry& entry = session.Scene().CreateObject("GameEntry").AddBehaviour<GameEntry>();
+    session.Loop().Step();
     EXPECT_TRUE(entry.Started());
     EXPECT_TRUE(Mgr::UIMgr::Instance().CheckOpen<LoginPageView>());
   }
   EXPECT_TRUE(log.Contains("Sound/UI_click")) << "the missing click is named";
-  ui::Root::Reset();
-  audio::StopOneShots();
-  audio::Output::Use(nullptr);
-  engine::Resources::SetCurrent(nullptr);
-  engine::PersistentData::ClearOverride();
 }

@@ -75,11 +75,38 @@ TEST_F(CoordinatesTest, WithoutADisplayTheRootIsTheDesignSize) {
   EXPECT_FLOAT_EQ(root().Height(), kDesignHeight);
 }
 
-TEST_F(CoordinatesTest, CenterPlacesAWidgetWithoutParentInTheMiddleOfTheRoot) {
+TEST_F(CoordinatesTest, CenterPlacesAWidgetInTheMiddleOfItsParentOrOfTheBoxItIsGiven) {
+  auto parent = std::make_shared<Component>();
+  parent->SetSize(600, 400);
   auto w = std::make_shared<Component>();
   w->SetSize(480, 320);
+  w->SetPosition(5, 6);
   w->Center();
+  EXPECT_EQ(w->Position(), (Vec2{5, 6})) << "without a parent it knows no box and stays";
+  w->CenterIn(root());
   EXPECT_EQ(w->Position(), (Vec2{(kDesignWidth - 480) / 2, (kDesignHeight - 320) / 2}));
+  parent->AddChild(w);
+  w->Center();
+  EXPECT_EQ(w->Position(), (Vec2{60, 40}));
+}
+
+TEST_F(CoordinatesTest, AWidgetIsOnTheRootAtTheTopOfItsOwnParentChain) {
+  auto page = std::make_shared<Component>();
+  page->SetPosition(100, 200);
+  auto w = std::make_shared<Component>();
+  w->SetPosition(10, 20);
+  page->AddChild(w);
+  EXPECT_FALSE(w->OnRoot());
+  root().AddChild(page);
+  EXPECT_TRUE(w->OnRoot());
+  const Root& first = root();
+  {
+    Context other;
+    ASSERT_NE(&Root::Instance(), &first);
+    EXPECT_TRUE(w->OnRoot()) << "on its own root, not the current session's";
+    EXPECT_EQ(w->LocalToGlobal({1, 2}), (Vec2{111, 222}));
+    EXPECT_EQ(w->GlobalToLocal({111, 222}), (Vec2{1, 2}));
+  }
 }
 
 TEST_F(CoordinatesTest, ChildrenFollowTheirRelationsWhenTheParentGrows) {

@@ -67,12 +67,17 @@ TEST_F(EventsTest, ADispatchWithoutListenersDoesNothing) {
   EXPECT_EQ(calls, 0);
 }
 
-TEST_F(EventsTest, ResetDropsEveryListener) {
+TEST_F(EventsTest, ANewUiHasNoneOfTheListenersOfTheOneBefore) {
   int owner = 0, calls = 0;
   root().AddEventListener("E", &owner, "Op", [&] { ++calls; });
-  Root::Reset();
-  Root::Instance().DispatchEvent("E");
+  {
+    Context next;
+    Root::Instance().DispatchEvent("E");
+    EXPECT_FALSE(Root::Instance().HasEventListener("E", &owner, "Op"));
+  }
   EXPECT_EQ(calls, 0);
+  root().DispatchEvent("E");
+  EXPECT_EQ(calls, 1) << "the first UI is current again, its listener kept";
 }
 
 }  // namespace

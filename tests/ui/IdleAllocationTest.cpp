@@ -11,6 +11,7 @@
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/Task.h"
+#include "ui/Context.h"
 #include "ui/Display.h"
 #include "ui/ImageLoader.h"
 #include "ui/Root.h"
@@ -54,15 +55,11 @@ class Idle : public engine::Behaviour {};
 class IdleFrames : public ::testing::TestWithParam<engine::VirtualStep> {
  protected:
   IdleFrames() : loop(engine::ClockMode::Virtual, GetParam()) {
-    ui::Root::Reset();
     std::string error;
     display = ui::Display::Open(ui::DisplayOptions{true, 540, 960, false}, error);
     EXPECT_TRUE(display) << error;
   }
-  ~IdleFrames() override {
-    display.reset();
-    ui::Root::Reset();
-  }
+  ~IdleFrames() override { display.reset(); }
 
   // A page as the game shows one: a full-size window whose content holds a coloured box and a
   // picture.
@@ -85,6 +82,7 @@ class IdleFrames : public ::testing::TestWithParam<engine::VirtualStep> {
   }
 
   engine::Loop loop;
+  ui::Context ui;
   std::unique_ptr<ui::Display> display;
   engine::Scene scene;
 };

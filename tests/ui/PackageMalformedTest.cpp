@@ -10,6 +10,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/List.h"
+#include "ui/Context.h"
 #include "ui/Package.h"
 
 namespace ui::test {
@@ -117,7 +118,7 @@ TEST_P(PackageMalformed, IsRefusedNamingThePackageAndThePlace) {
   const Malformed& c = GetParam();
   engine::Loop loop;
   TempPackages temp;
-  Root::Reset();
+  Context ui;
   temp.WritePackage("Bad", c.json);
   try {
     Packages::Add("UIPackage/Bad");
@@ -128,7 +129,6 @@ TEST_P(PackageMalformed, IsRefusedNamingThePackageAndThePlace) {
     EXPECT_NE(what.find(c.expected), std::string::npos)
         << "expected '" << c.expected << "' in: " << what.substr(0, 400);
   }
-  Root::Reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PackageMalformed, ::testing::ValuesIn(Cases()),
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PackageMalformed, ::testing::ValuesIn(Cases()),
 TEST(PackageLimits, ValuesAtTheLimitsAreAccepted) {
   engine::Loop loop;
   TempPackages temp;
-  Root::Reset();
+  Context ui;
   temp.WritePackage("Edge", R"({"name": "Edge", "components": {"B": {}, "A": {
       "width": 100000, "height": -100000,
       "controllers": [{"name": "c", "pages": 100, "selected": 99}],
@@ -152,26 +152,24 @@ TEST(PackageLimits, ValuesAtTheLimitsAreAccepted) {
   auto list = As<List>(a->GetChildAt(0));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->NumChildren(), 1000);
-  Root::Reset();
 }
 
 TEST(PackageLimits, AChainAsDeepAsTheBuilderGoesLoadsAndBuilds) {
   engine::Loop loop;
   TempPackages temp;
-  Root::Reset();
+  Context ui;
   std::string chain = Chain(kMaxNesting + 1);
   std::size_t at = chain.find("\"Bad\"");
   chain.replace(at, 5, "\"Deep\"");
   temp.WritePackage("Deep", chain);
   Packages::Add("UIPackage/Deep");
   EXPECT_NE(Packages::Create("Deep", "C0"), nullptr);
-  Root::Reset();
 }
 
 TEST(PackageLimits, AFolderInThePlaceOfAPackageFileIsNamed) {
   engine::Loop loop;
   TempPackages temp;
-  Root::Reset();
+  Context ui;
   temp.WritePackage("Good", R"({"name": "Good"})");
   std::filesystem::path folder = temp.Root() / "UIPackage" / "Bad.json";
   std::filesystem::create_directories(folder);
@@ -187,7 +185,6 @@ TEST(PackageLimits, AFolderInThePlaceOfAPackageFileIsNamed) {
   EXPECT_NE(problems[0].find("UIPackage/Bad: " + folder.string() + " is a folder"),
             std::string::npos)
       << problems[0];
-  Root::Reset();
 }
 
 }  // namespace

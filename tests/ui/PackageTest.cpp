@@ -1,5 +1,6 @@
 // Package loading: the shipped packages build the widget kinds they promise, and every broken
 // package gives one message that names the resource and what is wrong.
+#include "ui/Context.h"
 #include "ui/Package.h"
 
 #include <SDL_image.h>
@@ -129,7 +130,7 @@ TEST(PackageFiles, BrokenFilesAreRefusedWithTheirResourcePathAndTheFault) {
   for (const Case& c : cases) {
     engine::Loop loop;
     TempPackages temp;
-    Root::Reset();
+    Context ui;
     temp.WritePackage("Bad", c.json);
     try {
       Packages::Add("UIPackage/Bad");
@@ -141,13 +142,12 @@ TEST(PackageFiles, BrokenFilesAreRefusedWithTheirResourcePathAndTheFault) {
           << "expected '" << c.fragment << "' in: " << what;
     }
   }
-  Root::Reset();
 }
 
 TEST(PackageFiles, ControllerPagesAndRelationsComeFromTheFile) {
   engine::Loop loop;
   TempPackages temp;
-  Root::Reset();
+  Context ui;
   temp.WriteFile("P/dot.svg", TinySvg(8, 8));
   temp.WritePackage("P", R"({"name": "P",
     "pictures": {"dot": {"file": "P/dot.svg", "width": 8, "height": 8}},
@@ -171,7 +171,6 @@ TEST(PackageFiles, ControllerPagesAndRelationsComeFromTheFile) {
   EXPECT_FALSE(cell->GetChildAt(1)->Visible());
   EXPECT_TRUE(cell->GetChildAt(2)->Visible());
   EXPECT_TRUE(As<ImageLoader>(cell->GetChildAt(0))->Content().has_value());
-  Root::Reset();
 }
 
 TEST(PackageCheck, TheShippedPackagesPassTheCheck) {

@@ -9,6 +9,7 @@
 
 #include "engine/Loop.h"
 #include "engine/Task.h"
+#include "ui/Context.h"
 #include "ui/Root.h"
 #include "ui/Timer.h"
 #include "ui/Tween.h"
@@ -19,8 +20,7 @@ namespace {
 
 class TweenClockTest : public ::testing::Test {
  protected:
-  TweenClockTest() { Root::Reset(); }
-  ~TweenClockTest() override { Root::Reset(); }
+  Context ui_;
 };
 
 TEST_F(TweenClockTest, ATweensCompletionRunsAtItsEndTimeOnTheJumpingClock) {
@@ -82,7 +82,7 @@ struct ChainRun {
 // a timer then a coroutine wait follow, a fade runs beside a wait, and an endless bob runs until
 // the window hides. Each event notes the game time and where the piece is.
 ChainRun RunChain(engine::VirtualStep step) {
-  Root::Reset();
+  Context ui;
   ChainRun run;
   {
     engine::Loop loop(engine::ClockMode::Virtual, step);
@@ -135,7 +135,6 @@ ChainRun RunChain(engine::VirtualStep step) {
     run.frames = loop.FrameCount() - before;
     note(bob->State() == TweenState::Killed ? "bob stopped" : "bob runs");
   }
-  Root::Reset();
   return run;
 }
 

@@ -234,7 +234,7 @@ TEST(TweenOnANewLoop, StepsOnALoopThatReusesTheOldOnesAddress) {
     loop.Advance(2.0);
     x = w->X();
   };
-  ui::Root::Reset();
+  ui::Context ui;
   float first = 0, second = 0;
   step(first);
   step(second);

@@ -1,5 +1,6 @@
 // Test support of the UI layer: a fresh virtual-clock loop, the shipped assets as the resource
-// root and a fresh UI root for every case, plus temporary package folders for the error cases.
+// root and a fresh UI (ui::Context: root, tweens, packages) for every case, plus temporary
+// package folders for the error cases.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,22 +11,18 @@
 
 #include "engine/Loop.h"
 #include "engine/Resources.h"
+#include "ui/Context.h"
 #include "ui/Root.h"
 
 namespace ui::test {
 
 class UiTest : public ::testing::Test {
  protected:
-  UiTest() : resources_(ROLLGAME_ASSETS_DIR) {
-    engine::Resources::SetCurrent(&resources_);
-    Root::Reset();
-  }
-  ~UiTest() override { Root::Reset(); }
-
   Root& root() { return Root::Instance(); }
 
   engine::Loop loop_{engine::ClockMode::Virtual};
-  engine::Resources resources_;
+  engine::Resources resources_{ROLLGAME_ASSETS_DIR};
+  Context ui_;
 };
 
 // A temporary resource root with a UIPackage folder; made current while it lives.

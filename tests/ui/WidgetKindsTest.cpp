@@ -78,14 +78,13 @@ TEST(WidgetKinds, EveryKindBuildsItsWidgetWithItsOwnFields) {
     ASSERT_NE(FindWidgetKind(c.kind), nullptr);
     engine::Loop loop;
     TempPackages temp;
-    Root::Reset();
+    Context ui;
     temp.WriteFile("K/dot.svg", TinySvg(8, 6));
     temp.WritePackage("K", PackageWithChild(c.child));
     Packages::Add("UIPackage/K");
     auto page = As<Component>(Packages::Create("K", "Page"));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(c.built(page->GetChildAt(0))) << "child: " << c.child;
-    Root::Reset();
   }
 }
 
@@ -93,7 +92,7 @@ TEST(WidgetKinds, AnUnknownKindIsNoRowAndIsRefusedWithItsNameAndComponent) {
   EXPECT_EQ(FindWidgetKind("slider"), nullptr);
   engine::Loop loop;
   TempPackages temp;
-  Root::Reset();
+  Context ui;
   temp.WriteFile("K/dot.svg", TinySvg(8, 6));
   temp.WritePackage("K", PackageWithChild(R"({"type": "slider"})"));
   try {
@@ -106,7 +105,6 @@ TEST(WidgetKinds, AnUnknownKindIsNoRowAndIsRefusedWithItsNameAndComponent) {
   }
   EXPECT_EQ(WidgetKindNames(),
             "animation, button, component, graph, image, list, loader, richtext, text");
-  Root::Reset();
 }
 
 // A list's default item and an image's picture are needed to build, so loading refuses them
@@ -132,7 +130,7 @@ TEST(WidgetKinds, MissingLocalItemsAreRefusedOnlyWhereBuildingNeedsThem) {
     SCOPED_TRACE(c.child);
     engine::Loop loop;
     TempPackages temp;
-    Root::Reset();
+    Context ui;
     temp.WriteFile("K/dot.svg", TinySvg(8, 6));
     temp.WritePackage("K", PackageWithChild(c.child));
     std::string refused;
@@ -149,14 +147,13 @@ TEST(WidgetKinds, MissingLocalItemsAreRefusedOnlyWhereBuildingNeedsThem) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("UIPackage/K"), std::string::npos) << problems[0];
     EXPECT_NE(problems[0].find(c.atCheck), std::string::npos) << problems[0];
-    Root::Reset();
   }
 }
 
 TEST(WidgetKinds, ASrcOnAKindThatTakesNoneIsIgnored) {
   engine::Loop loop;
   TempPackages temp;
-  Root::Reset();
+  Context ui;
   temp.WriteFile("K/dot.svg", TinySvg(8, 6));
   temp.WritePackage("K", PackageWithChild(R"({"type": "text", "text": "t", "src": "Nope"})"));
   EXPECT_EQ(FindWidgetKind("text")->src.names, ItemKind::None);
@@ -165,7 +162,6 @@ TEST(WidgetKinds, ASrcOnAKindThatTakesNoneIsIgnored) {
   ASSERT_NE(page, nullptr);
   EXPECT_NE(As<TextField>(page->GetChildAt(0)), nullptr);
   EXPECT_TRUE(CheckPackages(temp.Root()).empty());
-  Root::Reset();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "Commands.h"
 #include "OptionChecks.h"
+#include "GameContext.h"
 #include "SaveDump.h"
+#include "engine/Context.h"
 #include "engine/PersistentData.h"
 
 namespace {
@@ -17,6 +19,9 @@ struct DumpOptions {
 
 int RunDump(const DumpOptions& options) {
   if (!options.dataDir.empty()) engine::PersistentData::SetOverride(options.dataDir);
+  // The save store and the folders it holds open, for this one reading.
+  engine::Context engine;
+  GameContext game;
   Save::Dump dump = Save::DumpStore(options.json);
   std::fputs(dump.text.c_str(), stdout);
   std::fputs(dump.errors.c_str(), stderr);

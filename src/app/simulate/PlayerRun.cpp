@@ -11,7 +11,6 @@
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
 #include "Mgr/UIMgr.h"
-#include "engine/Random.h"
 #include "engine/Trace.h"
 
 namespace sim {
@@ -44,18 +43,18 @@ void ReadBoard(const HotFix::UI::HomePageView& board, PlayerResult& out) {
 PlayerResult RunPlayer(const PlayerSetup& setup, std::string& message) {
   PlayerResult out;
   out.seed = setup.seed;
-  DataSaveMgr& store = DataSaveMgr::Instance();
-  store.KeepInMemory(true);
   std::string error;
   if (!setup.tracePath.empty() && !engine::trace::Open(setup.tracePath, error))
     throw std::runtime_error(error);
-  engine::Random::Seed(setup.seed);
   SessionOptions options;
   options.headless = true;
   options.assets = setup.assets;
   options.providedTexts = setup.texts;
+  options.seed = setup.seed;
   {
     GameSession game(options);
+    // A fresh install that never touches a disk; the files go with the session.
+    DataSaveMgr::Instance().KeepInMemory(true);
     game.Start();
     Autoplay driver(game, setup.rolls, setup.seed);
     Autoplay::Result result = driver.Run();
@@ -77,7 +76,6 @@ PlayerResult RunPlayer(const PlayerSetup& setup, std::string& message) {
     game.Shutdown();
   }
   if (!setup.tracePath.empty() && !engine::trace::Close(error)) throw std::runtime_error(error);
-  store.KeepInMemory(false);
   return out;
 }
 

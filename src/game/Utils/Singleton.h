@@ -1,17 +1,20 @@
-// Base of the plain managers: one process-wide instance per type, made on first use, with an
+// Base of the plain managers: one instance per session and type, made on first use, with an
 // explicit Init / UnInit pair that runs OnInit / OnUnInit at most once between the two.
 //
 // A manager derives as `class UIMgr : public Singleton<UIMgr>` and reaches itself through
-// UIMgr::Instance(). Making a second instance of the same type throws SingletonError, whose text is
-// the dotted type name followed by "can not be created again!!!". ResetInstance destroys the
-// instance, so the next Instance() makes a fresh one (a new session in the same process, see
-// app/SessionReset.h). Main thread only.
+// UIMgr::Instance(). The instance lives in a SingletonSlot<UIMgr>, a member of the session's game
+// context (GameContext.h): Instance() serves the current slot's instance and aborts with a message
+// when no slot lives; destroying the slot destroys the instance (without UnInit), and the next
+// session's slot makes a fresh one. Making a second instance of the same type in one slot throws
+// SingletonError, whose text is the dotted type name followed by "can not be created again!!!".
+// Main thread only.
 #pragma once
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "engine/SessionPart.h"
 #include "engine/TypeName.h"
 
 class SingletonError : public std::logic_error {
@@ -20,16 +23,28 @@ class SingletonError : public std::logic_error {
 };
 
 template <class T>
+class Singleton;
+
+// One session's instance of T (none until the first Instance()).
+template <class T>
+class SingletonSlot : public engine::SessionPart<SingletonSlot<T>> {
+ public:
+  SingletonSlot() = default;
+  ~SingletonSlot() { instance_.reset(); }
+
+ private:
+  friend class Singleton<T>;
+  std::unique_ptr<T> instance_;
+  bool created_ = false;
+};
+
+template <class T>
 class Singleton {
  public:
   static T& Instance() {
-    if (!s_instance) s_instance.reset(new T());
-    return *s_instance;
-  }
-  // Destroys the instance (without UnInit); the next Instance() makes a new one.
-  static void ResetInstance() {
-    s_instance.reset();
-    s_created = false;
+    SingletonSlot<T>& slot = SingletonSlot<T>::Current();
+    if (!slot.instance_) slot.instance_.reset(new T());
+    return *slot.instance_;
   }
 
   void Init() {
@@ -49,9 +64,10 @@ class Singleton {
 
  protected:
   Singleton() {
-    if (s_created)
+    SingletonSlot<T>& slot = SingletonSlot<T>::Current();
+    if (slot.created_)
       throw SingletonError(engine::DottedTypeName<T>() + "can not be created again!!!");
-    s_created = true;
+    slot.created_ = true;
   }
   virtual ~Singleton() = default;
 
@@ -61,6 +77,4 @@ class Singleton {
 
  private:
   bool m_Init = false;
-  static inline bool s_created = false;
-  static inline std::unique_ptr<T> s_instance;
 };

@@ -4,64 +4,72 @@
 //
 // Creation step (OnCreated): a second behaviour of the type destroys its own object; the first
 // becomes the instance and runs Init(). Destruction step: the instance is forgotten unless the
-// application is quitting. A subclass may replace either step. ResetInstance forgets the instance
-// and clears the quitting flag, for a new session in the same process (app/SessionReset.h). Main
-// thread only; the lock only guards against a second creation while the first is under way.
+// application is quitting. A subclass may replace either step. The instance and the quitting flag
+// are the session's: they live in a SingletonMonoSlot<T>, a member of the session's game context
+// (GameContext.h), which must outlive the scene; without one, Instance() aborts with a message.
+// Main thread only; the lock only guards against a second creation while the first is under way.
 #pragma once
 
 #include <mutex>
 
 #include "engine/Scene.h"
+#include "engine/SessionPart.h"
 #include "engine/TypeName.h"
+
+// One session's instance of T and its quitting flag.
+template <class T>
+class SingletonMonoSlot : public engine::SessionPart<SingletonMonoSlot<T>> {
+ public:
+  T* instance = nullptr;
+  bool quitting = false;
+};
 
 template <class T>
 class SingletonMono : public engine::Behaviour {
  public:
   static T* Instance() {
-    if (_isQuitting) return nullptr;
-    if (_instance) return _instance;
+    SingletonMonoSlot<T>& slot = Slot();
+    if (slot.quitting) return nullptr;
+    if (slot.instance) return slot.instance;
     std::lock_guard<std::recursive_mutex> guard(Lock);
-    if (!_instance) {
+    if (!slot.instance) {
       engine::Scene& scene = engine::Scene::Current();
-      _instance = scene.FindBehaviour<T>();
-      if (!_instance) {
+      slot.instance = scene.FindBehaviour<T>();
+      if (!slot.instance) {
         engine::SceneObject& object = scene.CreateObject(engine::ShortTypeName<T>());
         T& made = object.template AddBehaviour<T>();
-        _instance = &made;
+        slot.instance = &made;
         object.KeepAcrossSceneLoads();
       }
     }
-    return _instance;
+    return slot.instance;
   }
-  static bool IsQuitting() { return _isQuitting; }
-  // Called once the scene that held the instance is gone.
-  static void ResetInstance() {
-    _instance = nullptr;
-    _isQuitting = false;
-  }
+  static bool IsQuitting() { return Slot().quitting; }
 
   virtual void Init() {}
 
  protected:
   void OnCreated() override { Awake(); }
   void OnDestroyed() override { OnDestroyStep(); }
-  void OnApplicationQuit() override { _isQuitting = true; }
+  void OnApplicationQuit() override { Slot().quitting = true; }
 
   // The creation step; subclasses that replace it keep what they need of it.
   virtual void Awake() {
-    if (_instance && _instance != this) {
+    SingletonMonoSlot<T>& slot = Slot();
+    if (slot.instance && slot.instance != this) {
       engine::Scene::Current().Destroy(Object());
       return;
     }
-    _instance = dynamic_cast<T*>(this);
+    slot.instance = dynamic_cast<T*>(this);
     Init();
   }
   virtual void OnDestroyStep() {
-    if (!_isQuitting && _instance == this) _instance = nullptr;
+    SingletonMonoSlot<T>& slot = Slot();
+    if (!slot.quitting && slot.instance == this) slot.instance = nullptr;
   }
 
-  static inline bool _isQuitting = false;
-  static inline T* _instance = nullptr;
+  static SingletonMonoSlot<T>& Slot() { return SingletonMonoSlot<T>::Current(); }
+
   // Recursive: making the instance runs its creation step, which may ask for Instance() again.
   static inline std::recursive_mutex Lock;
 };

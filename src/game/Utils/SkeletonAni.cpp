@@ -64,9 +64,9 @@ class SkeletonView : public ui::AnimationContent {
 };
 
 // The pictures of the skeleton's attachments, loading the packages their addresses name. What
-// cannot be found is logged once per skeleton file and attachment and stays empty.
+// cannot be found is logged once per session, skeleton file and attachment, and stays empty.
 std::vector<std::optional<ui::Picture>> ResolvePictures(const anim::SkeletonData& data) {
-  static std::set<std::string> reported;
+  std::set<std::string>& reported = SkeletonAni::MissingPictures::Current().reported;
   std::vector<std::optional<ui::Picture>> pictures;
   for (const anim::AttachmentData& a : data.attachments) {
     std::string package, item, problem;

@@ -15,10 +15,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "anim/AnimationState.h"
 #include "anim/SkeletonData.h"
+#include "engine/SessionPart.h"
 #include "ui/ImageLoader.h"
 
 class SkeletonAni {
@@ -60,6 +62,12 @@ class SkeletonAni {
 
   // The entry track 0 plays, or null (for tests and tools).
   std::shared_ptr<anim::TrackEntry> CurrentEntry() const;
+
+  // The attachments whose pictures the session already reported missing (a member of
+  // GameContext.h), so each is logged once per session.
+  struct MissingPictures : engine::SessionPart<MissingPictures> {
+    std::set<std::string> reported;
+  };
 
   std::string resPath;
   std::shared_ptr<const anim::SkeletonData> dataAsset;

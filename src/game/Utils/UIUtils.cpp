@@ -66,44 +66,34 @@ engine::Task<void> UIUtils::LoadImage(std::string imageUrl, std::weak_ptr<ui::Im
   if (auto target = loader.lock()) target->SetTexture(std::move(picture));
 }
 
-std::deque<std::shared_ptr<ui::ImageLoader>>& UIUtils::FlyPool() {
-  static std::deque<std::shared_ptr<ui::ImageLoader>> pool;
-  return pool;
-}
-
-std::shared_ptr<ui::Component>& UIUtils::FlyLayer() {
-  static std::shared_ptr<ui::Component> layer;
-  return layer;
-}
-
-void UIUtils::ResetFly() {
-  FlyPool().clear();
-  if (auto& layer = FlyLayer()) {
+UIUtils::FlyIcons::~FlyIcons() {
+  pool.clear();
+  if (layer) {
     layer->RemoveChildren();
     layer->RemoveFromParent();
   }
-  FlyLayer().reset();
 }
 
 std::shared_ptr<ui::Component> UIUtils::GetFlyRoot() {
   ui::Root& root = ui::Root::Instance();
+  FlyIcons& fly = FlyIcons::Current();
   if (auto found = std::dynamic_pointer_cast<ui::Component>(root.GetChild(kFlyRootName))) {
-    FlyLayer() = found;
+    fly.layer = found;
     return found;
   }
   // A layer of an earlier UI root: its pooled icons move to the new layer as they are used, so
   // the old one is kept until now and emptied here.
-  if (auto& old = FlyLayer()) old->RemoveChildren();
+  if (auto& old = fly.layer) old->RemoveChildren();
   auto layer = std::make_shared<ui::Component>();
   layer->SetName(kFlyRootName);
   layer->SetTouchable(false);
   root.AddChild(layer);
-  FlyLayer() = layer;
+  fly.layer = layer;
   return layer;
 }
 
 std::shared_ptr<ui::ImageLoader> UIUtils::CreateObject() {
-  auto& pool = FlyPool();
+  auto& pool = FlyIcons::Current().pool;
   if (pool.empty()) return std::make_shared<ui::ImageLoader>();
   auto loader = std::move(pool.front());
   pool.pop_front();
@@ -111,7 +101,7 @@ std::shared_ptr<ui::ImageLoader> UIUtils::CreateObject() {
 }
 
 void UIUtils::ReturnObject(std::shared_ptr<ui::ImageLoader> go) {
-  if (go) FlyPool().push_back(std::move(go));
+  if (go) FlyIcons::Current().pool.push_back(std::move(go));
 }
 
 engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Vec2 to,

@@ -10,8 +10,8 @@
 // on when the view that started them closes.
 //
 // The fly layer "FlyRoot" is a plain component on the UI root, made on first use; the pool of
-// icon loaders is first-in first-out and never shrinks. Both live for the process, until
-// ResetFly (the process-wide reset). Main thread only; nothing here throws.
+// icon loaders is first-in first-out and never shrinks. Both belong to the session (FlyIcons, a
+// member of GameContext.h) and go with it. Main thread only; nothing here throws.
 #pragma once
 
 #include <deque>
@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/SessionPart.h"
 #include "engine/Task.h"
 #include "ui/ImageLoader.h"
 
@@ -57,11 +58,14 @@ class UIUtils {
   // An icon loader: the pool's oldest, or a new one.
   static std::shared_ptr<ui::ImageLoader> CreateObject();
   static void ReturnObject(std::shared_ptr<ui::ImageLoader> go);
-  static std::size_t FlyPoolSize() { return FlyPool().size(); }
-  // Forgets the fly layer and the pool (a fresh UI root, a new session in the same process).
-  static void ResetFly();
+  static std::size_t FlyPoolSize() { return FlyIcons::Current().pool.size(); }
 
- private:
-  static std::deque<std::shared_ptr<ui::ImageLoader>>& FlyPool();
-  static std::shared_ptr<ui::Component>& FlyLayer();
+  // The session's fly layer and its pool of icon loaders (a member of GameContext.h); when it
+  // goes, the layer is emptied and taken off its root.
+  struct FlyIcons : engine::SessionPart<FlyIcons> {
+    FlyIcons() = default;
+    ~FlyIcons();
+    std::deque<std::shared_ptr<ui::ImageLoader>> pool;
+    std::shared_ptr<ui::Component> layer;
+  };
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Mgr/DataMgr.h"
+#include "Support/TestSession.h"
 #include "Mgr/ResMgr.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "engine/Log.h"
@@ -19,25 +20,12 @@ namespace {
 
 class AudioAssetsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    audio::Output::Use(output);
-    engine::Resources::SetCurrent(&resources);
-    Mgr::DataMgr::Instance().Init();
-    Mgr::DataMgr::Instance().UnInit();
-    mgr = &scene.CreateObject("AudioMgr").AddBehaviour<Mgr::AudioMgr>();
-  }
-  void TearDown() override {
-    scene.Destroy(mgr->Object());
-    Mgr::DataMgr::Instance().Init();
-    Mgr::DataMgr::Instance().UnInit();
-    engine::Resources::SetCurrent(nullptr);
-    audio::Output::Use(nullptr);
-  }
-  engine::Loop loop;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  engine::Resources resources{engine::Resources::DefaultRoot()};
-  engine::Scene scene;
-  Mgr::AudioMgr* mgr = nullptr;
+  GameSession session{TestOptions({.output = output, .withGame = false})};
+  engine::Loop& loop = session.Loop();
+  engine::Resources& resources = engine::Resources::Current();
+  Mgr::AudioMgr* mgr =
+      &session.Scene().CreateObject("AudioMgr").AddBehaviour<Mgr::AudioMgr>();
 };
 
 TEST_F(AudioAssetsTest, EveryRowOfTheAudioTablePlaysItsShippedClip) {

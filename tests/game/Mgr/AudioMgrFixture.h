@@ -1,7 +1,7 @@
 // Test support for the audio manager: a temporary resource root with the nine design tables
-// (all empty but a small Audio table) and tiny WAV clips, the headless output, a fresh scene
-// with one audio manager in it, and a temporary per-user config folder. Everything is made
-// current for the test and put back after it.
+// (all empty but a small Audio table) and tiny WAV clips, a session of its own (GameSession.h)
+// with a recording output and one audio manager on its otherwise empty scene, and a temporary
+// per-user config folder, put back after the test.
 //
 // The Audio table of the fixture:
 //   1 Coin   effect 0.5 s        5 Other  effect 0.5 s
@@ -26,6 +26,7 @@
 #include "Mgr/DataMgr.h"
 #include "Support/TempDir.h"
 #include "Support/TempGameFiles.h"
+#include "Support/TestSession.h"
 #include "audio/OneShot.h"
 #include "audio/Output.h"
 #include "audio/headless/HeadlessOutput.h"
@@ -45,21 +46,9 @@ class AudioMgrTest : public ::testing::Test {
     WriteAssets();
     if (const char* old = std::getenv("ROLLGAME_CONFIG_DIR")) oldConfig = old;
     ::setenv("ROLLGAME_CONFIG_DIR", (root / "config").c_str(), 1);
-    audio::Output::Use(output);
-    resources = std::make_unique<engine::Resources>(root);
-    engine::Resources::SetCurrent(resources.get());
-    ResetTables();
-    scene = std::make_unique<engine::Scene>();
     mgr = MakeManager();
   }
   void TearDown() override {
-    scene.reset();
-    ResetTables();
-    engine::Resources::SetCurrent(nullptr);
-    resources.reset();
-    audio::StopOneShots();
-    audio::SetOneShotVolume(1);
-    audio::Output::Use(nullptr);
     if (oldConfig)
       ::setenv("ROLLGAME_CONFIG_DIR", oldConfig->c_str(), 1);
     else
@@ -104,10 +93,11 @@ class AudioMgrTest : public ::testing::Test {
   TempDir tempRoot{"rollgame-audio"};
   const std::filesystem::path root = tempRoot.Path();
   std::optional<std::string> oldConfig;
-  engine::Loop loop;
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::Scene> scene;
+  GameSession session{TestOptions({.assets = root, .output = output, .withGame = false})};
+  engine::Loop& loop = session.Loop();
+  engine::Resources* resources = &engine::Resources::Current();
+  engine::Scene* scene = &session.Scene();
   Mgr::AudioMgr* mgr = nullptr;
 };
 

@@ -361,9 +361,8 @@ TEST_F(AudioMgrTest, AGroupThatDoesNotExistIsRefused) {
 }
 
 TEST(AudioMgrInstance, FirstRequestMakesAKeptObjectNamedAfterTheClass) {
-  if (Mgr::AudioMgr::IsQuitting()) GTEST_SKIP() << "an earlier test made the application quit";
-  engine::Loop loop;
-  engine::Scene scene;
+  GameSession session{TestOptions({.withGame = false})};
+  engine::Scene& scene = session.Scene();
   Mgr::AudioMgr* mgr = Mgr::AudioMgr::Instance();
   ASSERT_NE(mgr, nullptr);
   EXPECT_EQ(mgr->Object().Name(), "AudioMgr");

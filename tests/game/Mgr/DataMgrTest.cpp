@@ -1,6 +1,7 @@
 // The table owner: lazy build from the resource root, one read per build, retry after a failed
 // build, a fresh read after UnInit, and the two loaders' errors.
 #include "Mgr/DataMgr.h"
+#include "Support/TestSession.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,16 @@ constexpr std::size_t kTableCount = 9;
 
 class DataMgrTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = engine::Resources::CurrentOrNull();
-    assets_.WriteEmptyTables();
-    resources_ = std::make_unique<engine::Resources>(assets_.Root());
-    engine::Resources::SetCurrent(resources_.get());
-    Reset();
-  }
-  void TearDown() override {
-    Reset();
-    engine::Resources::SetCurrent(previous_);
-  }
-  // Leaves the owner without tables whatever an earlier test did.
+  void SetUp() override { assets_.WriteEmptyTables(); }
+  // Leaves the owner without tables, so the next CfgTables() reads the current resource root.
   static void Reset() {
     Mgr::DataMgr::Instance().Init();
     Mgr::DataMgr::Instance().UnInit();
   }
 
   tabletest::TempAssets assets_;
-  std::unique_ptr<engine::Resources> resources_;
-  engine::Resources* previous_ = nullptr;
+  GameSession session_{TestOptions({.assets = assets_.Root(), .withGame = false})};
+  engine::Resources* resources_ = &engine::Resources::Current();
 };
 
 nlohmann::json OneReward(int count) {
@@ -137,5 +128,5 @@ TEST_F(DataMgrTest, ShippedTablesBuild) {
   ASSERT_NE(tables.Audio.GetOrDefault(2), nullptr);
   EXPECT_EQ(tables.Audio.GetOrDefault(2)->Name, "BgMusic");
   Reset();
-  engine::Resources::SetCurrent(resources_.get());
+  engine::Resources::SetCurrent(resources_);
 }

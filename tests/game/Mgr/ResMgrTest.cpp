@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#include "Support/TestSession.h"
 
 namespace fs = std::filesystem;
 
@@ -23,19 +26,17 @@ class ResMgrTest : public ::testing::Test {
     fs::create_directories(root / "Prefabs");
     std::ofstream(root / "Prefabs/Token.object") << R"({"name":"Token","behaviours":["Marker"]})";
     std::ofstream(root / "note.txt") << "hello";
-    resources = std::make_unique<engine::Resources>(root);
-    engine::Resources::SetCurrent(resources.get());
+    session.emplace(TestOptions({.assets = root, .withGame = false}));
+    resources = &engine::Resources::Current();
     Mgr::ResMgr::Instance().Init();
   }
   void TearDown() override {
-    Mgr::ResMgr::Instance().UnInit();
-    engine::Resources::SetCurrent(nullptr);
+    session.reset();
     fs::remove_all(root);
   }
   fs::path root;
-  engine::Loop loop;
-  engine::Scene scene;
-  std::unique_ptr<engine::Resources> resources;
+  std::optional<GameSession> session;
+  engine::Resources* resources = nullptr;
 };
 }  // namespace
 

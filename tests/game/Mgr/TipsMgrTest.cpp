@@ -112,7 +112,7 @@ TEST_F(TipsMgrTest, AnEmptyTextShowsAnEmptyTipForThreeSeconds) {
 }
 
 TEST_F(TipsMgrTest, WithoutTheCommonPackageNoTipShowsAndTheReasonIsLogged) {
-  ui::Root::Reset();
+  ui::Context ui;  // a UI without the packages the fixture loaded
   engine::LogCapture log;
   tips().ShowTips("骰子数量不足");
   EXPECT_TRUE(log.Contains("ui://Common/TipsComp")) << "expected the component's address";

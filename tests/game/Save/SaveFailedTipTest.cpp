@@ -11,11 +11,7 @@ namespace {
 
 class SaveFailedTipTest : public UiViewFixture {
  protected:
-  SaveFailedTipTest() {
-    BaseUIView::AddUIPackage("Common");
-    DataSaveMgr::Instance().ResetFailedSaves();
-  }
-  ~SaveFailedTipTest() override { DataSaveMgr::Instance().ResetFailedSaves(); }
+  SaveFailedTipTest() { BaseUIView::AddUIPackage("Common"); }
 
   std::vector<std::string> Shown() {
     std::vector<std::string> texts;
@@ -25,12 +21,10 @@ class SaveFailedTipTest : public UiViewFixture {
       texts.push_back(Mgr::CommonComp::UI_CcTips2(item).m_title->Text());
     return texts;
   }
-
-  savetest::TempDataDir dir;
 };
 
 TEST_F(SaveFailedTipTest, TheFirstFailedSaveShowsOneTipAndLaterOnesNone) {
-  savetest::WriteFile(dir.Path() / "DataType", savetest::Text("in the way"));
+  savetest::WriteFile(data_.Path() / "DataType", savetest::Text("in the way"));
   DataSaveMgr& store = DataSaveMgr::Instance();
   engine::LogCapture log;
   EXPECT_FALSE(store.Save("PlayerData", HotFix::Enum::PlayerData{}));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Support/TempDir.h"
+#include "Support/TestSession.h"
 #include "engine/PersistentData.h"
 
 namespace savetest {
@@ -52,11 +53,11 @@ inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
-// Points the persistent data folder at a new empty folder for the life of the object.
+// A new empty folder as the persistent data folder, with a session of its own for the life of
+// the object (GameSession.h, nothing on its scene; the save store is the session's).
 class TempDataDir {
  public:
-  TempDataDir() { engine::PersistentData::SetOverride(dir_.Str()); }
-  ~TempDataDir() { engine::PersistentData::ClearOverride(); }
+  TempDataDir() = default;
   TempDataDir(const TempDataDir&) = delete;
   TempDataDir& operator=(const TempDataDir&) = delete;
 
@@ -64,6 +65,7 @@ class TempDataDir {
 
  private:
   TempDir dir_{"rollgame-save"};
+  GameSession session_{TestOptions({.dataDir = dir_.Str(), .withGame = false})};
 };
 
 }  // namespace savetest

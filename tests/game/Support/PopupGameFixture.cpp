@@ -15,37 +15,18 @@
 #include "ui/List.h"
 #include "ui/Root.h"
 
-PopupGameFixture::PopupGameFixture() : resources_(engine::Resources::DefaultRoot()) {
-  engine::PersistentData::SetOverride((dir_.Path() / "data").string());
-  engine::Resources::SetCurrent(&resources_);
-  audio::RegisterClipLoader(resources_);
-  audio::Output::Use(output_);
-  engine::Device::SetCurrent(&device_);
-  Mgr::UIMgr::Instance().UnInit();
-  Mgr::TipsMgr::Instance().Clear();
-  ui::Root::Reset();
+PopupGameFixture::PopupGameFixture() {
   tracePath_ = (dir_.Path() / "trace.jsonl").string();
   std::string error;
   if (!engine::trace::Open(tracePath_, error)) ADD_FAILURE() << error;
-  ShowAdsDesktop::Register();
-  scene_ = std::make_unique<engine::Scene>();
-  entry_ = &scene_->CreateObject("GameEntry").AddBehaviour<GameEntry>();
-  ads_ = &scene_->CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
+  ads_ = scene_->FindBehaviour<TovaskAdMgr>();
   loop_.Step();
 }
 
 PopupGameFixture::~PopupGameFixture() {
-  scene_.reset();
-  ShowAdsDesktop::Unregister();
+  session_.Shutdown();
   std::string error;
   engine::trace::Close(error);
-  Mgr::TipsMgr::Instance().Clear();
-  ui::Root::Reset();
-  audio::StopOneShots();
-  audio::Output::Use(nullptr);
-  engine::Device::SetCurrent(nullptr);
-  engine::Resources::SetCurrent(nullptr);
-  engine::PersistentData::ClearOverride();
 }
 
 int& PopupGameFixture::CountEvent(const std::string& name) {

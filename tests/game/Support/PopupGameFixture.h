@@ -1,7 +1,8 @@
-// Test fixture of the pop-ups and the ad bridge: the game started headless over the shipped
-// assets as the window starts it (the root behaviour and the ad bridge on their own scene objects,
-// the desktop ad service registered), a fresh data folder, a recording device and sound output,
-// and the run trace written to a file of the case that the test may read back.
+// Test fixture of the pop-ups and the ad bridge: a whole session (GameSession.h) started headless
+// over the shipped assets as the window starts it (the root behaviour and the ad bridge on their
+// own scene objects, the desktop ad service registered), a fresh data folder, the session's
+// recording device, a recording sound output, and the run trace written to a file of the case
+// that the test may read back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,13 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Support/TempDir.h"
+#include "Support/TestSession.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "engine/Device.h"
-#include "engine/Loop.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
 
-class GameEntry;
 class TovaskAdMgr;
 
 class PopupGameFixture : public ::testing::Test {
@@ -36,12 +34,13 @@ class PopupGameFixture : public ::testing::Test {
   std::vector<std::string> Tips() const;
 
   TempDir dir_{"rollgame-popups"};
-  engine::Loop loop_{engine::ClockMode::Virtual};
-  engine::Resources resources_;
   std::shared_ptr<audio::HeadlessOutput> output_ = std::make_shared<audio::HeadlessOutput>();
-  engine::HeadlessDevice device_;
-  std::unique_ptr<engine::Scene> scene_;
-  GameEntry* entry_ = nullptr;
+  GameSession session_{
+      TestOptions({.dataDir = (dir_.Path() / "data").string(), .output = output_})};
+  engine::Loop& loop_ = session_.Loop();
+  engine::Scene* scene_ = &session_.Scene();
+  engine::HeadlessDevice& device_ = engine::DefaultHeadlessDevice();
+  GameEntry* entry_ = session_.Entry();
   TovaskAdMgr* ads_ = nullptr;
   std::string tracePath_;
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "Mgr/DataMgr.h"
-#include "engine/PersistentData.h"
+#include "Support/TestSession.h"
 
 namespace fs = std::filesystem;
 
@@ -20,18 +20,11 @@ TempGameFiles::TempGameFiles() {
   fs::create_directories(assets_);
   fs::copy(engine::Resources::DefaultRoot() / "CfgDataJson", assets_ / "CfgDataJson",
            fs::copy_options::recursive);
-  resources_ = std::make_unique<engine::Resources>(assets_);
-  engine::Resources::SetCurrent(resources_.get());
-  engine::PersistentData::SetOverride(data_.string());
-  ResetTables();
+  session_.emplace(
+      TestOptions({.assets = assets_, .dataDir = data_.string(), .withGame = false}));
 }
 
-TempGameFiles::~TempGameFiles() {
-  ResetTables();
-  engine::PersistentData::ClearOverride();
-  engine::Resources::SetCurrent(nullptr);
-  resources_.reset();
-}
+TempGameFiles::~TempGameFiles() = default;
 
 void TempGameFiles::WriteTable(const std::string& file, const std::string& json) {
   std::ofstream(assets_ / "CfgDataJson" / (file + ".json"), std::ios::trunc) << json;

@@ -1,17 +1,18 @@
 // Test support: a temporary resource root holding a copy of the shipped design tables (any of
-// which a test may replace), and a fresh data folder, both made current for the test and
-// removed after it. The tables owner is dropped on both ends so each test builds its own.
+// which a test may replace), and a fresh data folder, with a session of their own (GameSession.h,
+// nothing on its scene) for the test, all removed after it.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "GameSession.h"
 #include "Support/TempDir.h"
-#include "engine/Resources.h"
 
-// Drops whatever tables the owner holds, so the next CfgTables() reads the current resource root.
-// (UnInit drops them only when the owner is initialised.)
+// Drops whatever tables the session's owner holds, so the next CfgTables() reads the current
+// resource root again (a test that rewrote a table after they were built).
 void ResetTables();
 
 class TempGameFiles {
@@ -29,5 +30,5 @@ class TempGameFiles {
  private:
   TempDir base_{"rollgame-test"};
   std::filesystem::path assets_, data_;
-  std::unique_ptr<engine::Resources> resources_;
+  std::optional<GameSession> session_;
 };

@@ -17,6 +17,7 @@ class CountingMgr : public Singleton<CountingMgr> {
 }  // namespace Mgr
 
 TEST(Singleton, InitRunsOnceUntilUnInit) {
+  SingletonSlot<Mgr::CountingMgr> slot;
   auto& m = Mgr::CountingMgr::Instance();
   m.UnInit();
   int inits = m.inits, uninits = m.uninits;
@@ -33,6 +34,7 @@ TEST(Singleton, InitRunsOnceUntilUnInit) {
 }
 
 TEST(Singleton, SecondInstanceIsRefusedWithTheTypeName) {
+  SingletonSlot<Mgr::CountingMgr> slot;
   Mgr::CountingMgr::Instance();
   try {
     Mgr::CountingMgr second;
@@ -40,6 +42,18 @@ TEST(Singleton, SecondInstanceIsRefusedWithTheTypeName) {
   } catch (const SingletonError& e) {
     EXPECT_STREQ(e.what(), "Mgr.CountingMgrcan not be created again!!!");
   }
+}
+
+TEST(Singleton, EachSlotHasAFreshInstanceOfItsOwn) {
+  {
+    SingletonSlot<Mgr::CountingMgr> slot;
+    Mgr::CountingMgr::Instance().Init();
+    EXPECT_TRUE(Mgr::CountingMgr::Instance().IsInit());
+  }
+  SingletonSlot<Mgr::CountingMgr> next;
+  EXPECT_FALSE(Mgr::CountingMgr::Instance().IsInit()) << "a new session's manager";
+  EXPECT_EQ(Mgr::CountingMgr::Instance().inits, 0);
+  EXPECT_NO_THROW(Mgr::CountingMgr::Instance()) << "one instance per slot, not per process";
 }
 
 namespace {
@@ -51,9 +65,10 @@ struct Probe : SingletonMono<Probe<N>> {
 }  // namespace
 
 TEST(SingletonMono, MakesAKeptObjectNamedAfterTheClass) {
+  using P = Probe<1>;
+  SingletonMonoSlot<P> slot;
   engine::Loop loop;
   engine::Scene scene;
-  using P = Probe<1>;
   P* p = P::Instance();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->inits, 1);
@@ -65,18 +80,20 @@ TEST(SingletonMono, MakesAKeptObjectNamedAfterTheClass) {
 }
 
 TEST(SingletonMono, FindsTheBehaviourAlreadyInTheScene) {
+  using P = Probe<2>;
+  SingletonMonoSlot<P> slot;
   engine::Loop loop;
   engine::Scene scene;
-  using P = Probe<2>;
   P& standing = scene.CreateObject("Standing").AddBehaviour<P>();
   EXPECT_EQ(P::Instance(), &standing);
   EXPECT_EQ(scene.ObjectCount(), 1u);
 }
 
 TEST(SingletonMono, SecondBehaviourDestroysItsOwnObject) {
+  using P = Probe<3>;
+  SingletonMonoSlot<P> slot;
   engine::Loop loop;
   engine::Scene scene;
-  using P = Probe<3>;
   P* first = P::Instance();
   auto& other = scene.CreateObject("Other");
   P& second = other.AddBehaviour<P>();
@@ -86,9 +103,10 @@ TEST(SingletonMono, SecondBehaviourDestroysItsOwnObject) {
 }
 
 TEST(SingletonMono, DestroyedInstanceIsForgottenAndRemade) {
+  using P = Probe<4>;
+  SingletonMonoSlot<P> slot;
   engine::Loop loop;
   engine::Scene scene;
-  using P = Probe<4>;
   P* first = P::Instance();
   scene.Destroy(first->Object());
   P* again = P::Instance();
@@ -97,11 +115,29 @@ TEST(SingletonMono, DestroyedInstanceIsForgottenAndRemade) {
 }
 
 TEST(SingletonMono, NoInstanceOnceQuitting) {
+  using P = Probe<5>;
+  SingletonMonoSlot<P> slot;
   engine::Loop loop;
   engine::Scene scene;
-  using P = Probe<5>;
   ASSERT_NE(P::Instance(), nullptr);
   scene.Quit();
   EXPECT_TRUE(P::IsQuitting());
   EXPECT_EQ(P::Instance(), nullptr);
+}
+
+TEST(SingletonMono, TheQuittingFlagEndsWithItsSlot) {
+  using P = Probe<6>;
+  {
+    SingletonMonoSlot<P> slot;
+    engine::Loop loop;
+    engine::Scene scene;
+    P::Instance();
+    scene.Quit();
+    EXPECT_TRUE(P::IsQuitting());
+  }
+  SingletonMonoSlot<P> next;
+  engine::Loop loop;
+  engine::Scene scene;
+  EXPECT_FALSE(P::IsQuitting()) << "the next session has not begun to quit";
+  EXPECT_NE(P::Instance(), nullptr);
 }

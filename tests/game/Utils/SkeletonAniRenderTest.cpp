@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "HotFix/Enum/GameConst.h"
+#include "Support/TestSession.h"
 #include "Support/TempDir.h"
 #include "Utils/SkeletonAni.h"
 #include "engine/Loop.h"
@@ -34,9 +35,7 @@ struct Pixel {
 
 class SkeletonAniRender : public ::testing::Test {
  protected:
-  SkeletonAniRender() : resources_(ROLLGAME_ASSETS_DIR) {
-    engine::Resources::SetCurrent(&resources_);
-    ui::Root::Reset();
+  SkeletonAniRender() {
     ui::Root& root = ui::Root::Instance();
     root.SetContentScaleFactor(ui::kDesignWidth, ui::kDesignHeight,
                                ui::ScreenMatchMode::MatchHeight);
@@ -54,7 +53,6 @@ class SkeletonAniRender : public ::testing::Test {
     ani_.InitAnimation(1, 1);
     loader_->SetVisible(true);
   }
-  ~SkeletonAniRender() override { ui::Root::Reset(); }
 
   // Renders the screen to a PNG file and reads it back.
   ui::sdl::SurfacePtr Shoot() {
@@ -106,8 +104,9 @@ class SkeletonAniRender : public ::testing::Test {
     return {};
   }
 
-  engine::Loop loop_{engine::ClockMode::Virtual};
-  engine::Resources resources_;
+  GameSession session_{TestOptions({.withGame = false})};
+  engine::Loop& loop_ = session_.Loop();
+  engine::Resources& resources_ = engine::Resources::Current();
   TempDir dir_{"rollgame-die"};
   std::shared_ptr<ui::AnimationLoader> loader_ = std::make_shared<ui::AnimationLoader>();
   SkeletonAni ani_{loader_, HotFix::Enum::GameConst::ShaiziPath};

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "HotFix/Enum/GameConst.h"
+#include "Support/TestSession.h"
 #include "Support/TempDir.h"
 #include "Utils/SkeletonAni.h"
 #include "engine/Log.h"
@@ -26,14 +27,11 @@ constexpr double kOnTime = 2e-6;
 
 class SkeletonAniTest : public ::testing::Test {
  protected:
-  SkeletonAniTest() : resources_(ROLLGAME_ASSETS_DIR) {
-    engine::Resources::SetCurrent(&resources_);
-    ui::Root::Reset();
+  SkeletonAniTest() {
     loader_->SetSize(SkeletonAni::kSourceWidth, SkeletonAni::kSourceHeight);
     loader_->SetPivot(0.5f, 0.5f);
     ui::Root::Instance().AddChild(loader_);
   }
-  ~SkeletonAniTest() override { ui::Root::Reset(); }
 
   // The attachment the die's face slot shows now.
   std::string Face(const SkeletonAni& ani) {
@@ -46,8 +44,9 @@ class SkeletonAniTest : public ::testing::Test {
     return a < 0 ? "" : data.attachments[static_cast<std::size_t>(a)].name;
   }
 
-  engine::Loop loop_{engine::ClockMode::Virtual};
-  engine::Resources resources_;
+  GameSession session_{TestOptions({.withGame = false})};
+  engine::Loop& loop_ = session_.Loop();
+  engine::Resources& resources_ = engine::Resources::Current();
   std::shared_ptr<ui::AnimationLoader> loader_ = std::make_shared<ui::AnimationLoader>();
 };
 

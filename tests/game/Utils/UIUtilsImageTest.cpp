@@ -10,6 +10,7 @@
 #include "Support/TempDir.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
+#include "ui/Context.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ TEST(LoadImage, DownloadedPictureBecomesTheLoadersTexture) {
   TempDir cache("rollgame-cache");
   setenv("XDG_CACHE_HOME", cache.Str().c_str(), 1);
   engine::Loop loop(engine::ClockMode::Wall);
+  ui::Context ui;
   LoopbackHttpServer server;
   server.Set("/avatar.png", {200, PngOf(48, 32), "image/png"});
   auto loader = std::make_shared<ui::ImageLoader>();
@@ -54,6 +56,7 @@ TEST(LoadImage, DownloadedPictureBecomesTheLoadersTexture) {
 
 TEST(LoadImage, FailuresAreLoggedAndTheLoaderKeepsWhatItShowed) {
   engine::Loop loop(engine::ClockMode::Wall);
+  ui::Context ui;
   LoopbackHttpServer server;
   server.Set("/text", {200, "hello", "text/plain"});
   struct Case {
@@ -76,6 +79,7 @@ TEST(LoadImage, FailuresAreLoggedAndTheLoaderKeepsWhatItShowed) {
 
 TEST(LoadImage, ALoaderGoneBeforeThePictureArrivesIsLeftAlone) {
   engine::Loop loop(engine::ClockMode::Wall);
+  ui::Context ui;
   LoopbackHttpServer server;
   server.Set("/a.png", {200, PngOf(4, 4), "image/png"});
   auto loader = std::make_shared<ui::ImageLoader>();

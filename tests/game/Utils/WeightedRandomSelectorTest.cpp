@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/Context.h"
 #include "engine/Random.h"
 
 namespace {
@@ -33,7 +34,7 @@ struct Case {
 
 class WeightedPick : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override { engine::Random::Seed(7); }
+  engine::Context engine_{7};
 };
 
 TEST_P(WeightedPick, EachPointComesWithItsShareOfTheTruncatedTotal) {
@@ -76,12 +77,13 @@ TEST(WeightedRandomSelector, ValuesAreOneToSixWhateverTheWeights) {
 }
 
 TEST(WeightedRandomSelector, AllWeightsBelowOneMatchNothing) {
-  engine::Random::Seed(3);
+  engine::Context engine(3);
   auto seen = Histogram({0.5f, 0.9f, 0, 0, 0.2f, 0}, 200);
   EXPECT_EQ(seen[0], 200) << "every pick gives kNoMatch";
 }
 
 TEST(WeightedRandomSelector, AnAbsentListLeavesTheSelectorEmpty) {
+  engine::Context engine;
   WeightedRandomSelector selector(nullptr);
   EXPECT_TRUE(selector.Values().empty());
   EXPECT_TRUE(selector.Weights().empty());
@@ -90,6 +92,7 @@ TEST(WeightedRandomSelector, AnAbsentListLeavesTheSelectorEmpty) {
 
 TEST(WeightedRandomSelector, TheSameSeedGivesTheSamePicks) {
   std::vector<float> weights{10, 10, 10, 10, 8, 10};
+  engine::Context engine;
   engine::Random::Seed(11);
   std::vector<int> first;
   for (int i = 0; i < 50; ++i) first.push_back(WeightedRandomSelector(weights).GetRandom());

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
+#include "engine/Context.h"
 #include "engine/Device.h"
 #include "engine/Loop.h"
+#include "ui/Context.h"
 #include "ui/Root.h"
 #include "ui/RootLink.h"
 #include "ui/headless/HeadlessDisplay.h"
@@ -81,14 +83,10 @@ class ScopedEnv {
 
 class SdlDisplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Root::Reset();
-    loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Virtual);
-  }
+  void SetUp() override { loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Virtual); }
   void TearDown() override {
     display_.reset();
     loop_.reset();
-    Root::Reset();
   }
 
   // Opens the window; skips the test when the offscreen driver cannot run here at all.
@@ -122,6 +120,8 @@ class SdlDisplayTest : public ::testing::Test {
   // The offscreen driver loads the system's EGL when it starts, though a software renderer never
   // uses it, and that library leaks; naming an EGL library that does not exist keeps it out.
   ScopedEnv noEgl_{"SDL_VIDEO_EGL_DRIVER", "no-egl-for-the-software-renderer"};
+  engine::Context engine_;
+  Context ui_;
   std::unique_ptr<engine::Loop> loop_;
   std::unique_ptr<SdlDisplay> display_;
 };

@@ -12,6 +12,8 @@
 #include "XWindowProbe.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
+#include "engine/Context.h"
+#include "ui/Context.h"
 #include "ui/Root.h"
 #include "ui/sdl/SdlDisplay.h"
 
@@ -24,13 +26,11 @@ class XWindowTest : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    Root::Reset();
     loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Virtual);
   }
   void TearDown() override {
     display_.reset();
     loop_.reset();
-    Root::Reset();
   }
   SdlDisplay& Open(DisplayOptions options = {}) {
     options.renderer = RendererKind::Software;
@@ -57,6 +57,8 @@ class XWindowTest : public ::testing::Test {
     Settle();
   }
 
+  engine::Context engine_;
+  Context ui_;
   std::unique_ptr<engine::Loop> loop_;
   std::unique_ptr<SdlDisplay> display_;
 };

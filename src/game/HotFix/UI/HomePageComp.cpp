@@ -7,6 +7,7 @@
 #include "HotFix/UI/UI_ItemDetailPage.h"
 #include "HotFix/UI/UI_RollView.h"
 #include "engine/Resources.h"
+#include "ui/Context.h"
 #include "ui/Package.h"
 
 namespace HotFix::UI {
@@ -34,7 +35,8 @@ std::vector<std::string> CheckHomePagePackage(const std::filesystem::path& asset
   engine::Resources* previous = engine::Resources::CurrentOrNull();
   engine::Resources resources(assetsRoot);
   engine::Resources::SetCurrent(&resources);
-  ui::Packages::RemoveAll();
+  // A UI of its own, so the check neither sees nor drops the packages a running game loaded.
+  ui::Context ui;
   try {
     const ui::PackageData& pkg = ui::Packages::Add(ui::kPackageResourceDir + std::string(kPackage));
     for (const std::string& dep : pkg.dependencies)
@@ -52,7 +54,6 @@ std::vector<std::string> CheckHomePagePackage(const std::filesystem::path& asset
     // A package that does not load is the package check's to report; there is nothing to walk.
     problems.clear();
   }
-  ui::Packages::RemoveAll();
   engine::Resources::SetCurrent(previous);
   return problems;
 }

@@ -1,5 +1,6 @@
 // The exchange code: its text, the code on the clipboard that the code command's cipher turns
 // back into that text, and the copy kept in the data folder.
+#include "Support/TestSession.h"
 #include "HotFix/UI/ExchangeCode.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,13 @@ namespace ExchangeCode = HotFix::UI::ExchangeCode;
 
 class ExchangeCodeTest : public ::testing::Test {
  protected:
-  ExchangeCodeTest() {
-    engine::PersistentData::SetOverride(dir_.Str());
-    engine::Device::SetCurrent(&device_);
-  }
-  ~ExchangeCodeTest() override {
-    engine::Device::SetCurrent(nullptr);
-    engine::PersistentData::ClearOverride();
-  }
   std::string FileText() {
     std::ifstream in(dir_.Path() / "exchange-code.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   TempDir dir_{"rollgame-code"};
-  engine::HeadlessDevice device_;
+  GameSession session_{TestOptions({.dataDir = dir_.Str(), .withGame = false})};
+  engine::HeadlessDevice& device_ = engine::DefaultHeadlessDevice();
 };
 
 TEST_F(ExchangeCodeTest, TheTextCarriesIdentityCoinsAndSecondsZeroAndMinusIncluded) {

@@ -18,10 +18,10 @@ class HomePageAdsTest : public HomePageFixture {
  protected:
   HomePageAdsTest() {
     ShowAdsDesktop::Register();
-    ads_ = &scene_->CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
+    ads_ = &scene_.CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
   }
   ~HomePageAdsTest() override {
-    scene_.reset();
+    session_.Shutdown();
     ShowAdsDesktop::Unregister();
     engine::UtcClock::SetSource(nullptr);
   }

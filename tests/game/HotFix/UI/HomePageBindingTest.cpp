@@ -17,6 +17,7 @@
 #include "Support/TempDir.h"
 #include "engine/Resources.h"
 #include "ui/Package.h"
+#include "Support/TestSession.h"
 #include "ui/Root.h"
 
 namespace {
@@ -26,19 +27,11 @@ using HotFix::UI::HomePageComp;
 
 class HomePageBindingTest : public ::testing::Test {
  protected:
-  HomePageBindingTest() : resources_(engine::Resources::DefaultRoot()) {
-    engine::Resources::SetCurrent(&resources_);
-    ui::Root::Reset();
-    BaseUIView::AddUIPackage("HomePage");
-  }
-  ~HomePageBindingTest() override {
-    ui::Root::Reset();
-    engine::Resources::SetCurrent(nullptr);
-  }
+  HomePageBindingTest() { BaseUIView::AddUIPackage("HomePage"); }
   static std::shared_ptr<ui::Component> Make(const char* component) {
     return std::dynamic_pointer_cast<ui::Component>(ui::Packages::Create("HomePage", component));
   }
-  engine::Resources resources_;
+  GameSession session_{TestOptions({.withGame = false})};
 };
 
 TEST_F(HomePageBindingTest, TheShippedPackageMatchesEveryBindingTable) {

@@ -1,7 +1,8 @@
-// Test fixture of the board screen: the whole game started headless on a virtual clock, through
-// the root behaviour, the real "HomePage" package, the shipped sounds and a copy of the shipped
-// tables (any of which a case may replace before Start), with a fresh data folder, the headless
-// sound output and device, and a seeded random source.
+// Test fixture of the board screen: a whole session (GameSession.h) on the virtual clock, whose
+// game starts through the root behaviour (without the ad bridge), the real "HomePage" package,
+// the shipped sounds and a copy of the shipped tables (any of which a case may replace before
+// Start), with a fresh data folder, a recording sound output, the session's recording device
+// and a seeded random source.
 //
 //   Start()      the root behaviour starts: managers up, login page open
 //   Login()      presses the real login button; the home page opens and builds its board
@@ -35,6 +36,7 @@
 #include "Mgr/UIMgr.h"
 #include "Support/TempDir.h"
 #include "Support/TempGameFiles.h"
+#include "Support/TestSession.h"
 #include "Utils/UIUtils.h"
 #include "audio/Clip.h"
 #include "audio/OneShot.h"
@@ -53,41 +55,9 @@ class HomePageFixture : public ::testing::Test {
  protected:
   static constexpr std::uint64_t kSeed = 20261224;
 
-  HomePageFixture() {
-    namespace fs = std::filesystem;
-    fs::path shipped = engine::Resources::DefaultRoot();
-    fs::create_directories(data_);
-    fs::create_directories(assets_);
-    for (const auto& entry : fs::directory_iterator(shipped))
-      if (entry.path().filename() != "CfgDataJson")
-        fs::create_directory_symlink(entry.path(), assets_ / entry.path().filename());
-    fs::copy(shipped / "CfgDataJson", assets_ / "CfgDataJson", fs::copy_options::recursive);
-    engine::PersistentData::SetOverride(data_.string());
-    resources_ = std::make_unique<engine::Resources>(assets_);
-    engine::Resources::SetCurrent(resources_.get());
-    audio::RegisterClipLoader(*resources_);
-    audio::Output::Use(output_);
-    engine::Device::SetCurrent(&device_);
-    Mgr::UIMgr::Instance().UnInit();
-    Mgr::TipsMgr::Instance().Clear();
-    ui::Root::Reset();
-    UIUtils::ResetFly();
-    ResetTables();
-    engine::Random::Seed(kSeed);
-  }
   ~HomePageFixture() override {
     std::string error;
     if (engine::trace::On()) engine::trace::Close(error);
-    scene_.reset();
-    Mgr::TipsMgr::Instance().Clear();
-    UIUtils::ResetFly();
-    ui::Root::Reset();
-    ResetTables();
-    audio::StopOneShots();
-    audio::Output::Use(nullptr);
-    engine::Device::SetCurrent(nullptr);
-    engine::Resources::SetCurrent(nullptr);
-    engine::PersistentData::ClearOverride();
   }
 
   // Replaces CfgDataJson/<file>.json of this case's resource root (before Start).
@@ -157,7 +127,7 @@ class HomePageFixture : public ::testing::Test {
   }
 
   GameEntry& Start() {
-    GameEntry& entry = scene_->CreateObject("GameEntry").AddBehaviour<GameEntry>();
+    GameEntry& entry = scene_.CreateObject("GameEntry").AddBehaviour<GameEntry>();
     loop_.Step();
     return entry;
   }
@@ -246,13 +216,27 @@ class HomePageFixture : public ::testing::Test {
     return DataSaveMgr::Instance().Load<HotFix::Enum::PlayerItemData>("PlayerItemData").ValueOr({});
   }
 
+  // A resource root of links to the shipped assets but for a copy of the tables.
+  static std::filesystem::path LinkedAssets(const std::filesystem::path& base) {
+    namespace fs = std::filesystem;
+    fs::path shipped = engine::Resources::DefaultRoot(), assets = base / "assets";
+    fs::create_directories(assets);
+    for (const auto& entry : fs::directory_iterator(shipped))
+      if (entry.path().filename() != "CfgDataJson")
+        fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    fs::copy(shipped / "CfgDataJson", assets / "CfgDataJson", fs::copy_options::recursive);
+    return assets;
+  }
+
   TempDir base_{"rollgame-home"};
-  const std::filesystem::path assets_ = base_.Path() / "assets";
+  const std::filesystem::path assets_ = LinkedAssets(base_.Path());
   const std::filesystem::path data_ = base_.Path() / "data";
-  engine::Loop loop_{engine::ClockMode::Virtual};
-  std::unique_ptr<engine::Resources> resources_;
   std::shared_ptr<audio::HeadlessOutput> output_ = std::make_shared<audio::HeadlessOutput>();
-  engine::HeadlessDevice device_;
-  std::unique_ptr<engine::Scene> scene_ = std::make_unique<engine::Scene>();
+  GameSession session_{TestOptions(
+      {.assets = assets_, .seed = kSeed, .dataDir = data_.string(), .output = output_,
+       .withGame = false})};
+  engine::Loop& loop_ = session_.Loop();
+  engine::Scene& scene_ = session_.Scene();
+  engine::HeadlessDevice& device_ = engine::DefaultHeadlessDevice();
   HotFix::UI::HomePageView* home_ = nullptr;
 };

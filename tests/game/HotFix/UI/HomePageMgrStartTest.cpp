@@ -13,6 +13,7 @@
 #include "Mgr/UIMgr.h"
 #include "Save/SaveTestSupport.h"
 #include "Support/TempDir.h"
+#include "Support/TestSession.h"
 #include "audio/Clip.h"
 #include "audio/OneShot.h"
 #include "audio/headless/HeadlessOutput.h"
@@ -29,28 +30,6 @@ namespace {
 
 class HomePageMgrStartTest : public ::testing::Test {
  protected:
-  HomePageMgrStartTest() : resources(engine::Resources::DefaultRoot()) {
-    engine::PersistentData::SetOverride(data.string());
-    engine::Resources::SetCurrent(&resources);
-    audio::RegisterClipLoader(resources);
-    audio::Output::Use(output);
-    engine::Device::SetCurrent(&device);
-    Mgr::UIMgr::Instance().UnInit();
-    Mgr::TipsMgr::Instance().Clear();
-    ui::Root::Reset();
-  }
-  ~HomePageMgrStartTest() override {
-    scene.reset();
-    Mgr::TipsMgr::Instance().Clear();
-    ui::Root::Reset();
-    audio::StopOneShots();
-    audio::Output::Use(nullptr);
-    engine::Device::SetCurrent(nullptr);
-    engine::Resources::SetCurrent(nullptr);
-    engine::PersistentData::ClearOverride();
-    DataSaveMgr::Instance().ResetFailedSaves();
-  }
-
   void Start() {
     scene->CreateObject("GameEntry").AddBehaviour<GameEntry>();
     loop.Step();
@@ -75,11 +54,9 @@ class HomePageMgrStartTest : public ::testing::Test {
 
   TempDir dataDir{"rollgame-start"};
   const fs::path data = dataDir.Path();
-  engine::Loop loop;
-  engine::Resources resources;
-  std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  engine::HeadlessDevice device;
-  std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
+  GameSession session{TestOptions({.dataDir = data.string(), .withGame = false})};
+  engine::Loop& loop = session.Loop();
+  engine::Scene* scene = &session.Scene();
 };
 
 TEST_F(HomePageMgrStartTest, ARecordThatCannotBeReadStopsTheStartAndNothingIsWritten) {
@@ -106,8 +83,7 @@ TEST_F(HomePageMgrStartTest, ARecordThatCannotBeReadStopsTheStartAndNothingIsWri
         << what;
     EXPECT_NE(what.find("Is a directory"), std::string::npos) << what;
   }
-  scene->Quit();
-  scene.reset();
+  session.Shutdown();
   EXPECT_EQ(Contents(), before) << "nothing moved, nothing written, at start or at shutdown";
 }
 

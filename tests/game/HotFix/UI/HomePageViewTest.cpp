@@ -171,7 +171,7 @@ TEST_F(HomePageViewTest, LeavingOnABombCellSavesThePlayerOnTheStartCell) {
   Player().PlayedGame = true;
   Player().CurStandCellIndex = 7;
   LoginAndSettle();
-  scene_->Destroy(entry.Object());
+  scene_.Destroy(entry.Object());
   EXPECT_EQ(SavedPlayer().CurStandCellIndex, 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(HomePageViewTest, LeavingOnAnyOtherCellKeepsTheCell) {
   Player().PlayedGame = true;
   Player().CurStandCellIndex = 6;
   LoginAndSettle();
-  scene_->Destroy(entry.Object());
+  scene_.Destroy(entry.Object());
   EXPECT_EQ(SavedPlayer().CurStandCellIndex, 6);
 }
 

@@ -1,8 +1,9 @@
 // One run of the game: the loop, the resource root, the scene with the root behaviour and the ad
 // bridge (with the desktop ad service behind it), the Esc and M keys, and the shutdown sequence
 // at the end. `rollgame play` and the whole-game tests drive it the same way.
-// One session after another may run in one process: the destructor resets every process-wide
-// object (SessionReset.h), so the next session starts as the first did.
+// The session owns every piece of state the game keeps while it runs (the members below), so one
+// session after another may run in one process: destroying it is the reset, and the next session
+// starts as the first did.
 //
 //   GameSession session(options);       // loop, resources, scene; nothing started yet
 //   session.Start();                    // first frame: the root behaviour's start-up
@@ -16,10 +17,15 @@
 #include <memory>
 #include <string>
 
-#include "SessionReset.h"
+#include <optional>
+
+#include "GameContext.h"
+#include "audio/Context.h"
+#include "engine/Context.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "ui/Context.h"
 #include "ui/Display.h"
 
 class GameEntry;
@@ -40,6 +46,16 @@ struct SessionOptions {
   bool virtualClock = false;
   // Texts served in place of the files at these resource paths (the simulator's trial tables).
   std::map<std::string, std::string> providedTexts;
+  // The random source's seed; none: the system's entropy, as a new process has it.
+  std::optional<std::uint64_t> seed;
+  // Not empty: the player's folder for this session (PersistentData::SetOverride at its start,
+  // ClearOverride at its end); empty: whatever the process chose.
+  std::string dataDir;
+  // The sound output to start with (a test's recording one); null: chosen on first use.
+  std::shared_ptr<audio::Output> output;
+  // The root behaviour and the ad bridge on the scene; false: an empty scene, for tests of single
+  // managers and views.
+  bool withGame = true;
 };
 
 class GameSession {
@@ -68,13 +84,40 @@ class GameSession {
   // Renders the current screen to a PNG file; false with a reason on failure.
   bool SaveScreenshot(const std::string& path, std::string& error);
 
-  engine::Loop& Loop() { return *objects_.loop; }
-  engine::Scene& Scene() { return *objects_.scene; }
-  ui::Display& Display() { return *objects_.display; }
+  engine::Loop& Loop() { return loop_; }
+  engine::Scene& Scene() { return scene_; }
+  ui::Display& Display() { return *display_; }
   GameEntry* Entry() const { return entry_; }
 
  private:
-  SessionObjects objects_;
+  // Made in this order and destroyed in the reverse one, which is the reset between sessions:
+  // the scene first (the application quits, the root behaviour saves and takes the managers
+  // down, the audio manager's pools go), then the desktop ad service's registration, the sound
+  // output and one-shots, the display (window or headless twin, its loop hooks and device), the
+  // loop (every wait left is cancelled, its coroutine unwinds), the UI (tweens, root, packages),
+  // the game's managers and fly layer, the resource root, and last the engine's share (held
+  // folders closed, the device slot and the random source), and the data folder's choice. Each may still use what is
+  // destroyed after it, never what went before. GameContext.h, ui/Context.h, audio/Context.h
+  // and engine/Context.h give the order inside each share.
+  struct DataFolder {
+    explicit DataFolder(const std::string& dir);
+    ~DataFolder();
+    bool set;
+  };
+  struct AdServiceRegistration {
+    AdServiceRegistration();
+    ~AdServiceRegistration();
+  };
+  DataFolder dataFolder_;
+  engine::Context engine_;
+  engine::Resources resources_;
+  GameContext game_;
+  ui::Context ui_;
+  engine::Loop loop_;
+  std::unique_ptr<ui::Display> display_;
+  audio::Context audio_;
+  AdServiceRegistration adService_;
+  engine::Scene scene_;
   GameEntry* entry_ = nullptr;
   bool mute_ = false;
   bool shutDown_ = false;

@@ -15,8 +15,13 @@
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/UIMgr.h"
+#include "DataSaveMgr.h"
 #include "Support/TempDir.h"
+#include "Utils/UIUtils.h"
+#include "audio/Context.h"
+#include "engine/Context.h"
 #include "engine/PersistentData.h"
+#include "ui/Context.h"
 #include "ui/Root.h"
 #include "ui/Tween.h"
 
@@ -138,11 +143,28 @@ TEST_F(GameSessionTest, ASessionLeavesNoProcessWideObjectBehind) {
   EXPECT_EQ(engine::Loop::MainOrNull(), nullptr);
   EXPECT_EQ(engine::Scene::CurrentOrNull(), nullptr);
   EXPECT_EQ(engine::Resources::CurrentOrNull(), nullptr);
-  EXPECT_EQ(ui::Root::Instance().NumChildren(), 0);
-  EXPECT_EQ(ui::Tweens::RunningCount(), 0u);
+  EXPECT_EQ(engine::Context::CurrentOrNull(), nullptr) << "random source, device, folders";
+  EXPECT_EQ(ui::Context::CurrentOrNull(), nullptr) << "UI root, tweens, packages";
+  EXPECT_EQ(audio::Context::CurrentOrNull(), nullptr) << "sound output, one-shots";
   EXPECT_EQ(GameEntry::Intance(), nullptr);
-  EXPECT_FALSE(Mgr::AudioMgr::IsQuitting());
-  EXPECT_FALSE(Mgr::UIMgr::Instance().IsInit()) << "a fresh view manager";
+  EXPECT_EQ(SingletonMonoSlot<Mgr::AudioMgr>::CurrentOrNull(), nullptr);
+  EXPECT_EQ(SingletonSlot<Mgr::UIMgr>::CurrentOrNull(), nullptr) << "the view manager";
+  EXPECT_EQ(SingletonSlot<DataSaveMgr>::CurrentOrNull(), nullptr) << "the save store";
+  EXPECT_EQ(UIUtils::FlyIcons::CurrentOrNull(), nullptr);
+}
+
+TEST_F(GameSessionTest, ASessionMadeInsideAnotherLeavesTheOuterOneCurrent) {
+  GameSession outer(SessionOptions{});
+  ui::Root& outerRoot = ui::Root::Instance();
+  Mgr::UIMgr& outerViews = Mgr::UIMgr::Instance();
+  {
+    GameSession inner(SessionOptions{});
+    EXPECT_NE(&ui::Root::Instance(), &outerRoot);
+    EXPECT_NE(&Mgr::UIMgr::Instance(), &outerViews);
+  }
+  EXPECT_EQ(&ui::Root::Instance(), &outerRoot);
+  EXPECT_EQ(&Mgr::UIMgr::Instance(), &outerViews);
+  EXPECT_EQ(&engine::Loop::Main(), &outer.Loop());
 }
 
 }  // namespace

@@ -13,30 +13,43 @@
 #include "TovaskAdMgr.h"
 #include "audio/Clip.h"
 #include "audio/Output.h"
+#include "engine/PersistentData.h"
 #include "ui/Root.h"
 
-GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
-  objects_.loop = std::make_unique<engine::Loop>(options.headless || options.virtualClock
-                                                     ? engine::ClockMode::Virtual
+GameSession::DataFolder::DataFolder(const std::string& dir) : set(!dir.empty()) {
+  if (set) engine::PersistentData::SetOverride(dir);
+}
+GameSession::DataFolder::~DataFolder() {
+  if (set) engine::PersistentData::ClearOverride();
+}
+
+GameSession::AdServiceRegistration::AdServiceRegistration() {
+  ShowAdsDesktop::Register();
+}
+GameSession::AdServiceRegistration::~AdServiceRegistration() {
+  ShowAdsDesktop::Unregister();
+}
+
+GameSession::GameSession(const SessionOptions& options)
+    : dataFolder_(options.dataDir),
+      engine_(options.seed),
+      resources_(options.assets.empty() ? engine::Resources::DefaultRoot() : options.assets),
+      loop_(options.headless || options.virtualClock ? engine::ClockMode::Virtual
                                                      : engine::ClockMode::Wall,
-                                                 options.virtualStep);
-  objects_.resources = std::make_unique<engine::Resources>(
-      options.assets.empty() ? engine::Resources::DefaultRoot() : options.assets);
-  engine::Resources::SetCurrent(objects_.resources.get());
-  for (const auto& [path, text] : options.providedTexts)
-    objects_.resources->ProvideText(path, text);
-  audio::RegisterClipLoader(*objects_.resources);
+            options.virtualStep),
+      audio_(options.output),
+      mute_(options.mute) {
+  engine::Resources::SetCurrent(&resources_);
+  audio::RegisterClipLoader(resources_);
+  for (const auto& [path, text] : options.providedTexts) resources_.ProvideText(path, text);
   ui::DisplayOptions display = options.display;
   display.headless = options.headless;
   // The art the packaging installs as the game's icon.
-  display.iconFile = (objects_.resources->Root() / "Icon/rollgame.svg").string();
+  display.iconFile = (resources_.Root() / "Icon/rollgame.svg").string();
   std::string error;
-  objects_.display = ui::Display::Open(display, error);
-  if (!objects_.display) {
-    ResetProcessState(objects_);
-    throw std::runtime_error(error);
-  }
-  objects_.display->SetKeyHandler([](const std::string& key) {
+  display_ = ui::Display::Open(display, error);
+  if (!display_) throw std::runtime_error(error);
+  display_->SetKeyHandler([](const std::string& key) {
     if (key == "M")
       if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->ToggleMute();
     if (key == "Escape") CloseTopPopup();
@@ -45,25 +58,23 @@ GameSession::GameSession(const SessionOptions& options) : mute_(options.mute) {
       if (auto* board = Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::HomePageView>())
         board->PressRollButton();
   });
-  objects_.display->SetMinimisedHandler([](bool minimised) {
+  display_->SetMinimisedHandler([](bool minimised) {
     if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->OnMinimised(minimised);
   });
   // The scene: the root behaviour and the ad bridge, each on its own object. The ad service on
-  // the desktop is the stand-in, so it is registered before anything makes a bridge object.
-  ShowAdsDesktop::Register();
-  objects_.scene = std::make_unique<engine::Scene>();
-  entry_ = &objects_.scene->CreateObject("GameEntry").AddBehaviour<GameEntry>();
-  objects_.scene->CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
+  // the desktop is the stand-in, registered (adService_) before anything makes a bridge object.
+  if (!options.withGame) return;
+  entry_ = &scene_.CreateObject("GameEntry").AddBehaviour<GameEntry>();
+  scene_.CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
 }
 
 GameSession::~GameSession() {
   Shutdown();
   entry_ = nullptr;
-  ResetProcessState(objects_);
 }
 
 void GameSession::Start() {
-  engine::Loop& loop = *objects_.loop;
+  engine::Loop& loop = loop_;
   loop.Step();
   // In the window the sound device opens a moment after the first frame rather than at the
   // first sound: opening it (and loading the mixer) takes tens of milliseconds, a hundred where
@@ -85,11 +96,11 @@ HotFix::UI::HomePageView& GameSession::PressLogin() {
 }
 
 bool GameSession::SaveScreenshot(const std::string& path, std::string& error) {
-  return objects_.display->SaveScreenshot(path, error);
+  return display_->SaveScreenshot(path, error);
 }
 
 void GameSession::RunFor(double seconds) {
-  engine::Loop& loop = *objects_.loop;
+  engine::Loop& loop = loop_;
   if (loop.Mode() == engine::ClockMode::Virtual) {
     if (seconds > 0) loop.Advance(seconds);
     return;
@@ -104,5 +115,5 @@ void GameSession::RunFor(double seconds) {
 void GameSession::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  objects_.scene->Quit();
+  scene_.Quit();
 }

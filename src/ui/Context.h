@@ -1,0 +1,40 @@
+// The UI layer's share of a session's state: the loaded packages, the addresses already reported
+// missing, the UI root and the running tweens. A session makes one Context at its start, and
+// Root::Instance(), the Tween functions, Packages and the image loader reach the current one;
+// destroying it is the UI's reset, in the reverse order of the members below:
+//
+//   tweens            every running tween killed, no completion called; the loop's hooks removed
+//   root              its children taken off, then the root itself
+//   missingPictures   the addresses the image loader reported once
+//   packages          every loaded package forgotten
+//
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/SessionPart.h"
+
+namespace ui {
+
+class Root;
+class TweenManager;
+struct PackageData;
+
+class Context : public engine::SessionPart<Context> {
+ public:
+  Context();
+  ~Context();
+
+  Root& UiRoot() { return *root; }
+
+  std::map<std::string, std::shared_ptr<const PackageData>> packages;
+  std::set<std::string> missingPictures;
+  std::shared_ptr<Root> root;
+  std::unique_ptr<TweenManager> tweens;
+};
+
+}  // namespace ui
