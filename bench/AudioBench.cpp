@@ -15,9 +15,8 @@ constexpr int kFullPool = Mgr::AudioMgr::kEAXMaxPoolCount;
 
 struct AudioWorld {
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  GameSession session{SessionOptions{.virtualStep = engine::VirtualStep::Frames,
-                                     .output = output,
-                                     .withGame = false}};
+  GameSession session{SessionOptions{
+      .virtualStep = engine::VirtualStep::Frames, .output = output, .withGame = false}};
   engine::Loop& loop = session.Loop();
   Mgr::AudioMgr* mgr = nullptr;
 

@@ -12,7 +12,8 @@
 namespace {
 
 void BM_LoginPageFrame(benchmark::State& state) {
-  GameSession session(SessionOptions{.virtualStep = engine::VirtualStep::Frames, .withGame = false});
+  GameSession session(
+      SessionOptions{.virtualStep = engine::VirtualStep::Frames, .withGame = false});
   engine::Loop& loop = session.Loop();
   Mgr::UIMgr::Instance().Init();
   Mgr::UIMgr::Instance().Open<HotFix::UI::LoginPageView>(false);

@@ -3,9 +3,9 @@
 //
 //   the trace file opens (a failure stops everything before the game starts), the data folder's
 //   lock is taken, the session is made (its random source seeded), the temporary files of a
-//   killed run are removed, the game starts, runs (or autoplays), shuts down, the failed saves are counted, and
-//   only then is the trace closed, so the saves of the shutdown are in it; the autoplay's summary
-//   line comes last, after the trace's last line.
+//   killed run are removed, the game starts, runs (or autoplays), shuts down, the failed saves are
+//   counted, and only then is the trace closed, so the saves of the shutdown are in it; the
+//   autoplay's summary line comes last, after the trace's last line.
 //
 // Returns the exit status: 0, or 1 when the game could not start, stopped, got stuck in its
 // autoplay, or lost a save; the reasons go to the standard error.

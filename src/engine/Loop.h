@@ -224,7 +224,7 @@ class Loop {
   ClockMode mode_;
   VirtualStep step_;
   std::uint64_t serial_;
-  Loop* previous_;  // the main loop again when this one goes
+  Loop* previous_;                              // the main loop again when this one goes
   std::int64_t frameReal_ = 0, frameGame_ = 0;  // the clocks when the current frame began
   std::int64_t gameMicros_ = 0, realMicros_ = 0, deltaGameMicros_ = 0, deltaRealMicros_ = 0;
   std::int64_t lastWallMicros_ = 0;

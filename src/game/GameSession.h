@@ -35,9 +35,9 @@ class HomePageView;
 
 struct SessionOptions {
   bool headless = true;
-  std::filesystem::path assets;  // empty: the built-in resource root
-  ui::DisplayOptions display;    // the window (display.headless follows headless)
-  bool mute = false;             // start muted whatever the settings file says
+  std::filesystem::path assets = {};  // empty: the built-in resource root
+  ui::DisplayOptions display = {};    // the window (display.headless follows headless)
+  bool mute = false;                  // start muted whatever the settings file says
   // Headless: how the virtual clock moves (from event to event, or 60 frames a second while
   // anything moves); both run the same events in the same order.
   engine::VirtualStep virtualStep = engine::VirtualStep::Events;
@@ -45,14 +45,14 @@ struct SessionOptions {
   // (`rollgame rasters` draws the board's opening this way in a fraction of its real time).
   bool virtualClock = false;
   // Texts served in place of the files at these resource paths (the simulator's trial tables).
-  std::map<std::string, std::string> providedTexts;
+  std::map<std::string, std::string> providedTexts = {};
   // The random source's seed; none: the system's entropy, as a new process has it.
-  std::optional<std::uint64_t> seed;
+  std::optional<std::uint64_t> seed = {};
   // Not empty: the player's folder for this session (PersistentData::SetOverride at its start,
   // ClearOverride at its end); empty: whatever the process chose.
-  std::string dataDir;
+  std::string dataDir = {};
   // The sound output to start with (a test's recording one); null: chosen on first use.
-  std::shared_ptr<audio::Output> output;
+  std::shared_ptr<audio::Output> output = {};
   // The root behaviour and the ad bridge on the scene; false: an empty scene, for tests of single
   // managers and views.
   bool withGame = true;
@@ -96,9 +96,9 @@ class GameSession {
   // output and one-shots, the display (window or headless twin, its loop hooks and device), the
   // loop (every wait left is cancelled, its coroutine unwinds), the UI (tweens, root, packages),
   // the game's managers and fly layer, the resource root, and last the engine's share (held
-  // folders closed, the device slot and the random source), and the data folder's choice. Each may still use what is
-  // destroyed after it, never what went before. GameContext.h, ui/Context.h, audio/Context.h
-  // and engine/Context.h give the order inside each share.
+  // folders closed, the device slot and the random source), and the data folder's choice. Each may
+  // still use what is destroyed after it, never what went before. GameContext.h, ui/Context.h,
+  // audio/Context.h and engine/Context.h give the order inside each share.
   struct DataFolder {
     explicit DataFolder(const std::string& dir);
     ~DataFolder();

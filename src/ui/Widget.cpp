@@ -43,8 +43,7 @@ Xform Widget::LocalXform() const {
 
 Vec2 Widget::LocalToGlobal(Vec2 local) const {
   Vec2 p = local;
-  for (const Widget* w = this; w && !w->IsRoot(); w = w->parent_)
-    p = w->LocalXform().Apply(p);
+  for (const Widget* w = this; w && !w->IsRoot(); w = w->parent_) p = w->LocalXform().Apply(p);
   return p;
 }
 

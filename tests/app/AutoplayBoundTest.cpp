@@ -30,8 +30,8 @@ TEST(AutoplayBound, ARollThatNeverEndsStopsTheRunWithAMessage) {
   std::ofstream(maps, std::ios::trunc) << table.dump();
 
   const TempDir player;
-  auto saving = std::make_unique<GameSession>(
-      SessionOptions{.dataDir = player.Str(), .withGame = false});
+  auto saving =
+      std::make_unique<GameSession>(SessionOptions{.dataDir = player.Str(), .withGame = false});
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.MapId = 1;

@@ -43,8 +43,8 @@ TEST(FreshInstall, FirstHeadlessStartLeavesExactlyTheFreshFiles) {
 
 TEST(FreshInstall, StartAndShutdownOverStoredFilesKeepsThemByteForByte) {
   TempDir data;
-  auto saving = std::make_unique<GameSession>(
-      SessionOptions{.dataDir = data.Str(), .withGame = false});
+  auto saving =
+      std::make_unique<GameSession>(SessionOptions{.dataDir = data.Str(), .withGame = false});
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.Coins = 1234;

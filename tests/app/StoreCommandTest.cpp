@@ -45,8 +45,8 @@ HotFix::Enum::PlayerData Progress() {
 class StoredGame {
  public:
   StoredGame() {
-    auto saving = std::make_unique<GameSession>(
-      SessionOptions{.dataDir = dir_.Str(), .withGame = false});
+    auto saving =
+        std::make_unique<GameSession>(SessionOptions{.dataDir = dir_.Str(), .withGame = false});
     DataSaveMgr& store = DataSaveMgr::Instance();
     store.Save("PlayerData", Progress());
     store.Save("PlayerItemData", kItems);
@@ -66,8 +66,8 @@ class StoredGame {
 
   // What the store loads from the folder now, with the reasons of what it cannot.
   void ExpectStored(const HotFix::Enum::PlayerData& progress) const {
-    auto saving = std::make_unique<GameSession>(
-      SessionOptions{.dataDir = dir_.Str(), .withGame = false});
+    auto saving =
+        std::make_unique<GameSession>(SessionOptions{.dataDir = dir_.Str(), .withGame = false});
     DataSaveMgr& store = DataSaveMgr::Instance();
     auto p = store.Load<HotFix::Enum::PlayerData>("PlayerData", OnUnreadable::LeaveInPlace);
     auto i = store.Load<HotFix::Enum::PlayerItemData>("PlayerItemData", OnUnreadable::LeaveInPlace);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WavFixture.h"
-#include "audio/Source.h"
 #include "audio/Context.h"
+#include "audio/Source.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"

@@ -1,7 +1,7 @@
 // The root behaviour's start-up and shutdown over the shipped assets, headless: the order of the
 // managers, the login page as the first view, and a click on its button.
-#include "Support/TestSession.h"
 #include "GameEntry.h"
+#include "Support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -49,8 +49,7 @@ class GameEntryTest : public ::testing::Test {
   TempDir dataDir{"rollgame-entry"};
   const fs::path data = dataDir.Path();
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  GameSession session{
-      TestOptions({.dataDir = data.string(), .output = output, .withGame = false})};
+  GameSession session{TestOptions({.dataDir = data.string(), .output = output, .withGame = false})};
   engine::Loop& loop = session.Loop();
   engine::Scene* scene = &session.Scene();
   engine::HeadlessDevice& device = engine::DefaultHeadlessDevice();
@@ -112,9 +111,8 @@ TEST(GameEntryAssets, AMissingClickSoundIsNamedAndTheGameStillStarts) {
   TempDir data{"rollgame-entry-data"};
   engine::LogCapture log;
   {
-    GameSession session(TestOptions({.assets = copy.Path() / "assets",
-                                     .dataDir = data.Str(),
-                                     .withGame = false}));
+    GameSession session(
+        TestOptions({.assets = copy.Path() / "assets", .dataDir = data.Str(), .withGame = false}));
     GameEntry& entry = session.Scene().CreateObject("GameEntry").AddBehaviour<GameEntry>();
     session.Loop().Step();
     EXPECT_TRUE(entry.Started());

@@ -10,12 +10,12 @@
 #include <system_error>
 #include <vector>
 
+#include "DataSaveMgr.h"
 #include "GameEntry.h"
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/UIMgr.h"
-#include "DataSaveMgr.h"
 #include "Support/TempDir.h"
 #include "Utils/UIUtils.h"
 #include "audio/Context.h"

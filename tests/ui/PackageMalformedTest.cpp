@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "ui/List.h"
 #include "ui/Context.h"
+#include "ui/List.h"
 #include "ui/Package.h"
 
 namespace ui::test {

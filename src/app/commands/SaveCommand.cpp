@@ -5,8 +5,8 @@
 #include <string>
 
 #include "Commands.h"
-#include "OptionChecks.h"
 #include "GameContext.h"
+#include "OptionChecks.h"
 #include "SaveDump.h"
 #include "engine/Context.h"
 #include "engine/PersistentData.h"

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Mgr/DataMgr.h"
-#include "Support/TestSession.h"
 #include "Mgr/ResMgr.h"
+#include "Support/TestSession.h"
 #include "audio/headless/HeadlessOutput.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
@@ -24,8 +24,7 @@ class AudioAssetsTest : public ::testing::Test {
   GameSession session{TestOptions({.output = output, .withGame = false})};
   engine::Loop& loop = session.Loop();
   engine::Resources& resources = engine::Resources::Current();
-  Mgr::AudioMgr* mgr =
-      &session.Scene().CreateObject("AudioMgr").AddBehaviour<Mgr::AudioMgr>();
+  Mgr::AudioMgr* mgr = &session.Scene().CreateObject("AudioMgr").AddBehaviour<Mgr::AudioMgr>();
 };
 
 TEST_F(AudioAssetsTest, EveryRowOfTheAudioTablePlaysItsShippedClip) {

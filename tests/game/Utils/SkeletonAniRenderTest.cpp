@@ -10,8 +10,8 @@
 #include <numbers>
 
 #include "HotFix/Enum/GameConst.h"
-#include "Support/TestSession.h"
 #include "Support/TempDir.h"
+#include "Support/TestSession.h"
 #include "Utils/SkeletonAni.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "HotFix/Enum/GameConst.h"
-#include "Support/TestSession.h"
 #include "Support/TempDir.h"
+#include "Support/TestSession.h"
 #include "Utils/SkeletonAni.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "XWindowProbe.h"
+#include "engine/Context.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
-#include "engine/Context.h"
 #include "ui/Context.h"
 #include "ui/Root.h"
 #include "ui/sdl/SdlDisplay.h"

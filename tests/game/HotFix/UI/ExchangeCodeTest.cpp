@@ -1,7 +1,7 @@
 // The exchange code: its text, the code on the clipboard that the code command's cipher turns
 // back into that text, and the copy kept in the data folder.
-#include "Support/TestSession.h"
 #include "HotFix/UI/ExchangeCode.h"
+#include "Support/TestSession.h"
 
 #include <gtest/gtest.h>
 

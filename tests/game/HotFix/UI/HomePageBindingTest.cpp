@@ -15,9 +15,9 @@
 #include "HotFix/UI/UI_ItemDetailPage.h"
 #include "HotFix/UI/UI_RollView.h"
 #include "Support/TempDir.h"
+#include "Support/TestSession.h"
 #include "engine/Resources.h"
 #include "ui/Package.h"
-#include "Support/TestSession.h"
 #include "ui/Root.h"
 
 namespace {
