@@ -13,12 +13,12 @@ import { serve } from "./lib/server.js";
 import { WEB, WEB_FLOOR, requireBuild } from "./lib/build.js";
 import { transferSizes, sizeTable, MiB } from "./lib/sizes.js";
 import { recordReadyTime, startFrameLog, stopFrameLog, percentile } from "./lib/timing.js";
-import { tap, waitReady } from "./lib/game.js";
+import { tap, waitReady, closeDirections } from "./lib/game.js";
+import { waitForEvent } from "./lib/trace.js";
 
 const RUNS = Number(process.env.BENCH_WEB_RUNS || 7);
 const FRAME_SLOW_MS = 50;
-const ROLL_PLAY_MS = 8000;  // a roll: 1 s of dice, up to six 800 ms steps, then the landing
-const AD_PLAY_MS = 9000;  // the ad stand-in's countdown and the dice flying home
+const SETTLE_MS = 1500;  // after the end of a stretch, for the flights it started
 
 const median = (v) => percentile(v, 50);
 const fmt = (n) => n.toFixed(1);
@@ -34,10 +34,13 @@ async function timeToReady(browser, url) {
   return at;
 }
 
-async function frameTimes(page, what, ms, action) {
+// Frame times from `action` until `ended` resolves and SETTLE_MS more.
+async function frameTimes(page, what, action, ended) {
   await startFrameLog(page);
+  const from = page.rollgameLog.length;
   await action();
-  await page.waitForTimeout(ms);
+  await ended(from);
+  await page.waitForTimeout(SETTLE_MS);
   const { frames } = await stopFrameLog(page);
   const times = frames.map((f) => f.ms);
   const late = frames.filter((f) => f.at > 1000 && f.ms > FRAME_SLOW_MS);
@@ -87,12 +90,20 @@ try {
   console.log("frame times (requestAnimationFrame)");
   const context = await browser.newContext(PHONE);
   const page = await newPhonePage(context);
-  await page.goto(game.url);
+  await page.goto(`${game.url}index.html?trace=1`);
   await waitReady(page);
   await tap(page, "login");
-  await page.waitForTimeout(3000);
-  await frameTimes(page, "a roll (dice, move, landing)", ROLL_PLAY_MS, () => tap(page, "roll"));
-  await frameTimes(page, "the ad stand-in and its dice flight", AD_PLAY_MS, () => tap(page, "ad"));
+  await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
+    { what: "the directions page" });
+  await closeDirections(page);
+  await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
+  await page.waitForTimeout(SETTLE_MS);
+  await frameTimes(page, "a roll (dice animation, move, landing and its coin flight)",
+    () => tap(page, "roll"),
+    (from) => waitForEvent(page, (e) => e.ev === "idle", { from, timeout: 60000, what: "idle" }));
+  await frameTimes(page, "the ad stand-in and its dice flight", () => tap(page, "ad"),
+    (from) => waitForEvent(page, (e) => e.ev === "credit" && e.item === 1 && e.delta > 0,
+      { from, what: "the ad's dice" }));
   await context.close();
 
   console.log("wasm heap (peak)");
