@@ -100,9 +100,15 @@ test("a new player on a phone", async (t) => {
 
   await t.test("the login page is drawn as the desktop draws it", async () => {
     await waitReady(page);
+    const canvas = await page.evaluate(() => {
+      const c = document.querySelector("canvas");
+      return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight] };
+    });
+    const sharp = (pixels, css) => Math.abs(pixels - css * PHONE.deviceScaleFactor) <= 1;
+    assert.ok(sharp(canvas.width, canvas.css[0]) && sharp(canvas.height, canvas.css[1]),
+      `the canvas is not drawn at the device's pixel ratio: ${JSON.stringify(canvas)}`);
     const shot = readPng(await screen(page));
-    assert.equal(`${shot.width}x${shot.height}`, `${PHONE_PIXELS.width}x${PHONE_PIXELS.height}`,
-      "the page is not drawn at the device's pixel ratio");
+    assert.equal(`${shot.width}x${shot.height}`, `${PHONE_PIXELS.width}x${PHONE_PIXELS.height}`);
     const desktop = readPng(nativeScreenshot(shot.width, shot.height));
     const a = splitAtBand(shot);
     const b = splitAtBand(desktop);
