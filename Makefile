@@ -83,8 +83,7 @@ clean:
 # server for build/web (HOST=0.0.0.0 lets a phone on the same network in), the browser tests and
 # benchmarks in headless Chromium (tests/web, scripts/bench-web).
 .PHONY: web-floor serve-web test-web bench-web
-web-floor: deps
-	bash scripts/web-deps
+web-floor: web-deps
 	bash scripts/web-floor
 
 serve-web:

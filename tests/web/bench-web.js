@@ -13,12 +13,12 @@ import { serve } from "./lib/server.js";
 import { WEB, WEB_FLOOR, requireBuild } from "./lib/build.js";
 import { transferSizes, sizeTable, MiB } from "./lib/sizes.js";
 import { recordReadyTime, startFrameLog, stopFrameLog, percentile } from "./lib/timing.js";
-import { tap, waitReady } from "./lib/game.js";
+import { tap, waitReady, closeDirections } from "./lib/game.js";
+import { waitForEvent } from "./lib/trace.js";
 
 const RUNS = Number(process.env.BENCH_WEB_RUNS || 7);
 const FRAME_SLOW_MS = 50;
-const ROLL_PLAY_MS = 8000;  // a roll: 1 s of dice, up to six 800 ms steps, then the landing
-const AD_PLAY_MS = 9000;  // the ad stand-in's countdown and the dice flying home
+const SETTLE_MS = 1500;  // after the end of a stretch, for the flights it started
 
 const median = (v) => percentile(v, 50);
 const fmt = (n) => n.toFixed(1);
@@ -34,10 +34,13 @@ async function timeToReady(browser, url) {
   return at;
 }
 
-async function frameTimes(page, what, ms, action) {
+// Frame times from `action` until `ended` resolves and SETTLE_MS more.
+async function frameTimes(page, what, action, ended) {
   await startFrameLog(page);
+  const from = page.rollgameLog.length;
   await action();
-  await page.waitForTimeout(ms);
+  await ended(from);
+  await page.waitForTimeout(SETTLE_MS);
   const { frames } = await stopFrameLog(page);
   const times = frames.map((f) => f.ms);
   const late = frames.filter((f) => f.at > 1000 && f.ms > FRAME_SLOW_MS);
@@ -58,50 +61,78 @@ async function heapAfter(browser, url, rolls) {
   return bytes;
 }
 
+// Each part runs even when another failed; the run fails at the end if any did.
+let failed = 0;
+async function part(title, run) {
+  console.log(title);
+  try {
+    await run();
+  } catch (e) {
+    failed++;
+    console.log(`  failed: ${e.message.split("\n")[0]}`);
+  }
+}
+
 const game = await serve(requireBuild(WEB, "web"));
 const floor = await serve(requireBuild(WEB_FLOOR, "web-floor"));
 const browser = await launchBrowser();
 try {
-  console.log("transfer (first start)");
-  const gameSizes = transferSizes(WEB);
-  console.log(sizeTable(gameSizes));
-  const floorSizes = transferSizes(WEB_FLOOR);
-  console.log(`  floor page: ${fmt(floorSizes.total.gzip / 1024)} KiB gzip, ` +
-    `${fmt(floorSizes.total.brotli / 1024)} KiB brotli`);
-  console.log(`  game: ${(gameSizes.total.gzip / MiB).toFixed(2)} MiB gzip, ` +
-    `${(gameSizes.total.brotli / MiB).toFixed(2)} MiB brotli (budget 6 MiB)`);
+  await part("transfer (first start)", async () => {
+    const gameSizes = transferSizes(WEB);
+    console.log(sizeTable(gameSizes));
+    const floorSizes = transferSizes(WEB_FLOOR);
+    console.log(`  floor page: ${fmt(floorSizes.total.gzip / 1024)} KiB gzip, ` +
+      `${fmt(floorSizes.total.brotli / 1024)} KiB brotli`);
+    console.log(`  game: ${(gameSizes.total.gzip / MiB).toFixed(2)} MiB gzip, ` +
+      `${(gameSizes.total.brotli / MiB).toFixed(2)} MiB brotli (budget 6 MiB)`);
+  });
 
-  console.log(`navigation to the first drawn frame (median of ${RUNS}, fresh profile each)`);
-  const gameTimes = [];
-  const floorTimes = [];
-  for (let i = 0; i < RUNS; i++) {
-    floorTimes.push(await timeToReady(browser, floor.url));
-    gameTimes.push(await timeToReady(browser, game.url));
-  }
-  const g = median(gameTimes);
-  const f = median(floorTimes);
-  console.log(`  floor ${fmt(f)} ms [${floorTimes.map(fmt).join(" ")}]`);
-  console.log(`  game  ${fmt(g)} ms [${gameTimes.map(fmt).join(" ")}]`);
-  console.log(`  game / floor: ${(g / f).toFixed(2)} (goal <= 1.5)`);
+  await part(`navigation to the first drawn frame (median of ${RUNS}, fresh profile each)`, async () => {
+    const gameTimes = [];
+    const floorTimes = [];
+    for (let i = 0; i < RUNS; i++) {
+      floorTimes.push(await timeToReady(browser, floor.url));
+      gameTimes.push(await timeToReady(browser, game.url));
+    }
+    const g = median(gameTimes);
+    const f = median(floorTimes);
+    console.log(`  floor ${fmt(f)} ms [${floorTimes.map(fmt).join(" ")}]`);
+    console.log(`  game  ${fmt(g)} ms [${gameTimes.map(fmt).join(" ")}]`);
+    console.log(`  game / floor: ${(g / f).toFixed(2)} (goal <= 1.5)`);
+  });
 
-  console.log("frame times (requestAnimationFrame)");
-  const context = await browser.newContext(PHONE);
-  const page = await newPhonePage(context);
-  await page.goto(game.url);
-  await waitReady(page);
-  await tap(page, "login");
-  await page.waitForTimeout(3000);
-  await frameTimes(page, "a roll (dice, move, landing)", ROLL_PLAY_MS, () => tap(page, "roll"));
-  await frameTimes(page, "the ad stand-in and its dice flight", AD_PLAY_MS, () => tap(page, "ad"));
-  await context.close();
+  await part("frame times (requestAnimationFrame)", async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const page = await newPhonePage(context);
+      await page.goto(`${game.url}index.html?trace=1`);
+      await waitReady(page);
+      await tap(page, "login");
+      await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
+        { what: "the directions page" });
+      await closeDirections(page);
+      await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
+      await page.waitForTimeout(SETTLE_MS);
+      await frameTimes(page, "a roll (dice animation, move, landing and its coin flight)",
+        () => tap(page, "roll"),
+        (from) => waitForEvent(page, (e) => e.ev === "idle", { from, timeout: 60000, what: "idle" }));
+      await frameTimes(page, "the ad stand-in and its dice flight", () => tap(page, "ad"),
+        (from) => waitForEvent(page, (e) => e.ev === "credit" && e.item === 1 && e.delta > 0,
+          { from, what: "the ad's dice" }));
+    } finally {
+      await context.close();
+    }
+  });
 
-  console.log("wasm heap (peak)");
-  const h10 = await heapAfter(browser, game.url, 10);
-  const h1000 = await heapAfter(browser, game.url, 1000);
-  console.log(`  after 10 rolls ${fmt(h10 / MiB)} MiB, after 1000 rolls ${fmt(h1000 / MiB)} MiB, ` +
-    `+${fmt((h1000 - h10) / MiB)} MiB (goal <= +16 MiB)`);
+  await part("wasm heap (peak)", async () => {
+    const h10 = await heapAfter(browser, game.url, 10);
+    const h1000 = await heapAfter(browser, game.url, 1000);
+    console.log(`  after 10 rolls ${fmt(h10 / MiB)} MiB, after 1000 rolls ${fmt(h1000 / MiB)} MiB, ` +
+      `+${fmt((h1000 - h10) / MiB)} MiB (goal <= +16 MiB)`);
+  });
 } finally {
   await browser.close();
   await game.close();
   await floor.close();
 }
+process.exitCode = failed ? 1 : 0;

@@ -11,7 +11,7 @@ import { launchBrowser, PHONE, PHONE_PIXELS, newPhonePage, errorsOf } from "./li
 import { serve, REPO } from "./lib/server.js";
 import { nativeScreenshot } from "./lib/native.js";
 import { WEB, requireBuild } from "./lib/build.js";
-import { tap, waitReady, screen, designToScreen } from "./lib/game.js";
+import { tap, waitReady, screen, closeDirections } from "./lib/game.js";
 import { readPng, compare, crop, clone, writePng } from "./lib/png.js";
 import { events, waitForEvent, countersNow, countersAtStart } from "./lib/trace.js";
 
@@ -100,9 +100,15 @@ test("a new player on a phone", async (t) => {
 
   await t.test("the login page is drawn as the desktop draws it", async () => {
     await waitReady(page);
+    const canvas = await page.evaluate(() => {
+      const c = document.querySelector("canvas");
+      return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight] };
+    });
+    const sharp = (pixels, css) => Math.abs(pixels - css * PHONE.deviceScaleFactor) <= 1;
+    assert.ok(sharp(canvas.width, canvas.css[0]) && sharp(canvas.height, canvas.css[1]),
+      `the canvas is not drawn at the device's pixel ratio: ${JSON.stringify(canvas)}`);
     const shot = readPng(await screen(page));
-    assert.equal(`${shot.width}x${shot.height}`, `${PHONE_PIXELS.width}x${PHONE_PIXELS.height}`,
-      "the page is not drawn at the device's pixel ratio");
+    assert.equal(`${shot.width}x${shot.height}`, `${PHONE_PIXELS.width}x${PHONE_PIXELS.height}`);
     const desktop = readPng(nativeScreenshot(shot.width, shot.height));
     const a = splitAtBand(shot);
     const b = splitAtBand(desktop);
@@ -126,9 +132,7 @@ test("a new player on a phone", async (t) => {
     await tap(page, "login");
     await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
       { from, what: "the directions page of a first start" });
-    // The directions page closes at a touch on its dim backdrop, above its panel.
-    const at = designToScreen({ x: 0, y: 0, width: 1080, height: 100 });
-    await page.touchscreen.tap(at.x, at.y);
+    await closeDirections(page);
     await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && !e.open,
       { from, what: "the directions page closing" });
     await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1 && e.delta > 0,
@@ -194,10 +198,7 @@ test("a new player on a phone", async (t) => {
     await tap(page, "login");
     await page.waitForTimeout(3000);
     const opened = events(page, from).some((e) => e.ev === "page" && e.name === "DirectionsView" && e.open);
-    if (opened) {
-      const at = designToScreen({ x: 0, y: 0, width: 1080, height: 100 });
-      await page.touchscreen.tap(at.x, at.y);
-    }
+    if (opened) await closeDirections(page);
     await waitNoPopup();
     await tap(page, "roll");
     await waitIdleAfter(from, "the first roll after the reload");

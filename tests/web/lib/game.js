@@ -40,3 +40,9 @@ export async function waitReady(page, timeout = 60000) {
 export async function screen(page) {
   return page.screenshot({ scale: "device" });
 }
+
+// The directions page of a first start closes at a touch on its dim backdrop, above its panel.
+export async function closeDirections(page) {
+  const at = designToScreen({ x: 0, y: 0, width: 1080, height: 100 });
+  await page.touchscreen.tap(at.x, at.y);
+}
