@@ -93,6 +93,32 @@ TEST_F(TovaskAdMgrTest, AnAdWatchedToTheEndCountsDownThenRewardsOnce) {
   EXPECT_EQ(rewards_, 1);
 }
 
+// The stand-in plays like a video: the bar fills with the countdown, the picture moves, and the
+// bar's fill stays on the picture's track.
+TEST_F(TovaskAdMgrTest, TheProgressBarFillsWithTheCountdownAndThePictureMoves) {
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE("showing " + std::to_string(showing));
+    PressAdButton();
+    AdView* ad = Service().Playing();
+    ASSERT_NE(ad, nullptr);
+    const auto& bar = ad->Progress();
+    const auto& video = ad->Ui().m_video;
+    const float restY = video->Y(), full = 820;
+    EXPECT_FLOAT_EQ(bar->Width(), 0) << "empty at the start";
+    std::vector<float> ys;
+    for (double t : {1.25, 2.5, 3.75}) {
+      loop_.Advance(1.25);
+      EXPECT_NEAR(bar->Width(), full * t / AdView::kAdSeconds, 2) << "at " << t << " s";
+      EXPECT_FLOAT_EQ(bar->Y() - video->Y(), 950) << "on the picture's track";
+      ys.push_back(video->Y());
+    }
+    EXPECT_TRUE(ys[0] != restY || ys[1] != restY) << "the picture moves";
+    EXPECT_NE(ys[0], ys[1]);
+    loop_.Advance(1.3);
+    ASSERT_EQ(Service().Playing(), nullptr) << "the ad ended";
+  }
+}
+
 TEST_F(TovaskAdMgrTest, ClosingTheAdEarlyGivesNoReward) {
   PressAdButton();
   loop_.Advance(2.0);

@@ -3,7 +3,8 @@
 // with its close button. It belongs to the ad service's side, not to the game's views: it is a
 // window of its own on the UI root, outside the view manager.
 //
-// Show() puts the overlay on top and starts the countdown (real time, one step per second); at 0
+// Show() puts the overlay on top and starts the countdown (real time, one step per second), the
+// progress bar filling over the 5 s and the picture bobbing as a video would move; at 0
 // the overlay goes and the end action hears Watched; Close() (the close button, Esc) ends it at
 // once with Closed. The same overlay is shown again for the next ad.
 //
@@ -20,6 +21,8 @@
 #include "HotFix/UI/PageTrace.h"
 #include "HotFix/UI/UI_AdView.h"
 #include "engine/Loop.h"
+#include "ui/ImageLoader.h"
+#include "ui/Tween.h"
 #include "ui/Window.h"
 
 class AdView {
@@ -44,15 +47,21 @@ class AdView {
   int SecondsLeft() const { return secondsLeft_; }
   const UI_AdView& Ui() const { return ui_; }
   const std::shared_ptr<ui::Window>& Wnd() const { return window_; }
+  // The progress bar's fill over the picture's track: empty at the start, full at the end.
+  const std::shared_ptr<ui::Graph>& Progress() const { return progress_; }
 
  private:
   void ScheduleTick();
+  void Animate();
   void Tick();
   void Finish(End end);
 
   EndAction onEnd_;
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
   UI_AdView ui_;
+  std::shared_ptr<ui::Graph> progress_ = std::make_shared<ui::Graph>();
+  ui::Vec2 videoRest_;
+  ui::TweenPtr fill_;
   bool showing_ = false;
   int secondsLeft_ = 0;
   engine::Loop::TimerId tick_ = 0;

@@ -26,6 +26,11 @@ class XWindowTest : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // One connection to the X server for the whole run: SDL's video stays up between the
+    // windows (each display's own start and stop only count up and down), so a loaded server
+    // is not asked for a new connection per case.
+    static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoUp) GTEST_SKIP() << "no X11 video: " << SDL_GetError();
     loop_ = std::make_unique<engine::Loop>(engine::ClockMode::Virtual);
   }
   void TearDown() override {

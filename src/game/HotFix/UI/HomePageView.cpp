@@ -339,6 +339,11 @@ Mgr::AudioSourceHandle HomePageView::PlaySound(int audioId) {
   return audio->PlayerEAXAudio(audioId, true);
 }
 
+void HomePageView::ShowSpendable(const std::shared_ptr<ui::Button>& button, bool spendable) {
+  static constexpr float kDimmedAlpha = 0.45f;
+  if (button) button->SetAlpha(spendable ? 1.0f : kDimmedAlpha);
+}
+
 void HomePageView::Tip(const std::string& text) {
   Mgr::TipsMgr::Instance().ShowTips(text);
 }

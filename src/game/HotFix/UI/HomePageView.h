@@ -216,6 +216,10 @@ class HomePageView : public BaseUIView {
   void ShowTalkComp(const std::string& desc);
   void CheckShowTalk();
 
+  // A button with nothing to spend is drawn dimmed; it still takes presses (their refusals
+  // tell why).
+  static void ShowSpendable(const std::shared_ptr<ui::Button>& button, bool spendable);
+
  private:
   static Enum::PlayerData& Player();
   static Enum::PlayerItemData& Items();

@@ -42,6 +42,7 @@ constexpr const char* kTipNotEnough = "道具不足";
 
 void SetCount(const HomePageComp::UI_CardItem& card, int count) {
   if (card.m_useBtn.m_count) card.m_useBtn.m_count->SetText(std::to_string(count));
+  HomePageView::ShowSpendable(card.m_useBtn.m_btn, count > 0);
 }
 
 void TraceBomb(const char* stage) {

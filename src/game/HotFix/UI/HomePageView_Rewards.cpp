@@ -160,6 +160,8 @@ void HomePageView::RefreshItem() {
   if (buttons.m_btnComposite.m_itemCount)
     buttons.m_btnComposite.m_itemCount->SetText(std::to_string(items.ShaiZiBreakCount) + "/" +
                                                 std::to_string(kFragmentsPerDie));
+  ShowSpendable(buttons.m_btnRoll.m_btn, items.ShaiziCount > 0);
+  ShowSpendable(buttons.m_btnComposite.m_btn, items.ShaiZiBreakCount >= kFragmentsPerDie);
   RefreshCards();
   DataSaveMgr::Instance().Save(HomePageMgr::kPlayerItemData, items);
 }

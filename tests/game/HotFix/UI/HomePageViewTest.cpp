@@ -3,6 +3,7 @@
 // alternation, the idle state and its trace, and leaving on a bomb cell.
 #include <gtest/gtest.h>
 
+#include "HotFix/Enum/GameEvents.h"
 #include "HotFix/UI/HomePageFixture.h"
 
 namespace {
@@ -76,6 +77,35 @@ TEST_F(HomePageViewTest, RollingWithoutDiceTipsPulsesTheAdButtonAndKeepsTheAlter
   EXPECT_FLOAT_EQ(home.m_UiComp.m_rollBtnComp.m_btnAd.m_btn->ScaleX(), 1) << "one pulse, done";
   EXPECT_FALSE(home.isTweeningAdBtn);
   EXPECT_TRUE(home.IsIdle());
+}
+
+// Buttons with nothing to spend look so (and still answer with their refusals); the composite
+// button lights up once six fragments are there.
+TEST_F(HomePageViewTest, ButtonsWithNothingToSpendAreDimmedAndStillPressable) {
+  Start();
+  Player().PlayedGame = true;
+  HomePageView& home = LoginAndSettle();
+  const auto& buttons = home.m_UiComp.m_rollBtnComp;
+  const auto& cards = home.m_UiComp.m_itemComp;
+  auto lit = [](const std::shared_ptr<ui::Button>& b) { return b->Alpha() == 1.0f; };
+  ASSERT_EQ(Items().ShaiziCount, 0);
+  EXPECT_FALSE(lit(buttons.m_btnRoll.m_btn)) << "no dice";
+  EXPECT_FALSE(lit(cards.m_addPointCard.m_useBtn.m_btn)) << "x0";
+  EXPECT_FALSE(lit(buttons.m_btnComposite.m_btn)) << "0 of 6 fragments";
+  ASSERT_TRUE(Roll()) << "a dimmed button still takes the press";
+  EXPECT_TRUE(TipShown("骰子数量不足"));
+
+  Items().ShaiziCount = 3;
+  Items().AddPointItemCount = 1;
+  Items().ShaiZiBreakCount = 5;
+  ui::Root::Instance().DispatchEvent(HotFix::Enum::GameEvents::RefreshPlayerItemData);
+  EXPECT_TRUE(lit(buttons.m_btnRoll.m_btn));
+  EXPECT_TRUE(lit(cards.m_addPointCard.m_useBtn.m_btn));
+  EXPECT_FALSE(lit(cards.m_removeCard.m_useBtn.m_btn)) << "the others stay at x0";
+  EXPECT_FALSE(lit(buttons.m_btnComposite.m_btn)) << "5 of 6";
+  Items().ShaiZiBreakCount = 6;
+  ui::Root::Instance().DispatchEvent(HotFix::Enum::GameEvents::RefreshPlayerItemData);
+  EXPECT_TRUE(lit(buttons.m_btnComposite.m_btn)) << "6 of 6: it can combine";
 }
 
 TEST_F(HomePageViewTest, RollingDuringAMoveIsRefusedAndTakesNoDie) {
