@@ -34,14 +34,14 @@ using HotFix::UI::LoginPageView;
 
 constexpr std::int64_t kFrame = engine::Loop::kVirtualFrameMicros;
 
-HomePageView* OpenBoard() {
-  return Mgr::UIMgr::Instance().GetActivePanel<HomePageView>();
+template <class T>
+T* IfOpen(T* view) {
+  return view && view->UIViewOpenStatus == ::UIViewOpenStatus::Open ? view : nullptr;
 }
 
-AdView* PlayingAd(GameSession& session) {
-  TovaskAdMgr* ads = session.Scene().FindBehaviour<TovaskAdMgr>();
-  auto* service = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
-  return service ? service->Playing() : nullptr;
+template <class T>
+void FindOnce(T*& view) {
+  if (!view) view = Mgr::UIMgr::Instance().GetActive<T>();
 }
 
 // The first point of the frame grid at or after a time of the loop's real clock.
@@ -84,6 +84,46 @@ Autoplay::Autoplay(GameSession& session, int rolls, std::uint64_t seed)
   StartWait();
 }
 
+void Autoplay::FindViews() {
+  const std::size_t count = Mgr::UIMgr::Instance().ViewCount();
+  if (count == views_.count) return;
+  views_.count = count;
+  FindOnce(views_.board);
+  FindOnce(views_.confirm);
+  FindOnce(views_.directions);
+  FindOnce(views_.detail);
+  FindOnce(views_.login);
+}
+
+HomePageView* Autoplay::Board() {
+  FindViews();
+  return IfOpen(views_.board);
+}
+ConfirmPageView* Autoplay::Confirm() {
+  FindViews();
+  return IfOpen(views_.confirm);
+}
+DirectionsViewPage* Autoplay::Directions() {
+  FindViews();
+  return IfOpen(views_.directions);
+}
+ItemDetailPageView* Autoplay::Detail() {
+  FindViews();
+  return IfOpen(views_.detail);
+}
+LoginPageView* Autoplay::Login() {
+  FindViews();
+  return IfOpen(views_.login);
+}
+
+AdView* Autoplay::PlayingAd() {
+  if (!ads_) {
+    TovaskAdMgr* ads = session_.Scene().FindBehaviour<TovaskAdMgr>();
+    ads_ = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
+  }
+  return ads_ ? ads_->Playing() : nullptr;
+}
+
 Autoplay::~Autoplay() {
   loop_.RemoveHook(inputHook_);
   loop_.RemoveHook(frameEndHook_);
@@ -119,21 +159,19 @@ void Autoplay::DueAt(std::int64_t micros) {
 
 void Autoplay::OnFrameEnd() {
   if (phase_ != Phase::Board) return;
-  HomePageView* board = OpenBoard();
+  HomePageView* board = Board();
   if (!board) return;
   ObserveBomb(*board);
   if (pressAt_ >= 0) return;
   if (againCard_ >= 0) return DueNow();
   if (PlanAd() || PlanConfirm()) return;
-  auto& views = Mgr::UIMgr::Instance();
-  if (views.CheckOpen<DirectionsViewPage>() || views.CheckOpen<ItemDetailPageView>())
-    return DueNow();
+  if (Directions() || Detail()) return DueNow();
   if (tooLateAt_ >= 0) return DueAt(tooLateAt_);
   if (board->IsIdle()) DueNow();
 }
 
 bool Autoplay::PlanAd() {
-  if (!PlayingAd(session_)) {
+  if (!PlayingAd()) {
     ad_ = {};
     return false;
   }
@@ -148,7 +186,7 @@ bool Autoplay::PlanAd() {
 }
 
 bool Autoplay::PlanConfirm() {
-  ConfirmPageView* page = Mgr::UIMgr::Instance().GetActivePanel<ConfirmPageView>();
+  ConfirmPageView* page = Confirm();
   if (!page) {
     confirm_ = {};
     return false;
@@ -181,29 +219,28 @@ void Autoplay::OnInputFrame() {
     PressLogin();
     return;
   }
-  if (HomePageView* board = OpenBoard()) Act(*board);
+  if (HomePageView* board = Board()) Act(*board);
 }
 
 void Autoplay::Act(HomePageView& board) {
-  if (AdView* ad = PlayingAd(session_)) {
+  if (AdView* ad = PlayingAd()) {
     if (ad_.close && Tap(ad->Ui().m_closeBtn.m_btn.get(), "the ad's close button")) {
       ++result_.adsClosed;
       ad_ = {};
     }
     return;
   }
-  auto& views = Mgr::UIMgr::Instance();
-  if (DirectionsViewPage* page = views.GetActivePanel<DirectionsViewPage>()) {
+  if (DirectionsViewPage* page = Directions()) {
     Tap(page->m_UiComp->m_directionsComp.m_closeBtn.m_btn.get(), "the directions' close button");
     return;
   }
-  if (views.CheckOpen<ItemDetailPageView>()) {
+  if (Detail()) {
     // The dark background, in a corner where the panel is not.
     ui::Root::Instance().OnPointerDown(1, 1);
     ui::Root::Instance().OnPointerUp(1, 1);
     return;
   }
-  if (ConfirmPageView* page = views.GetActivePanel<ConfirmPageView>()) {
+  if (ConfirmPageView* page = Confirm()) {
     if (!confirm_.confirm) return;
     const int card = page->itemType;
     const int before = CardCount(card);
@@ -267,7 +304,7 @@ void Autoplay::PlayIdle(HomePageView& board) {
 }
 
 void Autoplay::PressLogin() {
-  LoginPageView* login = Mgr::UIMgr::Instance().GetActivePanel<LoginPageView>();
+  LoginPageView* login = Login();
   if (!login || !login->m_UiComp || !login->m_UiComp->m_loginBtn) {
     Finish(End::Stuck, "the login page with its button is not open");
     return;

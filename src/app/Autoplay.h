@@ -34,6 +34,7 @@
 // run with Stuck and a message, so a fault cannot hang a test. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -44,9 +45,15 @@ class GameSession;
 namespace ui {
 class Widget;
 }
+class AdView;
+class ShowAdsDesktop;
 namespace HotFix::UI {
+class ConfirmPageView;
+class DirectionsViewPage;
 class HomePageView;
-}
+class ItemDetailPageView;
+class LoginPageView;
+}  // namespace HotFix::UI
 
 class Autoplay {
  public:
@@ -140,7 +147,29 @@ class Autoplay {
   void Finish(End end, std::string message);
   void StartWait() { deadline_ = loop_.RealTime() + kWaitLimitSeconds; }
 
+  // The views the driver looks at, found when they are made rather than at every frame: a view
+  // is made once in a session and stays (UIMgr::ViewCount), so a search is needed only for a
+  // view not found yet and only after a new view was made. Each is given only while open.
+  struct Views {
+    std::size_t count = SIZE_MAX;  // UIMgr::ViewCount at the last search
+    HotFix::UI::HomePageView* board = nullptr;
+    HotFix::UI::ConfirmPageView* confirm = nullptr;
+    HotFix::UI::DirectionsViewPage* directions = nullptr;
+    HotFix::UI::ItemDetailPageView* detail = nullptr;
+    HotFix::UI::LoginPageView* login = nullptr;
+  };
+  void FindViews();
+  HotFix::UI::HomePageView* Board();
+  HotFix::UI::ConfirmPageView* Confirm();
+  HotFix::UI::DirectionsViewPage* Directions();
+  HotFix::UI::ItemDetailPageView* Detail();
+  HotFix::UI::LoginPageView* Login();
+  // The ad playing now, if any, through the desktop ad service (found once).
+  AdView* PlayingAd();
+
   GameSession& session_;
+  Views views_;
+  ShowAdsDesktop* ads_ = nullptr;
   engine::Loop& loop_;
   const int target_;
   Phase phase_ = Phase::Login;

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "Commands.h"
+#include "engine/Resources.h"
 #include "simulate/Plot.h"
 #include "simulate/Simulation.h"
 
@@ -114,6 +116,14 @@ int Simulate(const SimulateOptions& o) {
     fmt::print(stderr, "rollgame simulate: {}\n", error);
     return 2;
   }
+  // The trial tables are checked before any output file is made; the run builds them again,
+  // which costs a few milliseconds.
+  const std::filesystem::path assets =
+      run.assets.empty() ? engine::Resources::DefaultRoot() : run.assets;
+  if (sim::BuildConfigurations(assets, run.sets, run.sweep, error).empty()) {
+    fmt::print(stderr, "rollgame simulate: {}\n", error);
+    return 2;
+  }
   std::unique_ptr<std::ofstream> players;
   if (!o.playersOut.empty()) {
     players = std::make_unique<std::ofstream>(o.playersOut, std::ios::binary | std::ios::trunc);
@@ -125,10 +135,7 @@ int Simulate(const SimulateOptions& o) {
   sim::Report report;
   if (!sim::RunSimulation(run, report, error, players.get())) {
     fmt::print(stderr, "rollgame simulate: {}\n", error);
-    return error.find("breaks the tables") != std::string::npos ||
-                   error.find("': ") != std::string::npos
-               ? 2
-               : 1;
+    return 1;
   }
   if (players) {
     players->close();

@@ -1,6 +1,7 @@
 // The SVG of the coin and lap histograms (see Plot.h). Each histogram's fine bins are gathered
-// into kBars bars over the range of all panels; a bar's height is its share of the panel's
-// players, on a scale common to the row; a red line marks the mean.
+// into at most kBars bars (one per value when the range is narrower) over the range of all panels;
+// a bar's height is its share of the panel's players, on a scale common to the row; a red line
+// marks the mean.
 #include "simulate/Plot.h"
 
 #include <fmt/core.h>
@@ -41,16 +42,18 @@ std::string Escape(const std::string& text) {
 
 struct Range {
   std::int64_t low = 0, high = 0;
+  int Bars() const { return static_cast<int>(std::min<std::int64_t>(kBars, high - low + 1)); }
 };
 
 std::vector<double> Shares(const Histogram& h, Range r) {
-  std::vector<double> bars(kBars, 0.0);
+  const int count = r.Bars();
+  std::vector<double> bars(static_cast<std::size_t>(count), 0.0);
   if (h.Count() == 0) return bars;
-  const double width = static_cast<double>(r.high - r.low + 1) / kBars;
+  const double width = static_cast<double>(r.high - r.low + 1) / count;
   for (const auto& [bin, n] : h.Bins()) {
     const std::int64_t v = std::clamp(Histogram::ValueOf(bin), r.low, r.high);
     int bar = static_cast<int>(static_cast<double>(v - r.low) / width);
-    bars[static_cast<std::size_t>(std::clamp(bar, 0, kBars - 1))] +=
+    bars[static_cast<std::size_t>(std::clamp(bar, 0, count - 1))] +=
         static_cast<double>(n) / static_cast<double>(h.Count());
   }
   return bars;
@@ -98,8 +101,9 @@ std::string PlotSvg(const Report& report) {
                          Escape(c.label));
       svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"black\"/>\n",
                          left, base, left + kPanelWidth);
-      const double barWidth = kPanelWidth / kBars;
-      for (int b = 0; b < kBars; ++b) {
+      const int bars = range.Bars();
+      const double barWidth = kPanelWidth / bars;
+      for (int b = 0; b < bars; ++b) {
         const double share = shares[p][static_cast<std::size_t>(b)];
         if (share <= 0 || tallest <= 0) continue;
         const double tall = share / tallest * (kChartHeight - 10);

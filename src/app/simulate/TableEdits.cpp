@@ -232,7 +232,8 @@ std::vector<Configuration> BuildConfigurations(const std::filesystem::path& asse
     engine::Resources trial(assets);
     for (const auto& [path, text] : config.texts) trial.ProvideText(path, text);
     std::vector<Data::TableProblem> problems;
-    std::shared_ptr<const Data::Tables> built = Data::LoadTables(trial, Mgr::DataMgr::LoadJson, problems);
+    std::shared_ptr<const Data::Tables> built =
+        Data::LoadTables(trial, Mgr::DataMgr::LoadJson, problems);
     if (built) {
       std::vector<Data::TableProblem> broken = Data::CheckDesignRules(*built);
       problems.insert(problems.end(), broken.begin(), broken.end());

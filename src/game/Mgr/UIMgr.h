@@ -89,6 +89,10 @@ class UIMgr : public Singleton<UIMgr> {
 
   // The views made so far, in the order each was first opened (empty when not initialised).
   std::vector<BaseUIView*> ActiveViews() const;
+  // How many views have been made so far. A view, once made, stays in the list until UnInit, so
+  // a caller that found a view once keeps it, and looks again for one it did not find only when
+  // this count has grown.
+  std::size_t ViewCount() const { return m_Active ? m_Active->size() : 0; }
 
  protected:
   void OnInit() override;

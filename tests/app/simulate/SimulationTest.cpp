@@ -148,18 +148,23 @@ TEST(Simulation, TheCommandRefusesBadArgumentsNamingThem) {
   struct Case {
     std::vector<std::string> args;
     const char* names;
+    bool ours;  // refused by the command itself (status 2), not by the option parser
   } cases[] = {
-      {{"--set", "RollReward.2.Cuont=5"}, "no field 'Cuont'"},
-      {{"--set", "Nope.2.Count=5"}, "no table 'Nope'"},
-      {{"--sweep", "RollReward.2.Count=5:1:1"}, "FROM <= TO"},
-      {{"--shard", "4/3"}, "--shard"},
-      {{"--format", "xml"}, "--format"},
+      {{"--set", "RollReward.2.Cuont=5"}, "no field 'Cuont'", true},
+      {{"--set", "Nope.2.Count=5"}, "no table 'Nope'", true},
+      {{"--sweep", "RollReward.2.Count=5:1:1"}, "FROM <= TO", true},
+      {{"--set", "RollTurn.1.MapId=99"}, "breaks the tables", true},
+      {{"--shard", "4/3"}, "--shard", true},
+      {{"--format", "xml"}, "--format", false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"simulate", "--players", "1", "--rolls", "1"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     RunResult run = RunRollgame(args);
-    EXPECT_NE(run.status, 0) << c.names;
+    if (c.ours)
+      EXPECT_EQ(run.status, 2) << c.names;
+    else
+      EXPECT_NE(run.status, 0) << c.names;
     EXPECT_NE((run.err + run.out).find(c.names), std::string::npos) << run.err << run.out;
   }
 }
