@@ -6,7 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "Desktop/ShowAdsDesktop.h"
 #include "GameSession.h"
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
@@ -17,9 +16,7 @@
 #include "HotFix/UI/ItemDetailPageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
-#include "TovaskAdMgr.h"
-#include "audio/Output.h"
-#include "audio/headless/HeadlessOutput.h"
+#include "StandIns.h"
 #include "ui/Root.h"
 
 namespace {
@@ -38,10 +35,8 @@ HomePageView* OpenBoard() {
   return Mgr::UIMgr::Instance().GetActivePanel<HomePageView>();
 }
 
-AdView* PlayingAd(GameSession& session) {
-  TovaskAdMgr* ads = session.Scene().FindBehaviour<TovaskAdMgr>();
-  auto* service = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
-  return service ? service->Playing() : nullptr;
+AdView* PlayingAd() {
+  return FindStandIns().PlayingAd();
 }
 
 // The first point of the frame grid at or after a time of the loop's real clock.
@@ -79,8 +74,7 @@ Autoplay::Autoplay(GameSession& session, int rolls, std::uint64_t seed)
   activity_ = loop_.AddActivity([this] { return WantsFrame(); });
   pressAt_ = GridAtOrAfter(Now());
   // The silent output remembers every sound for tests; a run of many rolls would only grow it.
-  if (auto* silent = dynamic_cast<audio::HeadlessOutput*>(audio::Output::Current().get()))
-    silent->SetRecording(false);
+  if (audio::HeadlessOutput* silent = FindStandIns().silentOutput) silent->SetRecording(false);
   StartWait();
 }
 
@@ -133,7 +127,7 @@ void Autoplay::OnFrameEnd() {
 }
 
 bool Autoplay::PlanAd() {
-  if (!PlayingAd(session_)) {
+  if (!PlayingAd()) {
     ad_ = {};
     return false;
   }
@@ -185,7 +179,7 @@ void Autoplay::OnInputFrame() {
 }
 
 void Autoplay::Act(HomePageView& board) {
-  if (AdView* ad = PlayingAd(session_)) {
+  if (AdView* ad = PlayingAd()) {
     if (ad_.close && Tap(ad->Ui().m_closeBtn.m_btn.get(), "the ad's close button")) {
       ++result_.adsClosed;
       ad_ = {};

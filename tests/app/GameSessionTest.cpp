@@ -15,6 +15,7 @@
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/UIMgr.h"
+#include "StandIns.h"
 #include "Support/TempDir.h"
 #include "engine/PersistentData.h"
 #include "ui/Root.h"
@@ -143,6 +144,21 @@ TEST_F(GameSessionTest, ASessionLeavesNoProcessWideObjectBehind) {
   EXPECT_EQ(GameEntry::Intance(), nullptr);
   EXPECT_FALSE(Mgr::AudioMgr::IsQuitting());
   EXPECT_FALSE(Mgr::UIMgr::Instance().IsInit()) << "a fresh view manager";
+}
+
+TEST_F(GameSessionTest, AHeadlessSessionsStandInsAreFoundByOneQuery) {
+  EXPECT_EQ(FindStandIns().ads, nullptr) << "expected no ad service without a session";
+  {
+    SessionOptions options;
+    options.headless = true;
+    GameSession session(options);
+    session.Start();
+    StandIns found = FindStandIns();
+    EXPECT_NE(found.ads, nullptr) << "expected the desktop ad service behind the ad bridge";
+    EXPECT_NE(found.silentOutput, nullptr) << "expected the silent output of a headless session";
+    EXPECT_EQ(found.PlayingAd(), nullptr) << "expected no ad before the ad button";
+  }
+  EXPECT_EQ(FindStandIns().ads, nullptr) << "expected the ad service to go with its session";
 }
 
 }  // namespace
