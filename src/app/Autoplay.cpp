@@ -6,7 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "Desktop/ShowAdsDesktop.h"
 #include "GameSession.h"
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
@@ -17,9 +16,7 @@
 #include "HotFix/UI/ItemDetailPageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
-#include "TovaskAdMgr.h"
-#include "audio/Output.h"
-#include "audio/headless/HeadlessOutput.h"
+#include "StandIns.h"
 #include "ui/Root.h"
 
 namespace {
@@ -79,8 +76,7 @@ Autoplay::Autoplay(GameSession& session, int rolls, std::uint64_t seed)
   activity_ = loop_.AddActivity([this] { return WantsFrame(); });
   pressAt_ = GridAtOrAfter(Now());
   // The silent output remembers every sound for tests; a run of many rolls would only grow it.
-  if (auto* silent = dynamic_cast<audio::HeadlessOutput*>(audio::Output::Current().get()))
-    silent->SetRecording(false);
+  if (audio::HeadlessOutput* silent = FindStandIns().silentOutput) silent->SetRecording(false);
   StartWait();
 }
 
@@ -117,10 +113,7 @@ LoginPageView* Autoplay::Login() {
 }
 
 AdView* Autoplay::PlayingAd() {
-  if (!ads_) {
-    TovaskAdMgr* ads = session_.Scene().FindBehaviour<TovaskAdMgr>();
-    ads_ = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
-  }
+  if (!ads_) ads_ = FindStandIns().ads;
   return ads_ ? ads_->Playing() : nullptr;
 }
 

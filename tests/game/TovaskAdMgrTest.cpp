@@ -12,6 +12,8 @@
 #include "HotFix/UI/HomePageMgr.h"
 #include "Support/PopupGameFixture.h"
 #include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Scene.h"
 #include "ui/Root.h"
 
 namespace {
@@ -21,7 +23,7 @@ namespace Events = HotFix::Enum::GameEvents;
 class TovaskAdMgrTest : public PopupGameFixture {
  protected:
   ShowAdsDesktop& Service() {
-    auto* service = dynamic_cast<ShowAdsDesktop*>(ads_->Bridge());
+    ShowAdsDesktop* service = ShowAdsDesktop::Find();
     EXPECT_NE(service, nullptr) << "the desktop stand-in is registered";
     return *service;
   }
@@ -178,6 +180,17 @@ TEST_F(TovaskAdMgrTest, EveryAdEndAndEveryOpeningOfTheOverlayIsTraced) {
   EXPECT_EQ(ads[0]["result"], "reward");
   EXPECT_EQ(ads[1]["result"], "closed");
   EXPECT_EQ(ads[0]["count"], HotFix::UI::HomePageMgr::Instance().adWatchCount());
+}
+
+TEST(ShowAdsDesktopFind, FindsNothingWithoutASceneNorBehindARecordingBridge) {
+  EXPECT_EQ(ShowAdsDesktop::Find(), nullptr) << "expected none without a scene";
+  engine::Loop loop;
+  engine::Scene scene;
+  EXPECT_EQ(ShowAdsDesktop::Find(), nullptr) << "expected none without an ad bridge";
+  TovaskAdMgr& ads = scene.CreateObject(TovaskAdMgr::kObjectName).AddBehaviour<TovaskAdMgr>();
+  ASSERT_NE(ads.Bridge(), nullptr);
+  EXPECT_EQ(ShowAdsDesktop::Find(), nullptr)
+      << "expected none behind a bridge made before the stand-in was registered";
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include "HotFix/UI/DirectionsViewPage.h"
 #include "HotFix/UI/ItemDetailPageView.h"
 #include "Mgr/UIMgr.h"
-#include "TovaskAdMgr.h"
-#include "engine/Scene.h"
 #include "ui/Root.h"
 
 namespace {
@@ -27,9 +25,7 @@ void AddView(std::vector<OpenPopup>& open) {
 }
 
 void AddAd(std::vector<OpenPopup>& open) {
-  engine::Scene* scene = engine::Scene::CurrentOrNull();
-  TovaskAdMgr* ads = scene ? scene->FindBehaviour<TovaskAdMgr>() : nullptr;
-  auto* service = ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
+  ShowAdsDesktop* service = ShowAdsDesktop::Find();
   if (AdView* ad = service ? service->Playing() : nullptr)
     open.push_back({ad->Wnd().get(), [ad] { ad->Close(); }});
 }

@@ -4,6 +4,7 @@
 #include "HotFix/UI/HomePageMgr.h"
 #include "TovaskAdMgr.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Trace.h"
 #include "ui/Package.h"
 
@@ -15,6 +16,12 @@ void ShowAdsDesktop::Register() {
 
 void ShowAdsDesktop::Unregister() {
   engine::PhoneBridge::UnregisterClass(TovaskAdMgr::kAdBridgeClass);
+}
+
+ShowAdsDesktop* ShowAdsDesktop::Find() {
+  engine::Scene* scene = engine::Scene::CurrentOrNull();
+  TovaskAdMgr* ads = scene ? scene->FindBehaviour<TovaskAdMgr>() : nullptr;
+  return ads ? dynamic_cast<ShowAdsDesktop*>(ads->Bridge()) : nullptr;
 }
 
 void ShowAdsDesktop::Call(const std::string& method, const std::vector<std::string>& arguments) {

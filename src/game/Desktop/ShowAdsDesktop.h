@@ -27,6 +27,10 @@ class ShowAdsDesktop : public engine::PhoneObject {
   // Makes this the class behind "com.tovask.qmrt.ShowAds" / goes back to a recording object.
   static void Register();
   static void Unregister();
+  // The one query for this stand-in: the service behind the current scene's ad bridge (the
+  // TovaskAdMgr behaviour's phone object), or null when there is no scene or no ad bridge, or
+  // its object is a recording one (Register had not run when it was made).
+  static ShowAdsDesktop* Find();
 
   void Call(const std::string& method, const std::vector<std::string>& arguments) override;
 

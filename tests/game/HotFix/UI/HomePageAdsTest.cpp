@@ -32,7 +32,11 @@ class HomePageAdsTest : public HomePageFixture {
     Player().noShowDirectionsView = true;
     return LoginAndSettle();
   }
-  ShowAdsDesktop& Service() { return *dynamic_cast<ShowAdsDesktop*>(ads_->Bridge()); }
+  ShowAdsDesktop& Service() {
+    ShowAdsDesktop* service = ShowAdsDesktop::Find();
+    EXPECT_NE(service, nullptr) << "the desktop stand-in is registered";
+    return *service;
+  }
   bool TapWidget(const std::shared_ptr<ui::Button>& button) {
     return button && ui::Root::Instance().Tap(*button) == button.get();
   }
