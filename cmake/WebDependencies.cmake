@@ -9,6 +9,11 @@ if(NOT EXISTS "${ROLLGAME_WEB_DEPS}/READY")
   message(FATAL_ERROR "${ROLLGAME_WEB_DEPS} is not ready: run scripts/web-deps first")
 endif()
 set(WEB_INCLUDE "${ROLLGAME_WEB_DEPS}/include")
+# For the optional desktop libraries the layers look for (X11): pkg-config sees only the
+# WebAssembly libraries of build/web-deps, never the machine's own, so those are left out.
+set(ENV{PKG_CONFIG_LIBDIR} "${ROLLGAME_WEB_DEPS}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+find_package(PkgConfig REQUIRED)
 # The game throws and catches (a cancelled task unwinds by an exception), so exceptions are on;
 # the coroutines' symmetric transfer needs WebAssembly's tail calls.
 add_compile_options(-fexceptions -mtail-call)

@@ -20,7 +20,6 @@ bool ParsePageParameters(const std::string& query, PageParameters& out, std::str
   std::string_view rest(query);
   if (!rest.empty() && rest.front() == '?') rest.remove_prefix(1);
   out = PageParameters();
-  bool sawSeed = false, sawTrace = false;
   while (!rest.empty()) {
     const std::size_t amp = rest.find('&');
     std::string_view pair = rest.substr(0, amp);
@@ -44,19 +43,13 @@ bool ParsePageParameters(const std::string& query, PageParameters& out, std::str
         return false;
       }
       out.seed = seed;
-      sawSeed = true;
     } else if (name == "trace") {
       if (value != "1" && value != "0") {
         error = "trace wants 1 or 0, not '" + std::string(value) + "'";
         return false;
       }
       out.trace = value == "1";
-      sawTrace = true;
     }
-  }
-  if (out.autoplay == 0 && (sawSeed || sawTrace)) {
-    error = std::string(sawSeed ? "seed" : "trace") + " is for the autoplay: add autoplay=N";
-    return false;
   }
   return true;
 }

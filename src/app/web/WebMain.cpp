@@ -29,11 +29,16 @@
 #include "TabLock.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
+#include "engine/Random.h"
+#include "engine/Trace.h"
 
 namespace {
 
 // The player's data folder in the page's in-memory file system, mounted on IndexedDB.
 constexpr const char* kDataFolder = "/rollgame";
+// The trace's file: the page's standard output, which index.html prints one console message a
+// line.
+constexpr const char* kPageOutput = "/dev/stdout";
 
 // clang-format off
 EM_JS(char*, PageQuery, (), {
@@ -82,6 +87,8 @@ void Frame() {
     return;
   }
   web::BrowserStorage::CopyOutIfFlushed();
+  // The trace's lines reach the console by the frame they were written in.
+  if (engine::trace::On()) std::fflush(nullptr);
   if (!page.ready && Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>()) {
     page.ready = true;
     MarkReady();
@@ -92,6 +99,14 @@ void PlayTheGame() {
   Page& page = P();
   SessionOptions options;
   options.headless = false;
+  // As `rollgame play --seed S --trace F`: the trace stays open for the page's life, since the
+  // game is never shut down here.
+  std::string error;
+  if (page.parameters.trace && !engine::trace::Open(kPageOutput, error)) {
+    Stop(error);
+    return;
+  }
+  if (page.parameters.seed) engine::Random::Seed(*page.parameters.seed);
   try {
     page.game = std::make_unique<GameSession>(options);
     page.game->Start();
@@ -113,9 +128,7 @@ void RunTheAutoplay() {
   run.session.headless = true;
   run.autoplay = p.autoplay;
   run.seed = p.seed;
-  // The trace goes to the page's standard output, which the page prints one console message a
-  // line (index.html).
-  if (p.trace) run.trace = "/dev/stdout";
+  if (p.trace) run.trace = kPageOutput;
   const int status = RunPlay(run);
   std::fflush(stdout);
   web::BrowserStorage::WhenIdle([status] { MarkDone(status); });

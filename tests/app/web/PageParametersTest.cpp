@@ -21,6 +21,9 @@ TEST(PageParameters, ReadWhatTheAddressAsks) {
        18446744073709551615ull, false},
       // Other parameters (a cache buster, a campaign tag) are left to whoever added them.
       {"?v=3&autoplay=5&utm=x&seed=1", 5, 1, false},
+      // The game played, with its trace and a seed, as `rollgame play --seed S --trace F`.
+      {"?trace=1", 0, std::nullopt, true},
+      {"?seed=4&trace=1", 0, 4, true},
   };
   for (const Case& c : cases) {
     web::PageParameters p;
@@ -49,8 +52,6 @@ TEST(PageParameters, BadValuesSayWhatTheyWant) {
        "seed wants a whole number from 0 to 2^64 - 1, not '18446744073709551616'"},
       {"?autoplay=5&seed=+1", "seed wants a whole number from 0 to 2^64 - 1, not '+1'"},
       {"?autoplay=5&trace=yes", "trace wants 1 or 0, not 'yes'"},
-      {"?seed=4", "seed is for the autoplay: add autoplay=N"},
-      {"?trace=1", "trace is for the autoplay: add autoplay=N"},
   };
   for (const Case& c : cases) {
     web::PageParameters p;
