@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "StandIns.h"
 #include "GameSession.h"
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
@@ -16,7 +17,6 @@
 #include "HotFix/UI/ItemDetailPageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
-#include "StandIns.h"
 #include "ui/Root.h"
 
 namespace {
