@@ -835,9 +835,9 @@ def ad_video():
     # Tag behind the title text, player controls at the bottom.
     s.rect(20, 14, 160, 56, 28, fill="#000000", fill_opacity=0.45)
     s.rect(12, 900, 876, 112, fill="#000000", fill_opacity=0.35)
+    # The progress bar's track; the stand-in ad draws its fill over it as the countdown runs
+    # (src/game/Desktop/AdView.cpp).
     s.rect(40, 950, 820, 14, 7, fill="#ffffff", fill_opacity=0.35)
-    s.rect(40, 950, 300, 14, 7, fill="#ffd23f")
-    s.circle(340, 957, 16, fill="#ffffff")
     s.poly([(52, 916), (52, 940), (72, 928)], fill="#ffffff", fill_opacity=0.9)
     s.rect(40, 1030, 820, 50, 25, fill="#ffd23f")
     s.rect(40, 1030, 820, 24, 12, fill="#ffffff", fill_opacity=0.35)
