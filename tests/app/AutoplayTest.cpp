@@ -50,8 +50,10 @@ RunResult Autoplay(const TempDir& data, int rolls, const fs::path& trace, int se
 
 // A data folder of a player who has played before and holds so many dice.
 void PlayerWithDice(const TempDir& data, int dice) {
-  auto saving =
-      std::make_unique<GameSession>(SessionOptions{.dataDir = data.Str(), .withGame = false});
+  SessionOptions options;
+  options.dataDir = data.Str();
+  options.withGame = false;
+  auto saving = std::make_unique<GameSession>(options);
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.MapId = 1;
