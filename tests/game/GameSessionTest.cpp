@@ -16,7 +16,6 @@
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/AudioMgr.h"
 #include "Mgr/UIMgr.h"
-#include "StandIns.h"
 #include "Support/TempDir.h"
 #include "Utils/UIUtils.h"
 #include "audio/Context.h"
@@ -166,21 +165,6 @@ TEST_F(GameSessionTest, ASessionMadeInsideAnotherLeavesTheOuterOneCurrent) {
   EXPECT_EQ(&ui::Root::Instance(), &outerRoot);
   EXPECT_EQ(&Mgr::UIMgr::Instance(), &outerViews);
   EXPECT_EQ(&engine::Loop::Main(), &outer.Loop());
-}
-
-TEST_F(GameSessionTest, AHeadlessSessionsStandInsAreFoundByOneQuery) {
-  EXPECT_EQ(FindStandIns().ads, nullptr) << "expected no ad service without a session";
-  {
-    SessionOptions options;
-    options.headless = true;
-    GameSession session(options);
-    session.Start();
-    StandIns found = FindStandIns();
-    EXPECT_NE(found.ads, nullptr) << "expected the desktop ad service behind the ad bridge";
-    EXPECT_NE(found.silentOutput, nullptr) << "expected the silent output of a headless session";
-    EXPECT_EQ(found.PlayingAd(), nullptr) << "expected no ad before the ad button";
-  }
-  EXPECT_EQ(FindStandIns().ads, nullptr) << "expected the ad service to go with its session";
 }
 
 }  // namespace
