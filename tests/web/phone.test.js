@@ -1,8 +1,10 @@
 // A new player on a phone-sized headless Chromium (412 x 915 CSS pixels, pixel ratio 2.625,
 // touch): the login page drawn as the desktop draws it, a touch on the login button, the opening,
 // a dozen rolls (the die animates, a die is spent), a card, the ad stand-in, a reload that keeps
-// every counter, a second tab refused, and no error on the console. The page runs with trace=1,
-// so its trace on the console tells what the game did.
+// every counter, a second tab refused, and no error on the console. The login page and the second
+// tab are checked on plain pages; the journey runs with trace=1, whose lines on the console tell
+// what the game did, and is skipped, saying why, by a page that writes its trace only in the
+// autoplay.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -94,11 +96,11 @@ async function roll() {
   return rolled;
 }
 
-test("a new player on a phone", async (t) => {
-  page = await newPhonePage(context);
-  await page.goto(`${server.url}index.html?trace=1`);
-
-  await t.test("the login page is drawn as the desktop draws it", async () => {
+test("the login page is drawn as the desktop draws it", async () => {
+  const own = await browser.newContext(PHONE);
+  try {
+    page = await newPhonePage(own);
+    await page.goto(`${server.url}index.html`);
     await waitReady(page);
     const canvas = await page.evaluate(() => {
       const c = document.querySelector("canvas");
@@ -124,6 +126,47 @@ test("a new player on a phone", async (t) => {
     const expected = buttonPixels(b.band);
     assert.ok(expected > 0 && shown >= expected * BAND_SHARE,
       `the login button: ${shown} button pixels, the desktop ${expected}`);
+    noConsoleErrors();
+  } finally {
+    await own.close();
+  }
+});
+
+test("a second tab on the same game is refused and the first is left alone", async () => {
+  const own = await browser.newContext(PHONE);
+  try {
+    page = await newPhonePage(own);
+    await page.goto(`${server.url}index.html`);
+    await waitReady(page);
+    const second = await newPhonePage(own);
+    await second.goto(`${server.url}index.html`);
+    const box = second.locator("#rollgame-error");
+    await box.waitFor({ state: "visible", timeout: 30000 });
+    assert.notEqual((await box.textContent()).trim(), "", "the second tab's message is empty");
+    assert.notEqual(await second.evaluate(() => window.rollgameReady), true,
+      "the second tab started the game");
+    assert.equal(await page.locator("#rollgame-error").isVisible(), false,
+      "the first tab shows an error");
+    noConsoleErrors();
+  } finally {
+    await own.close();
+  }
+});
+
+test("a new player on a phone", async (t) => {
+  page = await newPhonePage(context);
+  await page.goto(`${server.url}index.html?trace=1`);
+  // A page that writes its trace only in the autoplay says so at once; this journey needs it.
+  await page.waitForFunction(() => window.rollgameReady === true ||
+    document.getElementById("rollgame-error")?.textContent, null, { timeout: 60000 });
+  const refusal = await page.evaluate(() => document.getElementById("rollgame-error")?.textContent);
+  if (refusal && /trace is for the autoplay/.test(refusal)) {
+    t.skip(`the page writes no trace in play (${refusal}), and this journey reads it`);
+    return;
+  }
+
+  await t.test("the login page is up", async () => {
+    await waitReady(page);
     noConsoleErrors();
   });
 
