@@ -3,8 +3,7 @@
 // a dozen rolls (the die animates, a die is spent), a card, the ad stand-in, a reload that keeps
 // every counter, a second tab refused, and no error on the console. The login page and the second
 // tab are checked on plain pages; the journey runs with trace=1, whose lines on the console tell
-// what the game did, and is skipped, saying why, by a page that writes its trace only in the
-// autoplay.
+// what the game did.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -18,6 +17,7 @@ import { readPng, compare, crop, clone, writePng } from "./lib/png.js";
 import { events, waitForEvent, countersNow, countersAtStart } from "./lib/trace.js";
 
 const ROLLS = 12;
+const REOPEN_MS = 45000;  // from the login tap after a reload to the board taking a roll
 const OUT = path.join(REPO, "build/web-test");  // screenshots of a failed comparison
 // The login button bobs by half its height: its band is compared on its own, loosely.
 const LOGIN_BAND = { top: 1270, bottom: 1580 };  // design rows
@@ -156,14 +156,6 @@ test("a second tab on the same game is refused and the first is left alone", asy
 test("a new player on a phone", async (t) => {
   page = await newPhonePage(context);
   await page.goto(`${server.url}index.html?trace=1`);
-  // A page that writes its trace only in the autoplay says so at once; this journey needs it.
-  await page.waitForFunction(() => window.rollgameReady === true ||
-    document.getElementById("rollgame-error")?.textContent, null, { timeout: 60000 });
-  const refusal = await page.evaluate(() => document.getElementById("rollgame-error")?.textContent);
-  if (refusal && /trace is for the autoplay/.test(refusal)) {
-    t.skip(`the page writes no trace in play (${refusal}), and this journey reads it`);
-    return;
-  }
 
   await t.test("the login page is up", async () => {
     await waitReady(page);
@@ -243,7 +235,14 @@ test("a new player on a phone", async (t) => {
     const opened = events(page, from).some((e) => e.ev === "page" && e.name === "DirectionsView" && e.open);
     if (opened) await closeDirections(page);
     await waitNoPopup();
-    await tap(page, "roll");
+    // The board takes its opening before it rolls; a tap before that is refused with a tip,
+    // which changes no counter, so the thumb taps again.
+    const until = Date.now() + REOPEN_MS;
+    while (!events(page, from).some((e) => e.ev === "roll")) {
+      assert.ok(Date.now() < until, `no roll in ${REOPEN_MS} ms of taps after the reload`);
+      await tap(page, "roll");
+      await page.waitForTimeout(1000);
+    }
     await waitIdleAfter(from, "the first roll after the reload");
     assert.deepEqual(countersAtStart(events(page, from)), before);
     noConsoleErrors();
