@@ -1,8 +1,9 @@
 // A new player on a phone-sized headless Chromium (412 x 915 CSS pixels, pixel ratio 2.625,
 // touch): the login page drawn as the desktop draws it, a touch on the login button, the opening,
 // a dozen rolls (the die animates, a die is spent), a card, the ad stand-in, a reload that keeps
-// every counter, a second tab refused, and no error on the console. The page runs with trace=1,
-// so its trace on the console tells what the game did.
+// every counter, a second tab refused, and no error on the console. The login page and the second
+// tab are checked on plain pages; the journey runs with trace=1, whose lines on the console tell
+// what the game did.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -16,6 +17,7 @@ import { readPng, compare, crop, clone, writePng } from "./lib/png.js";
 import { events, waitForEvent, countersNow, countersAtStart } from "./lib/trace.js";
 
 const ROLLS = 12;
+const REOPEN_MS = 45000;  // from the login tap after a reload to the board taking a roll
 const OUT = path.join(REPO, "build/web-test");  // screenshots of a failed comparison
 // The login button bobs by half its height: its band is compared on its own, loosely.
 const LOGIN_BAND = { top: 1270, bottom: 1580 };  // design rows
@@ -94,11 +96,11 @@ async function roll() {
   return rolled;
 }
 
-test("a new player on a phone", async (t) => {
-  page = await newPhonePage(context);
-  await page.goto(`${server.url}index.html?trace=1`);
-
-  await t.test("the login page is drawn as the desktop draws it", async () => {
+test("the login page is drawn as the desktop draws it", async () => {
+  const own = await browser.newContext(PHONE);
+  try {
+    page = await newPhonePage(own);
+    await page.goto(`${server.url}index.html`);
     await waitReady(page);
     const canvas = await page.evaluate(() => {
       const c = document.querySelector("canvas");
@@ -124,6 +126,39 @@ test("a new player on a phone", async (t) => {
     const expected = buttonPixels(b.band);
     assert.ok(expected > 0 && shown >= expected * BAND_SHARE,
       `the login button: ${shown} button pixels, the desktop ${expected}`);
+    noConsoleErrors();
+  } finally {
+    await own.close();
+  }
+});
+
+test("a second tab on the same game is refused and the first is left alone", async () => {
+  const own = await browser.newContext(PHONE);
+  try {
+    page = await newPhonePage(own);
+    await page.goto(`${server.url}index.html`);
+    await waitReady(page);
+    const second = await newPhonePage(own);
+    await second.goto(`${server.url}index.html`);
+    const box = second.locator("#rollgame-error");
+    await box.waitFor({ state: "visible", timeout: 30000 });
+    assert.notEqual((await box.textContent()).trim(), "", "the second tab's message is empty");
+    assert.notEqual(await second.evaluate(() => window.rollgameReady), true,
+      "the second tab started the game");
+    assert.equal(await page.locator("#rollgame-error").isVisible(), false,
+      "the first tab shows an error");
+    noConsoleErrors();
+  } finally {
+    await own.close();
+  }
+});
+
+test("a new player on a phone", async (t) => {
+  page = await newPhonePage(context);
+  await page.goto(`${server.url}index.html?trace=1`);
+
+  await t.test("the login page is up", async () => {
+    await waitReady(page);
     noConsoleErrors();
   });
 
@@ -200,7 +235,14 @@ test("a new player on a phone", async (t) => {
     const opened = events(page, from).some((e) => e.ev === "page" && e.name === "DirectionsView" && e.open);
     if (opened) await closeDirections(page);
     await waitNoPopup();
-    await tap(page, "roll");
+    // The board takes its opening before it rolls; a tap before that is refused with a tip,
+    // which changes no counter, so the thumb taps again.
+    const until = Date.now() + REOPEN_MS;
+    while (!events(page, from).some((e) => e.ev === "roll")) {
+      assert.ok(Date.now() < until, `no roll in ${REOPEN_MS} ms of taps after the reload`);
+      await tap(page, "roll");
+      await page.waitForTimeout(1000);
+    }
     await waitIdleAfter(from, "the first roll after the reload");
     assert.deepEqual(countersAtStart(events(page, from)), before);
     noConsoleErrors();
