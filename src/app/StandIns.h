@@ -2,7 +2,8 @@
 // ad bridge's phone object (ShowAdsDesktop, through engine::PhoneBridge) and the silent sound
 // output behind audio::Output (which records every sound for tests). FindStandIns() is the one
 // query that finds both; each is null when the session has the other thing (a recording phone
-// object, the SDL output). Main thread only.
+// object, the SDL output). Only while a session runs (the sound output is the session's); main
+// thread only.
 #pragma once
 
 #include "Desktop/ShowAdsDesktop.h"
