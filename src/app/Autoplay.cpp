@@ -6,7 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "StandIns.h"
 #include "GameSession.h"
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
@@ -17,6 +16,7 @@
 #include "HotFix/UI/ItemDetailPageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/UIMgr.h"
+#include "StandIns.h"
 #include "ui/Root.h"
 
 namespace {
