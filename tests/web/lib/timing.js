@@ -20,10 +20,12 @@ export async function recordReadyTime(context) {
 
 export async function startFrameLog(page) {
   await page.evaluate(() => {
-    window.rollgameFrames = [];
+    // Each log has its own array, so a loop still pending from an earlier log stops on its own.
+    const mine = [];
+    window.rollgameFrames = mine;
     const step = (t) => {
-      if (!window.rollgameFrames) return;
-      window.rollgameFrames.push(t);
+      if (window.rollgameFrames !== mine) return;
+      mine.push(t);
       requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
