@@ -2,12 +2,15 @@
 #include "RunRollgame.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 std::string Slurp(const std::filesystem::path& p) {
@@ -19,7 +22,7 @@ std::string Slurp(const std::filesystem::path& p) {
 }  // namespace
 
 RunResult RunRollgame(const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env) {
+                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
   TempDir io;
   std::filesystem::path outFile = io.Path() / "out", errFile = io.Path() / "err";
   pid_t pid = fork();
@@ -43,8 +46,18 @@ RunResult RunRollgame(const std::vector<std::string>& args,
   }
   RunResult r;
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      r.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   r.out = Slurp(outFile);
   r.err = Slurp(errFile);
   return r;

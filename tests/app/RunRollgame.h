@@ -11,10 +11,15 @@
 
 struct RunResult {
   int status = -1;  // exit status; -1 when it did not exit normally
+  int signal = 0;   // the signal that ended it, 0 when it exited
+  bool timedOut = false;  // killed by the runner after the timeout
   std::string out, err;
 };
 
 // env sets variables for the child; an empty value removes the variable. SDL's offscreen video and
-// dummy audio drivers are set unless env says otherwise.
+// dummy audio drivers are set unless env says otherwise. A child still running after
+// timeoutSeconds is killed (SIGKILL) and reported as timedOut, so that a hang fails its test
+// instead of blocking the whole run.
 RunResult RunRollgame(const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {});
+                      const std::map<std::string, std::string>& env = {},
+                      int timeoutSeconds = 600);

@@ -210,6 +210,37 @@ TEST(StoreCommand, WhatTheGameCannotReadStopsTheStartAndChangesNothing) {
   }
 }
 
+TEST(StoreCommand, WhatIsNotARegularFileIsRefusedAtOnceAndChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* path;
+    bool fifo;  // a FIFO, else a folder
+    const char* kind;
+  } cases[] = {
+      {"a FIFO as the record", "DataType/PlayerData.dat", true, "a FIFO"},
+      {"a FIFO as the marker", "Extensions/PlayerData.dat", true, "a FIFO"},
+      {"a folder as the record", "DataType/PlayerData.dat", false, "a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoredGame game;
+    const fs::path odd = game.Path() / c.path;
+    fs::remove(odd);
+    ASSERT_EQ(c.fifo ? ::mkfifo(odd.c_str(), 0644) : ::mkdir(odd.c_str(), 0755), 0);
+    const auto before = game.Contents();
+
+    for (std::vector<std::string> args :
+         {Play(game), std::vector<std::string>{"save", "dump", "--data-dir", game.Str()}}) {
+      SCOPED_TRACE(args[0]);
+      RunResult r = RunRollgame(args, {}, 60);
+      ASSERT_FALSE(r.timedOut) << "the read of " << odd << " hung";
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_TRUE(Has(r.err, odd.string() + ": it is " + c.kind)) << r.err;
+    }
+    EXPECT_EQ(game.Contents(), before) << "nothing moved, nothing written";
+  }
+}
+
 // A build under a folder of mode 0700 (a clone in a `mktemp -d` folder) cannot be started by
 // another user; the copy the tests run as that user can.
 TEST(StoreCommand, AnotherUserRunsTheCopyOfABuildItCannotReach) {

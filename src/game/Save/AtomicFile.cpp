@@ -15,6 +15,8 @@
 #include <cstring>
 #include <regex>
 
+#include "engine/RegularFile.h"
+
 namespace Save {
 namespace {
 constexpr const char* kTempSuffix = ".tmp";
@@ -155,7 +157,8 @@ FileBytes ReadWholeFile(const std::string& path) {
     out.errorNumber = err;
     return std::move(out);
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO put in a save file's place must be refused, not waited on.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail("read", errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -165,7 +168,10 @@ FileBytes ReadWholeFile(const std::string& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail("read", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    out.error = "cannot read " + path + ": it is " + engine::FileKindName(st.st_mode) +
+                ", not a regular file";
+    out.errorNumber = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return out;
   }
   const auto size = static_cast<std::uintmax_t>(st.st_size);
   if (size > kMaxStoredFileSize) {
