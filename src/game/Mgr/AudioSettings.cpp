@@ -1,9 +1,8 @@
 // Reading and writing the sound setting (see AudioSettings.h).
 #include "Mgr/AudioSettings.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <system_error>
@@ -12,22 +11,25 @@
 
 #include "Save/AtomicFile.h"
 #include "engine/Log.h"
+#include "engine/RegularFile.h"
 
 namespace Mgr::AudioSettings {
 namespace {
 
+// error names the file. notRegular tells that the path holds something other than a regular file
+// (a FIFO, a folder, ...), which the game neither reads nor replaces.
 std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string& error,
-                                         std::string* bytes = nullptr) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
+                                         bool& notRegular, std::string* bytes = nullptr) {
+  engine::FileRead read = engine::ReadRegularFile(file);
+  notRegular = read.errorNumber == EISDIR || read.errorNumber == EINVAL;
+  if (!read.error.empty()) {
+    error = read.error;
     return std::nullopt;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes) *bytes = text;
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (bytes) *bytes = read.bytes;
+  nlohmann::json json = nlohmann::json::parse(read.bytes, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    error = "is not a JSON object";
+    error = "settings file " + file.string() + " is not a JSON object";
     return std::nullopt;
   }
   return json;
@@ -54,9 +56,10 @@ bool LoadMuted() {
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return false;
   std::string error;
-  std::optional<nlohmann::json> json = ReadObject(file, error);
+  bool notRegular = false;
+  std::optional<nlohmann::json> json = ReadObject(file, error, notRegular);
   if (!json) {
-    engine::Log::Warning("settings file " + file.string() + " " + error + "; sound starts unmuted");
+    engine::Log::Warning(error + "; sound starts unmuted");
     return false;
   }
   auto it = json->find(kMutedKey);
@@ -78,14 +81,20 @@ bool SaveMuted(bool muted) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   nlohmann::json json = nlohmann::json::object();
-  std::string ignored, stored;
-  if (std::filesystem::exists(file, ec))
-    if (auto old = ReadObject(file, ignored, &stored)) json = std::move(*old);
+  std::string why, stored;
+  bool notRegular = false;
+  if (std::filesystem::exists(file, ec)) {
+    if (auto old = ReadObject(file, why, notRegular, &stored)) json = std::move(*old);
+    if (notRegular) {
+      engine::Log::Error("the sound setting is not remembered: " + why);
+      return false;
+    }
+  }
   json[kMutedKey] = muted;
   std::string text = json.dump(2) + "\n";
   // A muted start finds the file saying so already: nothing to write, nothing to flush.
   if (text == stored) return true;
-  std::string why = Save::WriteFileAtomically(
+  why = Save::WriteFileAtomically(
       file.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   if (!why.empty()) {
     engine::Log::Error("the sound setting is not remembered: " + why);

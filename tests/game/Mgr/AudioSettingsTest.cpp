@@ -3,6 +3,8 @@
 #include "Mgr/AudioSettings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -149,6 +151,33 @@ TEST_F(AudioSettingsTest, AnUnwritableFolderIsReportedAndChangesNothingElse) {
   EXPECT_TRUE(mgr->IsMuted());
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find(blocked.string()), std::string::npos) << log.Errors()[0];
+}
+
+TEST_F(AudioSettingsTest, WhatIsNotARegularFileIsNeitherWaitedOnNorReplaced) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    fs::create_directories(SettingsFile().parent_path());
+    fs::remove_all(SettingsFile());
+    ASSERT_EQ(fifo ? ::mkfifo(SettingsFile().c_str(), 0644) : ::mkdir(SettingsFile().c_str(), 0755),
+              0);
+    // A read that waits on the FIFO ends the test process instead of blocking the run.
+    ::alarm(30);
+    engine::LogCapture log;
+    EXPECT_FALSE(Mgr::AudioSettings::LoadMuted());
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    const std::string kind = fifo ? "a FIFO" : "a folder";
+    EXPECT_NE(log.Warnings()[0].find(SettingsFile().string() + ": it is " + kind),
+              std::string::npos)
+        << log.Warnings()[0];
+    mgr->SetMuted(true);
+    ::alarm(0);
+    EXPECT_TRUE(mgr->IsMuted());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find(SettingsFile().string()), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(fs::status(SettingsFile()).type(), fifo ? fs::file_type::fifo : fs::file_type::directory)
+        << "left in place";
+  }
+  fs::remove_all(SettingsFile());
 }
 
 TEST(AudioSettingsFolder, ChosenByTheEnvironment) {
