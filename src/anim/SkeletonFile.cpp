@@ -3,9 +3,9 @@
 #include "anim/SkeletonFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonText.h"
+#include "engine/RegularFile.h"
 
 namespace anim {
 namespace {
@@ -362,18 +363,12 @@ SkeletonData ParseSkeleton(std::string_view text, const std::string& label) {
 }
 
 SkeletonData ReadSkeletonFile(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw SkeletonDataError(file.string() + ": cannot be opened");
-  std::string text;
-  char buffer[64 * 1024];
-  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(stream.gcount()));
-    if (text.size() > kMaxSkeletonFileBytes)
-      throw SkeletonDataError(file.string() + ": larger than " +
-                              std::to_string(kMaxSkeletonFileBytes) + " bytes");
-  }
-  if (stream.bad()) throw SkeletonDataError(file.string() + ": cannot be read");
-  return ParseSkeleton(text, file.string());
+  engine::FileRead read = engine::ReadRegularFile(file, kMaxSkeletonFileBytes);
+  if (read.errorNumber == EFBIG)
+    throw SkeletonDataError(file.string() + ": larger than " +
+                            std::to_string(kMaxSkeletonFileBytes) + " bytes");
+  if (!read.error.empty()) throw SkeletonDataError(read.error);
+  return ParseSkeleton(read.bytes, file.string());
 }
 
 void RegisterSkeletonLoader(engine::Resources& resources) {

@@ -3,9 +3,9 @@
 #include "audio/ClipInfo.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "engine/RegularFile.h"
 
 namespace audio {
 namespace {
@@ -109,13 +109,12 @@ std::optional<ClipInfo> ReadClipInfo(std::span<const unsigned char> bytes, std::
 }
 
 std::optional<ClipInfo> ReadClipInfo(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
+  engine::FileRead read = engine::ReadRegularFile(file);
+  if (!read.error.empty()) {
+    error = read.error;
     return std::nullopt;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
   auto info = ReadClipInfo(bytes, error);
   if (!info) error = file.string() + ": " + error;
   return info;

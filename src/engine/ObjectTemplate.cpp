@@ -1,9 +1,10 @@
 // Scene templates and the registry of behaviour types they name (see ObjectTemplate.h).
 #include "engine/ObjectTemplate.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "engine/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -30,12 +31,12 @@ SceneObject& ObjectTemplate::Instantiate() const {
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::FromFile(const std::filesystem::path& file,
                                                          std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
+  FileRead read = ReadRegularFile(file);
+  if (!read.error.empty()) {
+    error = read.error;
     return nullptr;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(read.bytes, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = file.string() + ": not a JSON object";
     return nullptr;

@@ -3,11 +3,10 @@
 
 #include "engine/InstallLayout.h"
 #include "engine/ObjectTemplate.h"
+#include "engine/RegularFile.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #ifndef ROLLGAME_ASSETS_DIR
@@ -19,16 +18,12 @@ namespace {
 Resources* g_current = nullptr;
 
 bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
+  FileRead read = ReadRegularFile(file);
+  if (!read.error.empty()) {
+    error = read.error;
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read " + file.string();
-    return false;
-  }
+  out = std::move(read.bytes);
   return true;
 }
 }  // namespace

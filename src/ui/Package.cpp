@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/JsonText.h"
+#include "engine/RegularFile.h"
 #include "engine/Resources.h"
 #include "ui/PackageReader.h"
 #include "ui/WidgetKinds.h"
@@ -241,15 +240,9 @@ bool ParseUrl(const std::string& url, std::string& package, std::string& item) {
 
 PackageData ParsePackage(const std::filesystem::path& file, const std::string& label) {
   PackageReader r(label);
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec))
-    r.Fail("", file.string() + " is a folder, not a package file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in || !std::filesystem::is_regular_file(file, ec))
-    r.Fail("", "cannot read " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParsePackageText(text.str(), file, label);
+  engine::FileRead read = engine::ReadRegularFile(file);
+  if (!read.error.empty()) r.Fail("", read.error);
+  return ParsePackageText(read.bytes, file, label);
 }
 
 PackageData ParsePackageText(std::string_view text, const std::filesystem::path& file,

@@ -1,5 +1,6 @@
 // `rollgame check` over the shipped assets and over broken copies of them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -67,6 +68,22 @@ TEST(CheckCommand, BrokenCopiesFailNamingTheProblem) {
     RunResult r = RunRollgame({"check", "--assets", (copy.Path() / "assets").string()});
     EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.what << ":\n" << r.out;
+  }
+}
+
+TEST(CheckCommand, AFifoInAFilesPlaceIsAProblemNamedAtOnce) {
+  for (const char* file : {"UIPackage/LoginPage.json", "CfgDataJson/rollitem.json"}) {
+    SCOPED_TRACE(file);
+    TempDir copy;
+    fs::copy(engine::Resources::DefaultRoot(), copy.Path() / "assets", fs::copy_options::recursive);
+    const fs::path fifo = copy.Path() / "assets" / file;
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    RunResult r = RunRollgame({"check", "--assets", (copy.Path() / "assets").string()}, {}, 60);
+    ASSERT_FALSE(r.timedOut) << "check waited on " << fifo;
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(fifo.string() + ": it is a FIFO"), std::string::npos)
+        << r.out << r.err;
   }
 }
 
