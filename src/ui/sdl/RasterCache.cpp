@@ -110,8 +110,15 @@ std::string EntryName(std::uint64_t key, int w, int h) {
 }
 
 bool ReadEntry(const std::filesystem::path& path, std::uint64_t key, const RasterPixels& into) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking on open, and only a regular file read: a FIFO named like an entry is skipped,
+  // never waited on.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   Header header{};
   bool ok = ReadAll(fd, &header, sizeof header) && header.magic == kMagic &&
             header.width == static_cast<std::uint32_t>(into.w) &&
@@ -206,8 +213,11 @@ void RasterCache::Trim(std::uintmax_t maxBytes) const {
     // A temporary left behind by a writer that was killed.
     bool leftover = name.find(std::string(kSuffix) + ".") != std::string::npos;
     if (!entry && !leftover) continue;
+    // Only regular files are this cache's: anything else is neither counted nor removed.
     std::error_code statError;
+    if (!it->is_regular_file(statError) || statError || it->is_symlink(statError)) continue;
     auto bytes = it->file_size(statError);
+    if (statError) continue;
     auto written = it->last_write_time(statError);
     if (statError) continue;
     if (leftover) {

@@ -4,6 +4,8 @@
 #include "ui/sdl/RasterCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -153,6 +155,33 @@ TEST(RasterCache, TheFolderIsTrimmedOldestFirstAndLeftoverTemporariesGo) {
   EXPECT_TRUE(std::filesystem::exists(trimmed.EntryPath(2, kW, kH)));
   EXPECT_TRUE(std::filesystem::exists(trimmed.EntryPath(3, kW, kH)));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "0000000000000009-8x4.raster.AbC123"));
+}
+
+TEST(RasterCache, WhatIsNotARegularFileIsAMissAndNeitherCountedNorRemoved) {
+  TempDir dir;
+  const std::filesystem::path own = dir.Path() / "own", prepared = dir.Path() / "prepared";
+  std::uintmax_t entryBytes = 0;
+  {
+    RasterCache cache(own);
+    StoreFilled(cache, 2, kW, kH, kGreen);
+    StoreFilled(cache, 3, kW, kH, kGreen);
+    entryBytes = std::filesystem::file_size(cache.EntryPath(2, kW, kH));
+    RasterCache maker(prepared);
+    ASSERT_EQ(::mkfifo(cache.EntryPath(1, kW, kH).c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(maker.EntryPath(1, kW, kH).c_str(), 0644), 0);
+    std::filesystem::create_directory(cache.EntryPath(4, kW, kH));
+  }
+  // A read that waits on a FIFO ends the test process instead of blocking the run.
+  ::alarm(30);
+  RasterCache cache(own, entryBytes * 2);
+  cache.ReadAlsoFrom(prepared);
+  EXPECT_EQ(Found(cache, 1, kW, kH), nullptr);
+  EXPECT_EQ(Found(cache, 4, kW, kH), nullptr);
+  ::alarm(0);
+  EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(2, kW, kH))) << "trimmed for a FIFO's size";
+  EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(3, kW, kH))) << "trimmed for a FIFO's size";
+  EXPECT_EQ(std::filesystem::status(cache.EntryPath(4, kW, kH)).type(),
+            std::filesystem::file_type::directory);
 }
 
 TEST(RasterCache, AFolderThatCannotBeMadeTurnsTheCacheOff) {
