@@ -51,7 +51,8 @@ std::string MakeOne(const std::string& path) {
 std::string Resolve() {
   if (!g_override.empty()) return Trim(g_override);
   if (std::string env = Env("ROLLGAME_DATA_DIR"); !env.empty()) return Trim(env);
-  if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty()) return Trim(xdg) + "/rollgame";
+  // The base directory rules say a relative XDG value is invalid and to be ignored.
+  if (std::string xdg = Env("XDG_DATA_HOME"); xdg.starts_with('/')) return Trim(xdg) + "/rollgame";
   if (std::string home = Env("HOME"); !home.empty()) return Trim(home) + "/.local/share/rollgame";
   return ".";
 }
@@ -76,7 +77,7 @@ std::string SyncFolder(const std::string& folder) {
 
 std::string CacheFolder() {
   if (std::string env = Env("ROLLGAME_CACHE_DIR"); !env.empty()) return Trim(env);
-  if (std::string xdg = Env("XDG_CACHE_HOME"); !xdg.empty()) return Trim(xdg) + "/rollgame";
+  if (std::string xdg = Env("XDG_CACHE_HOME"); xdg.starts_with('/')) return Trim(xdg) + "/rollgame";
   if (std::string home = Env("HOME"); !home.empty()) return Trim(home) + "/.cache/rollgame";
   return {};
 }

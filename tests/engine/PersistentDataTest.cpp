@@ -32,6 +32,8 @@ TEST(PersistentData, ChoiceOrder) {
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", "/home/p", 1);
   EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame");
+  setenv("XDG_DATA_HOME", "relative/xdg", 1);
+  EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame") << "a relative value counts";
   setenv("XDG_DATA_HOME", "/xdg/", 1);
   EXPECT_EQ(PersistentData::Resolve(), "/xdg/rollgame");
   setenv("ROLLGAME_DATA_DIR", "/env/dir/", 1);
@@ -39,6 +41,16 @@ TEST(PersistentData, ChoiceOrder) {
   PersistentData::SetOverride("/flag/dir");
   EXPECT_EQ(PersistentData::Resolve(), "/flag/dir");
   PersistentData::ClearOverride();
+}
+
+TEST(PersistentData, CacheFolderIgnoresARelativeXdgValue) {
+  EnvGuard a("ROLLGAME_CACHE_DIR"), b("XDG_CACHE_HOME"), c("HOME");
+  unsetenv("ROLLGAME_CACHE_DIR");
+  setenv("HOME", "/home/p", 1);
+  setenv("XDG_CACHE_HOME", "relative/cache", 1);
+  EXPECT_EQ(PersistentData::CacheFolder(), "/home/p/.cache/rollgame");
+  setenv("XDG_CACHE_HOME", "/cache/", 1);
+  EXPECT_EQ(PersistentData::CacheFolder(), "/cache/rollgame");
 }
 
 TEST(PersistentData, PathMakesTheFolder) {
