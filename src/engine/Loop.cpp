@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/QuitSignals.h"
 #include "engine/Task.h"
 
 namespace engine {
@@ -79,6 +80,10 @@ void Loop::Step() {
 }
 
 void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
+  if (QuitSignals::Received()) {
+    quitRequested_ = true;
+    return;
+  }
   frameReal_ = realMicros_;
   frameGame_ = gameMicros_;
   deltaRealMicros_ = endReal - realMicros_;

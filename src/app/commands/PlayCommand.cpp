@@ -20,6 +20,7 @@
 #include "OptionChecks.h"
 #include "PlayRun.h"
 #include "engine/PersistentData.h"
+#include "engine/QuitSignals.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int Play(const PlayOptions& o) {
   if (!o.dataDir.empty()) engine::PersistentData::SetOverride(o.dataDir);
   // A save past the file size limit must fail like a full disk, not kill the game.
   std::signal(SIGXFSZ, SIG_IGN);
+  engine::QuitSignals::Install();
   PlayRunOptions run;
   run.session = session;
   run.autoplay = o.autoplay;
