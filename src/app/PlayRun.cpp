@@ -5,12 +5,17 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Autoplay.h"
 #include "DataFolderLock.h"
 #include "DataSaveMgr.h"
+#include "Mgr/AudioSettings.h"
+#include "OutputPaths.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
+#include "engine/Resources.h"
 #include "engine/Trace.h"
 
 namespace {
@@ -48,7 +53,7 @@ int RunGame(const PlayRunOptions& o, std::optional<std::string>& summary) {
     if (!o.screenshot.empty()) {
       std::string error;
       if (!game->SaveScreenshot(o.screenshot, error)) {
-        Print(stderr, "rollgame: cannot write the screenshot {}: {}\n", o.screenshot, error);
+        Print(stderr, "rollgame: {}\n", error);
         status = 1;
       }
     }
@@ -70,6 +75,15 @@ int RunGame(const PlayRunOptions& o, std::optional<std::string>& summary) {
 
 int RunPlay(const PlayRunOptions& o) {
   std::string error;
+  const std::vector<std::filesystem::path> guarded = {
+      engine::PersistentData::Resolve(),
+      o.session.assets.empty() ? engine::Resources::DefaultRoot() : o.session.assets,
+      Mgr::AudioSettings::File()};
+  for (const auto& [option, path] : {std::pair{"--trace", &o.trace}, {"--screenshot", &o.screenshot}})
+    if (std::string problem = OutputPathProblem(option, *path, guarded); !problem.empty()) {
+      Print(stderr, "rollgame: {}\n", problem);
+      return 1;
+    }
   if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
     Print(stderr, "rollgame: {}\n", error);
     return 1;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "RunRollgame.h"
 
@@ -86,6 +87,20 @@ TEST(CommandLine, ScreenshotOfTheLoginPageHeadless) {
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
+TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsOnceNamingThePath) {
+  TempDir data;
+  RunResult full = RunRollgame(
+      {"play", "--headless", "--data-dir", (data.Path() / "game").string(), "--screenshot",
+       "/dev/full"});
+  EXPECT_EQ(full.status, 1) << full.err;
+  EXPECT_NE(full.err.find("cannot write the screenshot /dev/full: it is a character device"),
+            std::string::npos)
+      << full.err;
+  EXPECT_EQ(full.err.find("cannot write the screenshot"),
+            full.err.rfind("cannot write the screenshot"))
+      << "said once: " << full.err;
+}
+
 TEST(CommandLine, ATraceFileThatCannotBeOpenedStopsTheRunBeforeItStarts) {
   TempDir data;
   fs::path game = data.Path() / "game";
@@ -95,6 +110,47 @@ TEST(CommandLine, ATraceFileThatCannotBeOpenedStopsTheRunBeforeItStarts) {
   EXPECT_NE(r.err.find("cannot open trace file"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no/such/folder/run.trace"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(game)) << "the game did not start, so no player file was written";
+}
+
+TEST(CommandLine, AnOutputOntoWhatTheGameKeepsOrReadsIsRefusedBeforeAnythingIsOpened) {
+  TempDir data;
+  const fs::path game = data.Path() / "game", config = data.Path() / "config";
+  const std::map<std::string, std::string> env = {{"ROLLGAME_CONFIG_DIR", config.string()}};
+  ASSERT_EQ(RunRollgame({"play", "--headless", "--autoplay", "5", "--data-dir", game.string()}, env)
+                .status,
+            0);
+  fs::create_directories(config);
+  std::ofstream(config / "settings.json") << "{\"muted\": true}\n";
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const fs::path save = game / "DataType/PlayerData.dat";
+  const std::string saved = slurp(save);
+  struct Case {
+    const char* option;
+    fs::path path;
+    fs::path kept;
+  } cases[] = {
+      {"--trace", save, save},
+      {"--trace", game / "DataType/../new.trace", game / "new.trace"},
+      {"--screenshot", game / "Extensions/PlayerData.dat", game / "Extensions/PlayerData.dat"},
+      {"--screenshot", config / "settings.json", config / "settings.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const bool existed = fs::exists(c.kept);
+    const std::string before = slurp(c.kept);
+    RunResult r = RunRollgame(
+        {"play", "--headless", "--data-dir", game.string(), c.option, c.path.string()}, env);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string(c.option) + " " + c.path.string() + " would write over"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(fs::exists(c.kept), existed);
+    EXPECT_EQ(slurp(c.kept), before);
+  }
+  EXPECT_EQ(slurp(save), saved) << "the progress is kept";
 }
 
 TEST(CommandLine, ASeedWithoutAutoplaySeedsAnOrdinaryRun) {

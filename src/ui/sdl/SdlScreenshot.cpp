@@ -3,7 +3,16 @@
 
 #include "ui/ImageCodec.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "engine/RegularFile.h"
 
 #include "ui/sdl/SdlRenderer.h"
 
@@ -41,12 +50,37 @@ SurfacePtr RenderFrame(int width, int height, const std::function<void(Renderer&
 
 bool SaveFramePng(int width, int height, const std::function<void(Renderer&)>& draw,
                   const std::string& path, std::string& error) {
-  SurfacePtr surface = RenderFrame(width, height, draw, error);
-  if (!surface) return false;
-  std::string reason;
-  if (!image::SavePng(surface.get(), path.c_str(), reason)) {
+  auto fail = [&](const std::string& reason) {
     error = "cannot write the screenshot " + path + ": " + reason;
     return false;
+  };
+  // Only a regular file is replaced: a device or FIFO named as the screenshot is refused.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return fail("it is " + engine::FileKindName(st.st_mode) + ", not a regular file");
+  std::string reason;
+  SurfacePtr surface = RenderFrame(width, height, draw, reason);
+  if (!surface) return fail(reason);
+  // Written beside the file under a name of its own, read back whole, and only then renamed over
+  // it: the image library reports no error of its last writes, so a full disk would otherwise
+  // leave a PNG cut short in place of the old one.
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail(std::strerror(errno));
+  ::fchmod(fd, 0644);  // as a file the image library made itself, not mkstemp's 0600
+  bool ok = image::SavePng(surface.get(), temp.c_str(), reason);
+  if (ok && ::fsync(fd) != 0) ok = false, reason = std::strerror(errno);
+  ::close(fd);
+  if (ok) {
+    SurfacePtr back(image::Load(temp.c_str(), reason));
+    ok = back && back->w == width && back->h == height;
+    if (back && !ok) reason = "the written file does not read back whole";
+    if (!back) reason = "the written file does not read back whole: " + reason;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false, reason = std::strerror(errno);
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(reason);
   }
   return true;
 }
