@@ -79,12 +79,16 @@ TEST(CommandLine, WithoutADisplayPlaySaysSoAndSuggestsHeadless) {
 TEST(CommandLine, ScreenshotOfTheLoginPageHeadless) {
   TempDir data;
   std::string png = (data.Path() / "login.png").string();
-  RunResult r = RunRollgame({"play", "--headless", "--data-dir", data.Str(), "--screenshot", png});
+  RunResult r = RunRollgame(
+      {"play", "--headless", "--data-dir", (data.Path() / "game").string(), "--screenshot", png});
   ASSERT_EQ(r.status, 0) << r.err;
   std::ifstream in(png, std::ios::binary);
   char magic[8] = {};
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  for (const auto& e : fs::directory_iterator(data.Path()))
+    EXPECT_TRUE(e.path().filename() == "login.png" || e.path().filename() == "game")
+        << "left behind: " << e.path();
 }
 
 TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsOnceNamingThePath) {
