@@ -356,6 +356,18 @@ class Checker {
       NeedReward(file, turn.Id, "TurnsRewardId", turn.TurnsRewardId);
       NeedReward(file, turn.Id, "OneRewardId", turn.OneRewardId);
     }
+    // The game fetches each id it walks by itself: one missing among 1 to the last record's id
+    // stops the lap that reaches it, so that is an error.
+    if (list.empty()) return;
+    const std::int32_t last = list.back()->Id;
+    for (std::int32_t id = 1; id <= last; ++id)
+      if (!t_.RollTurn.GetOrDefault(id)) {
+        Add(file, std::nullopt, "",
+            "has no lap record " + std::to_string(id) +
+                ": the player's lap position walks the ids 1 to the last record's id (" +
+                std::to_string(last) + ") and needs each of them");
+        break;
+      }
   }
 
   void CheckAudio() {

@@ -383,3 +383,20 @@ TEST(TableCheck, LapIdsOutOfOrderAreAWarningThatSaysWhy) {
   EXPECT_EQ(found[0].ToString().rfind("warning: rollturn.json, record 1 (Id 2), field Id: ", 0), 0u)
       << found[0].ToString();
 }
+
+TEST(TableCheck, ALapIdTheGameWalksToButCannotFindIsAnError) {
+  tabletest::TempAssets assets;
+  assets.CopyShippedTables();
+  EditFile("rollturn", [](json& j) {
+    for (std::size_t i = 0; i < j.size(); ++i) j[i]["Id"] = 100 + 7 * static_cast<int>(i);
+  })(assets);
+  std::vector<Data::TableProblem> problems;
+  auto tables = Data::LoadTablesFromDirectory(assets.Root(), Mgr::DataMgr::LoadJson, problems);
+  ASSERT_NE(tables, nullptr) << Describe(problems);
+  auto found = Data::CheckDesignRules(*tables);
+  std::vector<std::string> errors;
+  for (const auto& p : found)
+    if (!p.warning) errors.push_back(p.ToString());
+  ASSERT_EQ(errors.size(), 1u) << Describe(found);
+  EXPECT_EQ(errors[0].rfind("rollturn.json: has no lap record 1: ", 0), 0u) << errors[0];
+}
