@@ -40,8 +40,7 @@ FileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    out.error = "cannot read " + file.string() + ": it is " + FileKindName(st.st_mode) +
-                ", not a regular file";
+    out.error = file.string() + " is " + FileKindName(st.st_mode) + ", not a regular file";
     out.errorNumber = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return out;
   }

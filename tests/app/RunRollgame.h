@@ -10,8 +10,8 @@
 #include "Support/TempDir.h"
 
 struct RunResult {
-  int status = -1;  // exit status; -1 when it did not exit normally
-  int signal = 0;   // the signal that ended it, 0 when it exited
+  int status = -1;        // exit status; -1 when it did not exit normally
+  int signal = 0;         // the signal that ended it, 0 when it exited
   bool timedOut = false;  // killed by the runner after the timeout
   std::string out, err;
 };
@@ -21,5 +21,4 @@ struct RunResult {
 // timeoutSeconds is killed (SIGKILL) and reported as timedOut, so that a hang fails its test
 // instead of blocking the whole run.
 RunResult RunRollgame(const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {},
-                      int timeoutSeconds = 600);
+                      const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 600);

@@ -214,12 +214,12 @@ TEST(StoreCommand, WhatIsNotARegularFileIsRefusedAtOnceAndChangesNothing) {
   struct Case {
     const char* what;
     const char* path;
-    bool fifo;  // a FIFO, else a folder
-    const char* kind;
+    bool fifo;         // a FIFO, else a folder
+    const char* said;  // after the path
   } cases[] = {
-      {"a FIFO as the record", "DataType/PlayerData.dat", true, "a FIFO"},
-      {"a FIFO as the marker", "Extensions/PlayerData.dat", true, "a FIFO"},
-      {"a folder as the record", "DataType/PlayerData.dat", false, "a folder"},
+      {"a FIFO as the record", "DataType/PlayerData.dat", true, ": it is a FIFO"},
+      {"a FIFO as the marker", "Extensions/PlayerData.dat", true, ": it is a FIFO"},
+      {"a folder as the record", "DataType/PlayerData.dat", false, ": Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,7 +235,7 @@ TEST(StoreCommand, WhatIsNotARegularFileIsRefusedAtOnceAndChangesNothing) {
       RunResult r = RunRollgame(args, {}, 60);
       ASSERT_FALSE(r.timedOut) << "the read of " << odd << " hung";
       EXPECT_EQ(r.status, 1) << r.err;
-      EXPECT_TRUE(Has(r.err, odd.string() + ": it is " + c.kind)) << r.err;
+      EXPECT_TRUE(Has(r.err, odd.string() + c.said)) << r.err;
     }
     EXPECT_EQ(game.Contents(), before) << "nothing moved, nothing written";
   }

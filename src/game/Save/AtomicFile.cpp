@@ -166,11 +166,15 @@ FileBytes ReadWholeFile(const std::string& path) {
     ::close(fd);
     return fail("read", err);
   }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail("read", EISDIR);
+  }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     out.error = "cannot read " + path + ": it is " + engine::FileKindName(st.st_mode) +
                 ", not a regular file";
-    out.errorNumber = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    out.errorNumber = EINVAL;
     return out;
   }
   const auto size = static_cast<std::uintmax_t>(st.st_size);

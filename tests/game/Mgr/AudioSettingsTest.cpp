@@ -166,15 +166,15 @@ TEST_F(AudioSettingsTest, WhatIsNotARegularFileIsNeitherWaitedOnNorReplaced) {
     EXPECT_FALSE(Mgr::AudioSettings::LoadMuted());
     ASSERT_EQ(log.Warnings().size(), 1u);
     const std::string kind = fifo ? "a FIFO" : "a folder";
-    EXPECT_NE(log.Warnings()[0].find(SettingsFile().string() + ": it is " + kind),
-              std::string::npos)
+    EXPECT_NE(log.Warnings()[0].find(SettingsFile().string() + " is " + kind), std::string::npos)
         << log.Warnings()[0];
     mgr->SetMuted(true);
     ::alarm(0);
     EXPECT_TRUE(mgr->IsMuted());
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find(SettingsFile().string()), std::string::npos) << log.Errors()[0];
-    EXPECT_EQ(fs::status(SettingsFile()).type(), fifo ? fs::file_type::fifo : fs::file_type::directory)
+    EXPECT_EQ(fs::status(SettingsFile()).type(),
+              fifo ? fs::file_type::fifo : fs::file_type::directory)
         << "left in place";
   }
   fs::remove_all(SettingsFile());
