@@ -79,7 +79,8 @@ int RunPlay(const PlayRunOptions& o) {
       engine::PersistentData::Resolve(),
       o.session.assets.empty() ? engine::Resources::DefaultRoot() : o.session.assets,
       Mgr::AudioSettings::File()};
-  for (const auto& [option, path] : {std::pair{"--trace", &o.trace}, {"--screenshot", &o.screenshot}})
+  for (const auto& [option, path] :
+       {std::pair{"--trace", &o.trace}, {"--screenshot", &o.screenshot}})
     if (std::string problem = OutputPathProblem(option, *path, guarded); !problem.empty()) {
       Print(stderr, "rollgame: {}\n", problem);
       return 1;

@@ -42,6 +42,13 @@ std::vector<json> Events(const fs::path& trace, const std::string& name) {
   return out;
 }
 
+// A trace file of its own for the run on data, outside the data folder (the game refuses to
+// write one into it).
+fs::path TraceBeside(const TempDir& data, const std::string& name) {
+  static TempDir outputs;
+  return outputs.Path() / (data.Path().filename().string() + "-" + name);
+}
+
 RunResult Autoplay(const TempDir& data, int rolls, const fs::path& trace, int seed = 1) {
   return RunRollgame({"play", "--headless", "--data-dir", data.Str(), "--autoplay",
                       std::to_string(rolls), "--seed", std::to_string(seed), "--trace",
@@ -76,7 +83,7 @@ const std::regex kSummary(
 
 TEST(Autoplay, RollsThroughTheButtonsAndPrintsTheSummaryOfTheLastIdleBoard) {
   TempDir data;
-  fs::path trace = data.Path() / "run.trace";
+  fs::path trace = TraceBeside(data, "run.trace");
   RunResult r = Autoplay(data, 30, trace);
   ASSERT_EQ(r.status, 0) << r.err;
   std::smatch m;
@@ -98,7 +105,7 @@ TEST(Autoplay, RollsThroughTheButtonsAndPrintsTheSummaryOfTheLastIdleBoard) {
 TEST(Autoplay, OutOfDiceItWatchesAdsForMoreAndPlaysOn) {
   TempDir data;
   PlayerWithDice(data, 3);
-  fs::path trace = data.Path() / "run.trace";
+  fs::path trace = TraceBeside(data, "run.trace");
   RunResult r = Autoplay(data, 40, trace);
   ASSERT_EQ(r.status, 0) << r.err;
   std::smatch m;
@@ -115,20 +122,21 @@ TEST(Autoplay, OutOfDiceItWatchesAdsForMoreAndPlaysOn) {
 
 TEST(Autoplay, TheSameSeedOnTheSameFolderGivesTheSameTraceByteForByte) {
   TempDir a, b;
-  ASSERT_EQ(Autoplay(a, 300, a.Path() / "run.trace").status, 0);
-  ASSERT_EQ(Autoplay(b, 300, b.Path() / "run.trace").status, 0);
-  std::string first = Slurp(a.Path() / "run.trace"), second = Slurp(b.Path() / "run.trace");
+  ASSERT_EQ(Autoplay(a, 300, TraceBeside(a, "run.trace")).status, 0);
+  ASSERT_EQ(Autoplay(b, 300, TraceBeside(b, "run.trace")).status, 0);
+  std::string first = Slurp(TraceBeside(a, "run.trace")),
+              second = Slurp(TraceBeside(b, "run.trace"));
   EXPECT_GT(first.size(), 0u);
   EXPECT_TRUE(first == second) << "the traces differ (" << first.size() << " and " << second.size()
                                << " bytes)";
   TempDir c;
-  ASSERT_EQ(Autoplay(c, 300, c.Path() / "run.trace", 2).status, 0);
-  EXPECT_NE(Slurp(c.Path() / "run.trace"), first) << "another seed plays another game";
+  ASSERT_EQ(Autoplay(c, 300, TraceBeside(c, "run.trace"), 2).status, 0);
+  EXPECT_NE(Slurp(TraceBeside(c, "run.trace")), first) << "another seed plays another game";
 }
 
 TEST(Autoplay, ASecondRunGoesOnFromTheSavedState) {
   TempDir data;
-  fs::path one = data.Path() / "one.trace", two = data.Path() / "two.trace";
+  fs::path one = TraceBeside(data, "one.trace"), two = TraceBeside(data, "two.trace");
   ASSERT_EQ(Autoplay(data, 40, one).status, 0);
   RunResult r = Autoplay(data, 40, two, 2);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -162,7 +170,7 @@ TEST(Autoplay, ASecondRunGoesOnFromTheSavedState) {
 TEST(Autoplay, EveryTransitionOfASeededRunIsLegal) {
   TempDir data;
   PlayerWithDice(data, 20'000);
-  fs::path trace = data.Path() / "run.trace";
+  fs::path trace = TraceBeside(data, "run.trace");
   ASSERT_EQ(Autoplay(data, 2000, trace).status, 0);
   ReplayReport report = ReplayTrace(trace, engine::Resources::DefaultRoot());
   EXPECT_TRUE(report.faults.empty()) << FaultText(report);
@@ -174,7 +182,7 @@ TEST(Autoplay, EveryTransitionOfASeededRunIsLegal) {
 // land on every kind of cell.
 TEST(Autoplay, TwoThousandRollsOfSeedOneFromAnEmptyFolderLandOnEveryCellKindWithoutAnError) {
   TempDir data;
-  fs::path trace = data.Path() / "run.trace";
+  fs::path trace = TraceBeside(data, "run.trace");
   RunResult r = Autoplay(data, 2000, trace);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
@@ -186,7 +194,7 @@ TEST(Autoplay, TwoThousandRollsOfSeedOneFromAnEmptyFolderLandOnEveryCellKindWith
 
 TEST(Autoplay, FrameSteppedAndEventJumpingClocksPlayTheSameGame) {
   TempDir jumping, stepped;
-  fs::path a = jumping.Path() / "run.trace", b = stepped.Path() / "run.trace";
+  fs::path a = TraceBeside(jumping, "run.trace"), b = TraceBeside(stepped, "run.trace");
   ASSERT_EQ(Autoplay(jumping, 40, a).status, 0);
   RunResult r = RunRollgame({"play", "--headless", "--frame-stepped", "--data-dir", stepped.Str(),
                              "--autoplay", "40", "--seed", "1", "--trace", b.string()});
@@ -214,7 +222,7 @@ TEST(Autoplay, FrameSteppedAndEventJumpingClocksPlayTheSameGame) {
 
 TEST(Autoplay, ASeededRunUsesAndMeetsTheRefusalOfEveryCardAndBothEndsOfABomb) {
   TempDir data;
-  fs::path trace = data.Path() / "run.trace";
+  fs::path trace = TraceBeside(data, "run.trace");
   RunResult last = Autoplay(data, 600, trace, 7);
   ASSERT_EQ(last.status, 0) << last.err;
   EXPECT_EQ(last.err.find("error"), std::string::npos) << last.err;

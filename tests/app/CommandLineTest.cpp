@@ -93,9 +93,8 @@ TEST(CommandLine, ScreenshotOfTheLoginPageHeadless) {
 
 TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsOnceNamingThePath) {
   TempDir data;
-  RunResult full = RunRollgame(
-      {"play", "--headless", "--data-dir", (data.Path() / "game").string(), "--screenshot",
-       "/dev/full"});
+  RunResult full = RunRollgame({"play", "--headless", "--data-dir", (data.Path() / "game").string(),
+                                "--screenshot", "/dev/full"});
   EXPECT_EQ(full.status, 1) << full.err;
   EXPECT_NE(full.err.find("cannot write the screenshot /dev/full: it is a character device"),
             std::string::npos)
@@ -160,8 +159,8 @@ TEST(CommandLine, AnOutputOntoWhatTheGameKeepsOrReadsIsRefusedBeforeAnythingIsOp
 TEST(CommandLine, ASeedWithoutAutoplaySeedsAnOrdinaryRun) {
   TempDir data;
   fs::path trace = data.Path() / "run.trace";
-  RunResult r = RunRollgame({"play", "--headless", "--data-dir", data.Str(), "--seed", "42",
-                             "--run-for", "3", "--trace", trace.string()});
+  RunResult r = RunRollgame({"play", "--headless", "--data-dir", (data.Path() / "game").string(),
+                             "--seed", "42", "--run-for", "3", "--trace", trace.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find("autoplay:"), std::string::npos) << "no autoplay: " << r.out;
   std::ifstream in(trace);
