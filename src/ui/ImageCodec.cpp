@@ -65,9 +65,15 @@ SDL_Surface* Load(SDL_RWops* stream, bool closeStream, std::string& error) {
   return surface;
 }
 
-bool IsSvg(SDL_RWops* stream) {
+bool IsSvg(SDL_RWops* stream, std::string& error) {
   const Library& lib = Get();
-  return lib.failure.empty() && lib.IsSVG(stream) != 0;
+  if (!lib.failure.empty()) {
+    error = lib.failure;
+    return false;
+  }
+  if (lib.IsSVG(stream) != 0) return true;
+  error = "not an SVG document";
+  return false;
 }
 
 SDL_Surface* LoadSizedSvg(SDL_RWops* stream, int w, int h, std::string& error) {

@@ -15,8 +15,9 @@ namespace ui::image {
 SDL_Surface* Load(const char* file, std::string& error);
 // The same from a stream, which is closed when closeStream is set (also on failure).
 SDL_Surface* Load(SDL_RWops* stream, bool closeStream, std::string& error);
-// Whether the stream holds an SVG document (false when the library cannot be loaded).
-bool IsSvg(SDL_RWops* stream);
+// Whether the stream holds an SVG document; false with the reason ("not an SVG document", or why
+// the library cannot be loaded) otherwise.
+bool IsSvg(SDL_RWops* stream, std::string& error);
 // An SVG document rasterised at w x h pixels; null with the reason on failure.
 SDL_Surface* LoadSizedSvg(SDL_RWops* stream, int w, int h, std::string& error);
 // Writes the surface as a PNG file; false with the reason on failure.

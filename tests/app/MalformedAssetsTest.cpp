@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "RunRollgame.h"
 #include "engine/Resources.h"
 
@@ -182,13 +184,16 @@ TEST(MalformedAssets, APackageFileThatIsAFolderIsNamed) {
 TEST(MalformedAssets, LapIdsOutOfOrderWarnButDoNotFailTheCheck) {
   BrokenAssets assets;
   std::string turns = Slurp(assets.Table("rollturn"));
-  std::size_t first = turns.find("\"Id\": 1,");
+  // Ids 2, 1, 3, ...: out of order, yet each id the lap position walks has its record.
+  std::size_t first = turns.find("\"Id\": 1,"), second = turns.find("\"Id\": 2,");
   ASSERT_NE(first, std::string::npos) << turns.substr(0, 200);
-  turns.replace(first, 8, "\"Id\": 99,");
+  ASSERT_NE(second, std::string::npos) << turns.substr(0, 200);
+  turns.replace(second, 8, "\"Id\": 1,");
+  turns.replace(first, 8, "\"Id\": 2,");
   std::ofstream(assets.Table("rollturn"), std::ios::binary | std::ios::trunc) << turns;
   RunResult r = assets.Check();
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("warning: rollturn.json, record 1 (Id 99), field Id: "), std::string::npos)
+  EXPECT_NE(r.out.find("warning: rollturn.json, record 1 (Id 2), field Id: "), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("ok: design tables"), std::string::npos) << r.out;
 }
@@ -232,5 +237,23 @@ TEST(MalformedAssets, PlayNamesTheFileAndPlaceOfABrokenTable) {
     EXPECT_NE(r.err.find(c.expected), std::string::npos)
         << c.what << ": expected '" << c.expected << "' in:\n"
         << r.err.substr(0, 2000);
+  }
+}
+
+TEST(MalformedAssets, AMapShortOfCellsIsNamedWithItsCountAndTheCellMissing) {
+  for (std::size_t count : {0u, 1u, 19u}) {
+    SCOPED_TRACE(count);
+    BrokenAssets assets;
+    nlohmann::json maps = nlohmann::json::parse(Slurp(assets.Table("rollmap")));
+    maps[0]["Cells"].get_ref<nlohmann::json::array_t&>().resize(count);
+    maps[0]["FaceList"].get_ref<nlohmann::json::array_t&>().resize(count);
+    std::ofstream(assets.Table("rollmap"), std::ios::trunc) << maps.dump();
+    RunResult r =
+        RunRollgame({"play", "--headless", "--assets", assets.Root().string(), "--data-dir",
+                     (assets.Root() / "../data").string(), "--autoplay", "30", "--seed", "1"});
+    const std::string said =
+        "map 1 has " + std::to_string(count) + " cells and the board 20: it has no cell ";
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find("_M_range_check"), std::string::npos) << r.err.substr(0, 2000);
   }
 }

@@ -53,9 +53,7 @@ bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
     // The SVG reader leaks its document when handed something that is no SVG at all.
     if (!rw)
       error = SDL_GetError();
-    else if (!image::IsSvg(rw))
-      error = "not an SVG document";
-    else
+    else if (image::IsSvg(rw, error))
       surface = image::LoadSizedSvg(rw, into.w, into.h, error);
     if (surface) done = CopyRaster(surface, into, error);
     if (done && cache) cache->Store(key, into);

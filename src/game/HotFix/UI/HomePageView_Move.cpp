@@ -260,7 +260,8 @@ engine::Task<void> HomePageView::GetReward() {
     if (!map || !map->rollMapData) co_return;
     Enum::PlayerData& player = Player();
     int index = player.CurStandCellIndex;
-    std::shared_ptr<const Data::RollCellContent> content = map->rollMapData->Cells.at(index);
+    map->CellContent(index);  // a map short of cells stops here, naming itself
+    std::shared_ptr<const Data::RollCellContent> content = map->rollMapData->Cells[index];
     const Data::Tables& tables = Mgr::DataMgr::Instance().CfgTables();
     std::shared_ptr<const Data::RollCellData> cell = tables.RollCell.GetShared(content->RollCellId);
     if (!cell) co_return;

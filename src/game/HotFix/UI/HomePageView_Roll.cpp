@@ -25,7 +25,7 @@ std::vector<int> HomePageView::GetNextStandArr() const {
 std::vector<float> HomePageView::GetNextStandWightArr() const {
   if (!map || !map->rollMapData) throw std::logic_error("HomePageView: no board is built");
   std::vector<float> weights;
-  for (int cell : GetNextStandArr()) weights.push_back(map->rollMapData->Cells.at(cell)->Weight);
+  for (int cell : GetNextStandArr()) weights.push_back(map->CellContent(cell).Weight);
   return weights;
 }
 

@@ -1,6 +1,7 @@
 // The cell-by-cell build of a board (see Map.h).
 #include "HotFix/UI/Map.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "HotFix/UI/PlatItem.h"
@@ -22,6 +23,17 @@ void Map::ClearAll() {
 const Data::RollCellData* Map::CellKind(int cellIndex) const {
   if (cellIndex < 0 || cellIndex >= static_cast<int>(cellKinds_.size())) return nullptr;
   return cellKinds_[cellIndex].get();
+}
+
+const Data::RollCellContent& Map::CellContent(int cellIndex) const {
+  if (!rollMapData) throw std::logic_error("Map: no map is built");
+  const auto& cells = rollMapData->Cells;
+  if (cellIndex < 0 || cellIndex >= static_cast<int>(cells.size()) || !cells[cellIndex])
+    throw std::runtime_error("map " + std::to_string(rollMapData->Id) + " has " +
+                             std::to_string(cells.size()) + " cells and the board " +
+                             std::to_string(Cells.size()) + ": it has no cell " +
+                             std::to_string(cellIndex));
+  return *cells[cellIndex];
 }
 
 engine::Task<void> Map::Init(int mapId, bool addAudio, std::function<void()> end) {

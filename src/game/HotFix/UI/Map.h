@@ -34,6 +34,9 @@ class Map : public std::enable_shared_from_this<Map> {
   void ClearAll();
   // The cell kind of board cell i of this map (looked up when the build starts), or null.
   const Data::RollCellData* CellKind(int cellIndex) const;
+  // Entry cellIndex of the map's cell list; a map with fewer entries than the board has cells
+  // cannot be played, and throws a runtime_error naming the map, its count and the cell.
+  const Data::RollCellContent& CellContent(int cellIndex) const;
 
   HomePageComp::UI_Map map;
   std::vector<HomePageComp::UI_PlatItem> Cells;
