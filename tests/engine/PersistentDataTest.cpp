@@ -33,7 +33,8 @@ TEST(PersistentData, ChoiceOrder) {
   setenv("HOME", "/home/p", 1);
   EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame");
   setenv("XDG_DATA_HOME", "relative/xdg", 1);
-  EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame") << "a relative value counts";
+  EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame")
+      << "a relative value counts";
   setenv("XDG_DATA_HOME", "/xdg/", 1);
   EXPECT_EQ(PersistentData::Resolve(), "/xdg/rollgame");
   setenv("ROLLGAME_DATA_DIR", "/env/dir/", 1);
