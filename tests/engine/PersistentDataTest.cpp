@@ -34,7 +34,7 @@ TEST(PersistentData, ChoiceOrder) {
   EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame");
   setenv("XDG_DATA_HOME", "relative/xdg", 1);
   EXPECT_EQ(PersistentData::Resolve(), "/home/p/.local/share/rollgame")
-      << "a relative value counts";
+      << "a relative value is ignored";
   setenv("XDG_DATA_HOME", "/xdg/", 1);
   EXPECT_EQ(PersistentData::Resolve(), "/xdg/rollgame");
   setenv("ROLLGAME_DATA_DIR", "/env/dir/", 1);
