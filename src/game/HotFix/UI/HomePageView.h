@@ -37,6 +37,7 @@
 #include "BaseUIView.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/UserData.h"
+#include "HotFix/UI/CodePanel.h"
 #include "HotFix/UI/Map.h"
 #include "HotFix/UI/UI_RollView.h"
 #include "Mgr/AudioSourceData.h"
@@ -212,6 +213,8 @@ class HomePageView : public BaseUIView {
   void TweenAdBtn();
   void OnExchangeClick();
   void CopyStr(const std::string& str);
+  // The code last copied while it is still shown for copying by hand, or empty.
+  std::string ShownCode() const { return codePanel_.Shown(); }
   void OnDetailClick();
   void ShowTalkComp(const std::string& desc);
   void CheckShowTalk();
@@ -297,6 +300,7 @@ class HomePageView : public BaseUIView {
   bool dying_ = false;
   // The six weights the last weighted roll read (for the trace).
   std::optional<std::vector<float>> lastWeights_;
+  CodePanel codePanel_;
 };
 
 }  // namespace HotFix::UI
