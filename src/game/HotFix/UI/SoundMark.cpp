@@ -41,7 +41,7 @@ SoundMark::~SoundMark() {
 }
 
 void SoundMark::Attach(ui::Component& parent) {
-  mark_->SetPosition(parent.Width() - kSize - kMargin, kMargin);
+  mark_->SetPosition(parent.Width() - kSize - kRightGap, kMargin);
   parent.AddChild(mark_);
   Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance();
   Show(audio && audio->IsMuted());

@@ -1,7 +1,7 @@
-// The sound mark in the board's top-right corner: a small speaker with its sound waves while
-// sound plays, crossed out by a red bar while muted. Pressing it does what the M key does (the
-// sound manager's mute toggle, kept in the settings file), and either way the mark follows the
-// sound manager's state. Main thread only.
+// The sound mark in the board's top-right corner, beside the directions button: a small speaker
+// with its sound waves while sound plays, crossed out by a red bar while muted. Pressing it does
+// what the M key does (the sound manager's mute toggle, kept in the settings file), and either way
+// the mark follows the sound manager's state. Main thread only.
 #pragma once
 
 #include <memory>
@@ -14,14 +14,17 @@ namespace HotFix::UI {
 class SoundMark {
  public:
   static constexpr float kSize = 72;
-  static constexpr float kMargin = 24;
+  static constexpr float kMargin = 36;
+  // The board's directions button holds the corner itself; the mark sits to its left.
+  static constexpr float kRightGap = 170;
 
   SoundMark();
   ~SoundMark();
   SoundMark(const SoundMark&) = delete;
   SoundMark& operator=(const SoundMark&) = delete;
 
-  // Puts the mark in parent's top-right corner and starts following the sound manager.
+  // Puts the mark in parent's top-right corner, left of the directions button, and starts following
+  // the sound manager.
   void Attach(ui::Component& parent);
   const std::shared_ptr<ui::Component>& Widget() const { return mark_; }
   // What the mark shows: true for the crossed-out speaker.
