@@ -271,6 +271,7 @@ void AudioMgr::SetMuted(bool muted) {
       SetAudioEffectVolume(unmutedAudioVolume_);
     }
     muted_ = muted;
+    if (muteListener_) muteListener_(muted);
   }
   AudioSettings::SaveMuted(muted);
 }

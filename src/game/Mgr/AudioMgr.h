@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,8 @@ class AudioMgr : public SingletonMono<AudioMgr> {
   // Flips mute (the M key); returns whether sound is now muted.
   bool ToggleMute();
   bool IsMuted() const { return muted_; }
+  // The one listener told of every change of mute (the on-screen mark), or none for null.
+  void SetMuteListener(std::function<void(bool)> listener) { muteListener_ = std::move(listener); }
   // At start-up: mutes when the settings file says so, or when forceMute (the --mute option,
   // which is remembered like the M key).
   void LoadMuteSetting(bool forceMute);
@@ -130,6 +133,7 @@ class AudioMgr : public SingletonMono<AudioMgr> {
   AudioAssetBundle::Registry audioAssetBundles_;
 
   bool muted_ = false;
+  std::function<void(bool)> muteListener_;
   float unmutedMusicVolume_ = 1;
   float unmutedAudioVolume_ = 1;
   bool minimised_ = false;

@@ -58,6 +58,7 @@ void HomePageView::InitElements() {
   if (buttons.m_btnAd.m_itemCount) buttons.m_btnAd.m_itemCount->SetText("赠送骰子");
   shaiziAni = std::make_unique<SkeletonAni>(m_UiComp.m_shaizi, Enum::GameConst::ShaiziPath);
   shaiziAni->InitAnimation(1.0f, 1.0f);
+  if (WndComp) soundMark_.Attach(*WndComp);
 }
 
 void HomePageView::RegisterEvent() {

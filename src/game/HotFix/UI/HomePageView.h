@@ -37,7 +37,9 @@
 #include "BaseUIView.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/UserData.h"
+#include "HotFix/UI/CodePanel.h"
 #include "HotFix/UI/Map.h"
+#include "HotFix/UI/SoundMark.h"
 #include "HotFix/UI/UI_RollView.h"
 #include "Mgr/AudioSourceData.h"
 #include "engine/Loop.h"
@@ -212,6 +214,9 @@ class HomePageView : public BaseUIView {
   void TweenAdBtn();
   void OnExchangeClick();
   void CopyStr(const std::string& str);
+  // The code last copied while it is still shown for copying by hand, or empty.
+  std::string ShownCode() const { return codePanel_.Shown(); }
+  const SoundMark& Sound() const { return soundMark_; }
   void OnDetailClick();
   void ShowTalkComp(const std::string& desc);
   void CheckShowTalk();
@@ -297,6 +302,8 @@ class HomePageView : public BaseUIView {
   bool dying_ = false;
   // The six weights the last weighted roll read (for the trace).
   std::optional<std::vector<float>> lastWeights_;
+  CodePanel codePanel_;
+  SoundMark soundMark_;
 };
 
 }  // namespace HotFix::UI

@@ -69,7 +69,7 @@ void HomePageView::OnExchangeClick() {
 }
 
 void HomePageView::CopyStr(const std::string& str) {
-  ExchangeCode::Copy(str);
+  codePanel_.Show(ExchangeCode::Copy(str));
 }
 
 void HomePageView::OnDetailClick() {

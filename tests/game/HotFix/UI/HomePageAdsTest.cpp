@@ -138,6 +138,26 @@ TEST_F(HomePageAdsTest, TheCoinButtonCopiesACodeThatDecodesToIdentityCoinsAndSec
   }
 }
 
+TEST_F(HomePageAdsTest, TheCodeOnTheClipboardIsShownBesideTheTipUntilItsTimeIsUp) {
+  Board();
+  EXPECT_EQ(home_->ShownCode(), "");
+  engine::UtcClock::SetSource([] { return std::int64_t{1766620800}; });
+  Player().Coins = 2350;
+  ASSERT_TRUE(TapWidget(home_->m_UiComp.m_score.m_coinIcon.m_btn));
+  EXPECT_TRUE(TipShown("复制成功"));
+  ASSERT_FALSE(device_.ClipboardText().empty());
+  EXPECT_EQ(home_->ShownCode(), device_.ClipboardText());
+
+  loop_.Advance(HotFix::UI::CodePanel::kSeconds / 2);
+  Player().Coins = 40;
+  ASSERT_TRUE(TapWidget(home_->m_UiComp.m_score.m_coinIcon.m_btn));
+  EXPECT_EQ(home_->ShownCode(), device_.ClipboardText()) << "a new code replaces the old one";
+  loop_.Advance(HotFix::UI::CodePanel::kSeconds * 0.9);
+  EXPECT_EQ(home_->ShownCode(), device_.ClipboardText()) << "its time starts again";
+  loop_.Advance(HotFix::UI::CodePanel::kSeconds * 0.2);
+  EXPECT_EQ(home_->ShownCode(), "");
+}
+
 TEST_F(HomePageAdsTest, TheCoinDetailButtonShowsItsTooltip) {
   Board();
   ASSERT_TRUE(TapWidget(home_->m_UiComp.m_score.m_detailBtn.m_btn));
