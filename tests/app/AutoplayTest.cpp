@@ -25,13 +25,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<json> Events(const fs::path& trace, const std::string& name) {
   std::vector<json> out;
   std::ifstream in(trace);

@@ -11,10 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 void Replace(const fs::path& p, const std::string& from, const std::string& to) {
   std::string s = Slurp(p);
   std::size_t at = s.find(from);

@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Puts text right after the first occurrence of anchor in the file.
 void InsertAfter(const fs::path& p, const std::string& anchor, const std::string& text) {
   std::string s = Slurp(p);

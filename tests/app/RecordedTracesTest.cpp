@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The recorded trace, decompressed by gzip (always present where the tests build).
 std::string Recorded(const std::string& name) {
   const fs::path gz = fs::path(ROLLGAME_SOURCE_DIR) / "tests/data/traces" / (name + ".trace.gz");

@@ -12,14 +12,12 @@
 #include <sstream>
 #include <thread>
 
-namespace {
 std::string Slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
-}  // namespace
 
 RunResult RunRollgame(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env, int timeoutSeconds) {

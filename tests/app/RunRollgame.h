@@ -9,6 +9,9 @@
 
 #include "Support/TempDir.h"
 
+// The whole of a file, as bytes; empty when it cannot be read.
+std::string Slurp(const std::filesystem::path& p);
+
 struct RunResult {
   int status = -1;        // exit status; -1 when it did not exit normally
   int signal = 0;         // the signal that ended it, 0 when it exited

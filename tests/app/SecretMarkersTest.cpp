@@ -22,11 +22,6 @@ const std::map<std::string, std::string> kMarkers = {
     {"ROLLGAME_AD_PLACEMENT_ID", "MarkerAdPlacement8W6N"},
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Where a marker (or its bytes in UTF-16, as stored strings may be) appears, if anywhere.
 bool Holds(const std::string& text, const std::string& marker) {
   std::string wide;
