@@ -4,6 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
+import https from "node:https";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -99,4 +100,45 @@ test("the server refuses a folder that is not there and a port that is not a num
     { encoding: "utf8", env: { ...process.env, PORT: "eighty" } });
   assert.notEqual(port.status, 0);
   assert.match(port.stderr, /PORT must be a number/);
+});
+
+// A certificate for 127.0.0.1 made for the test, and a GET that trusts only it.
+function certificate(dir) {
+  const [cert, key] = [path.join(dir, "cert.pem"), path.join(dir, "key.pem")];
+  execFileSync("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+    "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"], { stdio: "ignore" });
+  return { cert, key };
+}
+
+function getTrusting(url, ca) {
+  return new Promise((resolve, reject) => {
+    https.get(url, { ca }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ type: res.headers["content-type"], body: Buffer.concat(chunks) }));
+    }).on("error", reject);
+  });
+}
+
+test("with CERT and KEY the server speaks https, and refuses one without the other", async () => {
+  const dir = buildFolder();
+  const { cert, key } = certificate(fs.mkdtempSync(path.join(os.tmpdir(), "rollgame-web-tls-")));
+  const server = await serve(dir, { CERT: cert, KEY: key });
+  try {
+    assert.match(server.url, /^https:/);
+    const wasm = await getTrusting(`${server.url}rollgame.wasm`, fs.readFileSync(cert));
+    assert.equal(wasm.type, "application/wasm");
+    assert.equal(wasm.body.length, 8);
+  } finally {
+    await server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  const half = spawnSync("/usr/bin/python3", [path.join(REPO, "scripts/web-serve"), os.tmpdir()],
+    { encoding: "utf8", env: { ...process.env, PORT: "0", CERT: cert } });
+  assert.notEqual(half.status, 0);
+  assert.match(half.stderr, /CERT and KEY go together/);
+  const wrong = spawnSync("/usr/bin/python3", [path.join(REPO, "scripts/web-serve"), os.tmpdir()],
+    { encoding: "utf8", env: { ...process.env, PORT: "0", CERT: cert, KEY: cert } });
+  assert.notEqual(wrong.status, 0);
+  assert.match(wrong.stderr, /cannot use the certificate/);
 });

@@ -27,10 +27,11 @@ const FLAGS = [
   "--disable-sync",
 ];
 
-export async function launchBrowser() {
+// `extraFlags` go after ours (a test's host mapping, say).
+export async function launchBrowser(extraFlags = []) {
   return chromium.launch({
     executablePath: process.env.ROLLGAME_CHROMIUM || "/usr/bin/chromium",
-    args: FLAGS,
+    args: [...FLAGS, ...extraFlags],
     chromiumSandbox: process.getuid() !== 0,
   });
 }

@@ -1,0 +1,80 @@
+// The game as a phone on the local network sees it: plain http from a host that is not this
+// machine's loopback name, so the page is not a secure context and the browser keeps Web Locks,
+// the asynchronous clipboard and the service worker from it. The name phone.test is mapped to the
+// loopback address inside the browser only (the server still listens on 127.0.0.1), which gives
+// the page the same standing as http://192.168.x.y:8080/ on a phone. The game must start, keep two
+// tabs apart without Web Locks, and write nothing to the console as an error.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
+import { serve } from "./lib/server.js";
+import { WEB, requireBuild } from "./lib/build.js";
+import { waitReady } from "./lib/game.js";
+
+let server;
+let browser;
+let url;
+before(async () => {
+  server = await serve(requireBuild(WEB, "web"));
+  browser = await launchBrowser(["--host-resolver-rules=MAP phone.test 127.0.0.1"]);
+  url = server.url.replace("127.0.0.1", "phone.test");
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test("on plain http from another host the game starts without the secure pages' APIs", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await newPhonePage(context);
+    await page.goto(`${url}index.html`);
+    const standing = await page.evaluate(() => ({
+      secure: window.isSecureContext,
+      locks: Boolean(navigator.locks),
+      serviceWorker: "serviceWorker" in navigator,
+    }));
+    assert.deepEqual(standing, { secure: false, locks: false, serviceWorker: false },
+      "the page was expected to be an insecure one, as a phone on the network sees it");
+    await waitReady(page);
+    assert.deepEqual(errorsOf(page), [], "console errors");
+  } finally {
+    await context.close();
+  }
+});
+
+test("on plain http a second tab is refused and the first plays on", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const first = await newPhonePage(context);
+    await first.goto(`${url}index.html`);
+    await waitReady(first);
+    const second = await newPhonePage(context);
+    await second.goto(`${url}index.html`);
+    const box = second.locator("#rollgame-error");
+    await box.waitFor({ state: "visible", timeout: 30000 });
+    assert.match(await box.textContent(), /already open in another tab/);
+    assert.notEqual(await second.evaluate(() => window.rollgameReady), true,
+      "the second tab started the game");
+    assert.equal(await first.locator("#rollgame-error").isVisible(), false,
+      "the first tab shows an error");
+    assert.deepEqual(errorsOf(first), [], "console errors of the first tab");
+  } finally {
+    await context.close();
+  }
+});
+
+test("on plain http two tabs opened at once: exactly one plays", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const pages = [await newPhonePage(context), await newPhonePage(context)];
+    await Promise.all(pages.map((p) => p.goto(`${url}index.html`)));
+    const outcome = (p) => p.waitForFunction(() => window.rollgameReady === true ||
+      document.getElementById("rollgame-error").style.display === "block", null, { timeout: 60000 })
+      .then(() => p.evaluate(() => window.rollgameReady === true));
+    const ready = await Promise.all(pages.map(outcome));
+    assert.deepEqual(ready.filter(Boolean).length, 1, `tabs ready: ${JSON.stringify(ready)}`);
+  } finally {
+    await context.close();
+  }
+});
