@@ -3,13 +3,15 @@
 // the asynchronous clipboard and the service worker from it. The name phone.test is mapped to the
 // loopback address inside the browser only (the server still listens on 127.0.0.1), which gives
 // the page the same standing as http://192.168.x.y:8080/ on a phone. The game must start, keep two
-// tabs apart without Web Locks, and write nothing to the console as an error.
+// tabs apart without Web Locks, copy the exchange code without the asynchronous clipboard, and
+// write nothing to the console as an error.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { serve } from "./lib/server.js";
 import { WEB, requireBuild } from "./lib/build.js";
-import { waitReady } from "./lib/game.js";
+import { waitReady, tap, closeDirections } from "./lib/game.js";
+import { waitForEvent } from "./lib/trace.js";
 
 let server;
 let browser;
@@ -74,6 +76,39 @@ test("on plain http two tabs opened at once: exactly one plays", async () => {
       .then(() => p.evaluate(() => window.rollgameReady === true));
     const ready = await Promise.all(pages.map(outcome));
     assert.deepEqual(ready.filter(Boolean).length, 1, `tabs ready: ${JSON.stringify(ready)}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test("on plain http a tap on the coin counter shows the code and copies it", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await newPhonePage(context);
+    await page.addInitScript(() => {
+      document.addEventListener("copy", (e) => {
+        window.rollgameCopied = e.target && e.target.value !== undefined ? e.target.value
+          : String(window.getSelection());
+      }, true);
+    });
+    await page.goto(`${url}index.html?trace=1`);
+    await waitReady(page);
+    await tap(page, "login");
+    await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
+      { what: "the directions page of a first start" });
+    await closeDirections(page);
+    const from = page.rollgameLog.length;
+    await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && !e.open,
+      { what: "the directions page closing" });
+    await tap(page, "coins");
+    await waitForEvent(page, (e) => e.ev === "code", { from, what: "the exchange code" });
+    const box = page.locator("#rollgame-code");
+    await box.waitFor({ state: "visible", timeout: 10000 });
+    const shown = (await box.textContent()).trim();
+    assert.ok(shown.length > 0, "the code box is empty");
+    assert.equal(await page.evaluate(() => window.rollgameCopied), shown,
+      "the copy command did not copy the code the page shows");
+    assert.deepEqual(errorsOf(page), [], "console errors");
   } finally {
     await context.close();
   }

@@ -18,13 +18,14 @@ export function designToScreen(rect, { centerX = true } = {}) {
 
 // Where the buttons the tests press sit, in design units (UIPackage/LoginPage.json and
 // UIPackage/HomePage.json: the roll and ad buttons inside RollBtnComp at y 1706, the cards of
-// ItemComp at y 1516). The login button (y 1380, 180 high) bobs up by half its height; the
+// ItemComp at y 1516, the coin counter of ScoreComp at y 36). The login button (y 1380, 180 high) bobs up by half its height; the
 // rectangle here is the part it covers all the time, so a tap lands at any moment.
 export const BUTTONS = {
   login: { x: 260, y: 1380, width: 560, height: 90 },
   roll: { x: 300, y: 1706, width: 480, height: 200 },
   ad: { x: 836, y: 1708, width: 220, height: 196 },
   addPointCard: { x: 816, y: 1516, width: 240, height: 184 },
+  coins: { x: 24, y: 36, width: 330, height: 110 },  // ScoreComp's coin counter
 };
 
 export async function tap(page, button) {
