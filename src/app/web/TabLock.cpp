@@ -17,8 +17,8 @@ std::function<void(bool, const std::string&)>& Waiting() {
 // Web Locks exist only on secure pages (https, http://localhost); a phone that opens the game
 // from a computer on its network (http://192.168.x.y:8080/) has none. There the tabs ask each
 // other on a BroadcastChannel: a new tab asks who holds the game and takes it when nobody answers
-// within ANSWER_MS; the holder answers every question. Two tabs asking at once both see the
-// other's question, and the one with the smaller random id gives way, so one of them wins. A tab
+// within ANSWER_MS; the holder answers every question. Of two tabs asking at once the one with the
+// smaller random id gives way, told by the other if it missed the other's question. A tab
 // the browser has frozen cannot answer, which a Web Lock would still cover: the channel is the
 // weaker stand-in, used only where the lock is missing.
 // clang-format off
@@ -51,9 +51,12 @@ EM_JS(void, RequestLock, (), {
   }
   channel.onmessage = function(event) {
     var m = event.data || {};
-    if (m.kind === "ask" && state === "held") channel.postMessage({kind: "held", to: m.from});
-    if (m.kind === "ask" && state === "asking" && typeof m.from === "string" && m.from < me)
-      giveWay();
+    if (m.kind === "ask" && typeof m.from === "string") {
+      // The holder answers; of two tabs asking, the smaller id gives way and the other tells it
+      // to, since it may have opened its channel after the first question was sent.
+      if (state === "asking" && m.from < me) giveWay();
+      else if (state !== "refused") channel.postMessage({kind: "held", to: m.from});
+    }
     if (m.kind === "held" && m.to === me && state === "asking") giveWay();
   };
   channel.postMessage({kind: "ask", from: me});
