@@ -845,6 +845,83 @@ def ad_video():
     return s
 
 
+# --- effects: the bomb's fuse and explosion, the token's puffs, the composite glow -----------------
+
+def fx_fuse_bit():
+    """One twist of the burning fuse's rope; the game strings them along the fuse's curve."""
+    s = Svg(20, 20)
+    s.circle(10, 10, 8, fill="#6e4b22")
+    s.circle(10, 9, 6.5, fill=s.radial(8, 7, 8, [(0, "#d9ab62"), (1, "#9a6c33")]))
+    s.path("M4.5 12.5 Q10 4 15.5 7.5", stroke="#5a3a16", stroke_width=2, fill="none",
+           stroke_linecap="round")
+    return s
+
+
+def fx_spark():
+    """The fuse's burning end: a hot star with a white core and a few flying sparks."""
+    s = Svg(60, 60)
+    s.circle(30, 30, 26, fill=s.radial(30, 30, 26, [(0, ("#ffd23a", 0.8)), (1, ("#ff7a1f", 0))]))
+    s.poly(star_points(30, 30, 26, 9, n=8, rot=-90), fill="#ff7a1f")
+    s.poly(star_points(30, 30, 18, 7, n=8, rot=-67.5), fill="#ffd23a")
+    s.circle(30, 30, 7, fill="#ffffff")
+    for x, y, r in ((8, 12, 2.5), (52, 9, 2), (54, 48, 2.5), (6, 46, 2)):
+        s.circle(x, y, r, fill="#fff3a0")
+    return s
+
+
+def fx_burst():
+    """The explosion: a ragged fireball over a ring of smoke, with a few flying chips of pot."""
+    s = Svg(300, 300)
+    rnd = random.Random("burst")
+    for k in range(10):
+        a = math.radians(k * 36 + rnd.uniform(-8, 8))
+        x, y = 150 + 112 * math.cos(a), 150 + 112 * math.sin(a)
+        s.circle(x, y, rnd.uniform(26, 36), fill="#6b6f80", fill_opacity=0.55)
+    outer = [(150 + (138 if i % 2 == 0 else 88) * math.cos(math.radians(i * 15)),
+              150 + (138 if i % 2 == 0 else 88) * math.sin(math.radians(i * 15)))
+             for i in range(24)]
+    s.poly(outer, fill=s.radial(150, 150, 138, [(0, "#ffb02e"), (1, "#e8322a")]),
+           stroke="#a3160f", stroke_width=4, stroke_linejoin="round")
+    s.poly(star_points(150, 150, 96, 58, n=10, rot=-72),
+           fill=s.radial(150, 150, 96, [(0, "#fff6b0"), (1, "#ffc21a")]))
+    s.circle(150, 150, 40, fill="#ffffff", fill_opacity=0.9)
+    for x, y, a in ((46, 58, 20), (250, 70, -35), (262, 222, 50), (58, 246, -15)):
+        s.rect(x - 9, y - 6, 18, 12, 3, fill="#c4281f", stroke="#5e0f0b", stroke_width=2,
+               transform=f"rotate({a} {x} {y})")
+    for x, y in ((92, 36), (214, 30), (280, 150), (20, 160), (150, 282)):
+        sparkle(s, x, y, 10, "#fff3a0")
+    return s
+
+
+def fx_puff():
+    """A puff of dust: where the token vanishes, and where it appears again."""
+    s = Svg(180, 140)
+    s.ellipse(90, 124, 70, 10, fill="#000000", fill_opacity=0.15)
+    for x, y, r in ((50, 86, 34), (130, 86, 34), (90, 96, 38), (64, 56, 32), (116, 54, 34),
+                    (90, 40, 30)):
+        s.circle(x, y + 3, r, fill="#9aa0b4")
+        s.circle(x, y, r, fill=s.radial(x - r * 0.3, y - r * 0.35, r * 1.3,
+                                        [(0, "#ffffff"), (1, "#d6d9e6")]))
+    for x, y in ((20, 40), (160, 30), (30, 118)):
+        s.circle(x, y, 7, fill="#eef0f7")
+    return s
+
+
+def fx_glow():
+    """A soft golden glow with a few rays, drawn behind 合成骰子 while it can combine."""
+    s = Svg(320, 300)
+    cx, cy = 160, 150
+    # One gradient about the middle serves every ray: each fades out toward its tip.
+    ray = s.radial(cx, cy, 146, [(0, ("#fff3a0", 0.7)), (1, ("#fff3a0", 0))])
+    for k in range(12):
+        s.path(f"M{cx} {cy} L{cx - 16} {cy - 146} L{cx + 16} {cy - 146} Z", fill=ray,
+               transform=f"rotate({k * 30} {cx} {cy})")
+    s.circle(cx, cy, 150, fill=s.radial(cx, cy, 150, [(0, ("#fff6c0", 0.95)),
+                                                      (0.55, ("#ffd23a", 0.6)),
+                                                      (1, ("#ff9f1a", 0))]))
+    return s
+
+
 def pictures():
     """name -> (Svg, package folder)."""
     h = {
@@ -874,6 +951,8 @@ def pictures():
         "btn_close_bg": btn_close_bg(), "icon_close": icon_close(),
         "check_box": check_box(), "check_tick": check_tick(),
         "ad_video": ad_video(),
+        "fx_fuse_bit": fx_fuse_bit(), "fx_spark": fx_spark(), "fx_burst": fx_burst(),
+        "fx_puff": fx_puff(), "fx_glow": fx_glow(),
     }
     out = {name: (svg, "HomePage") for name, svg in h.items()}
     for name, svg in (("icon_dice", icon_dice()), ("icon_dice_piece", icon_dice_piece()),

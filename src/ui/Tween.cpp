@@ -199,6 +199,13 @@ void Tween::Kill(bool complete) {
   }
 }
 
+void Tween::Rewind() {
+  if (!Running()) return;
+  now_ = from_;
+  if (apply_) apply_(now_.data());
+  Finish(TweenState::Killed);
+}
+
 bool Tween::EndMicros(std::int64_t& end) const {
   if (repeat_ < 0) return false;
   end = startMicros_ + std::llround((delay_ + duration_ * (repeat_ + 1)) * 1e6);
@@ -299,6 +306,18 @@ TweenPtr TweenFade(const std::shared_ptr<Widget>& widget, float to, double durat
   return Start(w, {widget->Alpha()}, {to}, duration, [w](const float* v) {
     if (auto s = w.lock()) s->SetAlpha(v[0]);
   });
+}
+
+TweenPtr TweenScaleFade(const std::shared_ptr<Widget>& widget, Vec2 scale, float alpha,
+                        double duration) {
+  std::weak_ptr<Widget> w = widget;
+  return Start(w, {widget->ScaleX(), widget->ScaleY(), widget->Alpha()}, {scale.x, scale.y, alpha},
+               duration, [w](const float* v) {
+                 if (auto s = w.lock()) {
+                   s->SetScale(v[0], v[1]);
+                   s->SetAlpha(v[2]);
+                 }
+               });
 }
 
 TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue) {

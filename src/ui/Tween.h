@@ -61,6 +61,9 @@ class Tween {
   bool Running() const { return state_ == TweenState::Running; }
   // Stops the tween; with complete = true it first jumps to its end value and calls OnComplete.
   void Kill(bool complete = false);
+  // Stops the tween (Killed, OnComplete not called) with its values back where it started them:
+  // how a loop is switched off so that its widget rests, and a later loop starts from rest.
+  void Rewind();
   // Fired when the tween completes or is killed.
   engine::Completion& Done();
   const Widget* Target() const { return target_.lock().get(); }
@@ -103,6 +106,9 @@ TweenPtr TweenMoveX(const std::shared_ptr<Widget>& widget, float to, double dura
 TweenPtr TweenMoveY(const std::shared_ptr<Widget>& widget, float to, double duration);
 TweenPtr TweenScale(const std::shared_ptr<Widget>& widget, Vec2 to, double duration);
 TweenPtr TweenFade(const std::shared_ptr<Widget>& widget, float to, double duration);
+// Scale and alpha in one tween, so that a pulse of both (SetRepeat(-1, true)) stays in step.
+TweenPtr TweenScaleFade(const std::shared_ptr<Widget>& widget, Vec2 scale, float alpha,
+                        double duration);
 // A float of nobody's: onValue gets each new value.
 TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue);
 

@@ -95,6 +95,60 @@ TEST_F(TweenTest, ForeverYoyoNeverCompletesAndStaysInItsRange) {
   EXPECT_NEAR(high, 500, 1);
 }
 
+TEST_F(TweenTest, ScaleFadeMovesScaleAndAlphaInStep) {
+  widget_->SetScale(1, 1);
+  widget_->SetAlpha(0.2f);
+  TweenScaleFade(widget_, {2, 3}, 1.0f, 1.0)->SetEase(Ease::Linear);
+  loop_.Advance(0.25);
+  // A quarter of the way for each of the three values at once.
+  EXPECT_NEAR(widget_->ScaleX(), 1.25f, 0.02f);
+  EXPECT_NEAR(widget_->ScaleY(), 1.5f, 0.04f);
+  EXPECT_NEAR(widget_->Alpha(), 0.4f, 0.02f);
+  loop_.Advance(1);
+  EXPECT_EQ(widget_->Scale(), (Vec2{2, 3}));
+  EXPECT_FLOAT_EQ(widget_->Alpha(), 1.0f);
+}
+
+TEST_F(TweenTest, AForeverPulseRewoundRestsWhereItStartedAndDoesNotComplete) {
+  widget_->SetScale(1, 1);
+  widget_->SetAlpha(0.4f);
+  bool completed = false;
+  auto pulse = TweenScaleFade(widget_, {1.2f, 1.2f}, 1.0f, 0.5);
+  pulse->SetRepeat(-1, true).OnComplete([&] { completed = true; });
+  float highScale = 0, lowAlpha = 1;
+  for (int i = 0; i < 73; ++i) {
+    loop_.Advance(0.1);
+    highScale = std::max(highScale, widget_->ScaleX());
+    lowAlpha = std::min(lowAlpha, widget_->Alpha());
+    // Both values are at the same point of the pulse.
+    EXPECT_NEAR((widget_->ScaleX() - 1) / 0.2f, (widget_->Alpha() - 0.4f) / 0.6f, 1e-3f);
+  }
+  EXPECT_NEAR(highScale, 1.2f, 0.01f);
+  EXPECT_NEAR(lowAlpha, 0.4f, 0.01f);
+  ASSERT_TRUE(pulse->Running());
+  ASSERT_NE(widget_->ScaleX(), 1.0f) << "stopped mid-pulse";
+
+  pulse->Rewind();
+  EXPECT_EQ(pulse->State(), TweenState::Killed);
+  EXPECT_TRUE(pulse->Done().Fired());
+  EXPECT_EQ(widget_->Scale(), (Vec2{1, 1}));
+  EXPECT_FLOAT_EQ(widget_->Alpha(), 0.4f);
+  loop_.Advance(1);
+  EXPECT_EQ(widget_->Scale(), (Vec2{1, 1})) << "nothing moves it after the rewind";
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(Tweens::RunningCount(), 0u);
+}
+
+TEST_F(TweenTest, RewindOfAnEndedTweenLeavesTheWidgetAlone) {
+  widget_->SetX(0);
+  auto t = TweenMoveX(widget_, 100, 0.5);
+  loop_.Advance(1);
+  ASSERT_EQ(t->State(), TweenState::Completed);
+  t->Rewind();
+  EXPECT_FLOAT_EQ(widget_->X(), 100);
+  EXPECT_EQ(t->State(), TweenState::Completed);
+}
+
 TEST_F(TweenTest, KillStopsWithoutCallbackAndKillCompleteJumpsToTheEnd) {
   widget_->SetScale(1, 1);
   int completed = 0;

@@ -59,6 +59,7 @@ void HomePageView::InitElements() {
   shaiziAni = std::make_unique<SkeletonAni>(m_UiComp.m_shaizi, Enum::GameConst::ShaiziPath);
   shaiziAni->InitAnimation(1.0f, 1.0f);
   if (WndComp) soundMark_.Attach(*WndComp);
+  compositeGlow_.Attach(buttons.m_btnComposite.m_btn);
 }
 
 void HomePageView::RegisterEvent() {

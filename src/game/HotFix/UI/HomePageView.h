@@ -38,6 +38,7 @@
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/UserData.h"
 #include "HotFix/UI/CodePanel.h"
+#include "HotFix/UI/CompositeGlow.h"
 #include "HotFix/UI/Map.h"
 #include "HotFix/UI/SoundMark.h"
 #include "HotFix/UI/UI_RollView.h"
@@ -217,6 +218,7 @@ class HomePageView : public BaseUIView {
   // The code last copied while it is still shown for copying by hand, or empty.
   std::string ShownCode() const { return codePanel_.Shown(); }
   const SoundMark& Sound() const { return soundMark_; }
+  const CompositeGlow& Glow() const { return compositeGlow_; }
   void OnDetailClick();
   void ShowTalkComp(const std::string& desc);
   void CheckShowTalk();
@@ -304,6 +306,7 @@ class HomePageView : public BaseUIView {
   std::optional<std::vector<float>> lastWeights_;
   CodePanel codePanel_;
   SoundMark soundMark_;
+  CompositeGlow compositeGlow_;
 };
 
 }  // namespace HotFix::UI

@@ -2,9 +2,9 @@
 // rules, six fragments into a die, and the bomb countdown's checks and explosion.
 //
 // The bomb, from the landing on its cell (ShakeMap):
-//   t = 0     armed, removable; the fuse sound starts
+//   t = 0     armed, removable; the fuse sound starts, the fuse on the cell is lit (BombFx.h)
 //   t = 1 s   check; t = 2 s check; t = 3 s last check (from here removal is refused)
-//   t = 6 s   Boom: the board shakes, the token goes back to cell 0
+//   t = 6 s   Boom: a burst, the board shakes, the token goes back to cell 0 (a puff at each end)
 // A remove-bomb card used while removable is spent at once and defuses at the next check.
 //
 // A card's use: OnUseItem and the table of CardRuleOf, one handler per card.
@@ -15,6 +15,7 @@
 // "defused", "boom".
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
+#include "HotFix/UI/BombFx.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/ItemDetailPageView.h"
@@ -269,6 +270,8 @@ void HomePageView::Composite() {
     return;
   }
   AddItemCount(static_cast<int>(AllItemType::ShaiziBreak), -kFragmentsPerDie);
+  // The glow says at once whether another die can be made; the counts redraw when the die lands.
+  compositeGlow_.Show(Items().ShaiZiBreakCount >= kFragmentsPerDie);
   PlayRewardItems(
       m_UiComp.m_rollBtnComp.m_btnRoll.m_itemIcon, 1,
       [this] {
@@ -307,6 +310,7 @@ engine::Task<void> HomePageView::Boom() {
   try {
     ++bombsExploded;
     TraceBomb("boom");
+    ShowBurst(m_UiComp.m_map, Player().CurStandCellIndex);
     Run([this] { return ShakeBoard(); });
     engine::Device::Current().Vibrate();
     co_await engine::Delay{kBoomMs};
@@ -333,7 +337,11 @@ engine::Task<void> HomePageView::ShakeBoard() {
     co_await shake->Done();
     if (shake->State() != ui::TweenState::Completed) co_return;
   }
+  // The token vanishes in a puff where it stood and appears in one at the start.
+  const ui::Vec2 left = Token().Position();
   GoToZero();
+  ShowPuff(m_UiComp.m_map, left);
+  ShowPuff(m_UiComp.m_map, Token().Position());
 }
 
 }  // namespace HotFix::UI

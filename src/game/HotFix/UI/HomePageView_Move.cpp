@@ -23,6 +23,7 @@
 #include "HotFix/Enum/GameConst.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "HotFix/Enum/GameEvents.h"
+#include "HotFix/UI/BombFx.h"
 #include "HotFix/UI/ConfirmPageView.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
@@ -43,6 +44,12 @@ using Enum::CellType;
 namespace Events = Enum::GameEvents;
 
 namespace {
+
+// The whole countdown, from the lighting of the fuse to the explosion.
+constexpr double kBombFuseSeconds =
+    (HomePageView::kBombFirstCheckMs + 2 * HomePageView::kBombCheckMs +
+     HomePageView::kBombLastCheckMs) /
+    1000.0;
 
 // The fuse of one countdown: stopped by Stop() or, at the latest, when the countdown's frame goes.
 // A channel already stopped (a defusing check stops it itself) is left as it is.
@@ -241,6 +248,8 @@ engine::Task<void> HomePageView::ShakeMap() {
     // The fuse loops (the Audio table says so), so it burns until this countdown ends, however
     // it ends: defused, exploded, failed, or the view closed under it.
     FuseSound fuse(PlaySound(kSoundFuse));
+    // The fuse on the bomb's cell burns down over the same countdown; it goes with it.
+    BombFuse burning(m_UiComp.m_map, Player().CurStandCellIndex, kBombFuseSeconds);
     co_await engine::Delay{kBombFirstCheckMs};
     co_await CheckUseRemove(fuse.Handle(), kBombCheckMs);
     if (readyBooming) co_await CheckUseRemove(fuse.Handle(), kBombCheckMs);

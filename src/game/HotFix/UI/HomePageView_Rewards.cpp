@@ -162,6 +162,7 @@ void HomePageView::RefreshItem() {
                                                 std::to_string(kFragmentsPerDie));
   ShowSpendable(buttons.m_btnRoll.m_btn, items.ShaiziCount > 0);
   ShowSpendable(buttons.m_btnComposite.m_btn, items.ShaiZiBreakCount >= kFragmentsPerDie);
+  compositeGlow_.Show(items.ShaiZiBreakCount >= kFragmentsPerDie);
   RefreshCards();
   DataSaveMgr::Instance().Save(HomePageMgr::kPlayerItemData, items);
 }
