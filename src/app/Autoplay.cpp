@@ -216,6 +216,10 @@ void Autoplay::OnInputFrame() {
 }
 
 void Autoplay::Act(HomePageView& board) {
+  if (!board.PlayFault().empty()) {
+    Finish(End::Stuck, board.PlayFault());
+    return;
+  }
   if (AdView* ad = PlayingAd()) {
     if (ad_.close && Tap(ad->Ui().m_closeBtn.m_btn.get(), "the ad's close button")) {
       ++result_.adsClosed;

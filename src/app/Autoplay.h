@@ -31,7 +31,9 @@
 // Nothing grows with the number of rolls: the silent sound output of a headless run stops
 // remembering the sounds it was asked for (a list only tests read). Every wait is bounded: a login,
 // a roll or a pop-up that keeps the board busy for kWaitLimit seconds on the loop's clock ends the
-// run with Stuck and a message, so a fault cannot hang a test. Main thread only.
+// run with Stuck and a message, so a fault cannot hang a test. A roll, move or landing that failed
+// (HomePageView::PlayFault, a table the board cannot play) ends it with Stuck and that failure
+// too, so the run's exit status says it. Main thread only.
 #pragma once
 
 #include <cstddef>

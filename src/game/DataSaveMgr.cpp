@@ -388,6 +388,7 @@ LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) 
   LoadResult<T> out;
   out.status = LoadStatus::Loaded;
   out.value = std::move(parsed.value);
+  out.file = dataPath;
   return out;
 }
 

@@ -53,6 +53,7 @@ struct LoadResult {
   std::optional<T> value;     // set exactly when status is Loaded
   std::string reason;         // Unreadable, Inaccessible: the file and what is wrong with it
   std::string keptAsidePath;  // Unreadable: where the file now is (empty if it was left in place)
+  std::string file;           // Loaded: the data file the value was read from
 
   explicit operator bool() const { return value.has_value(); }
   T ValueOr(T fallback) const { return value ? *value : std::move(fallback); }

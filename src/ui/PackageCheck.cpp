@@ -3,13 +3,19 @@
 #include "ui/ImageCodec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
+#include "engine/RegularFile.h"
 #include "ui/Package.h"
+#include "ui/SvgSize.h"
 #include "ui/WidgetKinds.h"
 
 namespace ui {
 namespace {
+
+// The side of the box an SVG picture is rasterised into to see that it can be.
+constexpr int kCheckSide = 64;
 
 struct Ref {
   std::string where, url;
@@ -30,6 +36,32 @@ void CollectRefs(const PackageData& pkg, std::vector<Ref>& refs) {
       }
     }
   }
+}
+
+// Reads a picture as the renderer does; empty, or why it cannot be drawn. The renderer
+// rasterises an SVG at the size it is drawn at, never at the size the file declares, so the
+// check does the same at a small size of its own after refusing a declared size past the limit.
+std::string ReadPicture(const std::filesystem::path& file) {
+  std::string error;
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension != ".svg") {
+    SDL_Surface* surface = image::Load(file.string().c_str(), error);
+    if (surface) SDL_FreeSurface(surface);
+    return error;
+  }
+  engine::FileRead read = engine::ReadRegularFile(file);
+  if (!read.error.empty()) return read.error;
+  error = SvgSizeProblem(read.bytes);
+  if (!error.empty()) return error;
+  SDL_RWops* rw = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
+  if (!rw) return SDL_GetError();
+  if (image::IsSvg(rw, error))
+    if (SDL_Surface* surface = image::LoadSizedSvg(rw, kCheckSide, kCheckSide, error))
+      SDL_FreeSurface(surface);
+  SDL_RWclose(rw);
+  return error;
 }
 
 }  // namespace
@@ -81,14 +113,10 @@ std::vector<std::string> CheckPackages(const std::filesystem::path& assetsRoot) 
                            (r.picture ? "picture" : "component"));
     }
     for (const auto& [picName, pic] : pkg.pictures) {
-      std::string error;
-      SDL_Surface* surface = image::Load(pic.file.string().c_str(), error);
-      if (!surface) {
+      std::string error = ReadPicture(pic.file);
+      if (!error.empty())
         problems.push_back(label + ": pictures." + picName + ": cannot read " + pic.file.string() +
                            ": " + error);
-        continue;
-      }
-      SDL_FreeSurface(surface);
     }
   }
   return problems;

@@ -250,5 +250,81 @@ TEST(MalformedAssets, AMapShortOfCellsIsNamedWithItsCountAndTheCellMissing) {
         "map 1 has " + std::to_string(count) + " cells and the board 20: it has no cell ";
     EXPECT_NE(r.err.find(said), std::string::npos) << r.err.substr(0, 2000);
     EXPECT_EQ(r.err.find("_M_range_check"), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.status, 1) << "the run failed, and its exit status says so";
+    EXPECT_NE(r.err.find("rollgame: autoplay stopped: the "), std::string::npos)
+        << r.err.substr(0, 2000);
   }
+}
+
+namespace {
+
+// An SVG that declares side x side pixels and draws one rectangle over all of it.
+std::string SquareSvg(int side) {
+  const std::string n = std::to_string(side);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n +
+         "\" viewBox=\"0 0 " + n + " " + n + "\"><rect width=\"" + n + "\" height=\"" + n +
+         "\" fill=\"#3366aa\"/></svg>";
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Rasterised at its declared size, 30000 x 30000 took 3.5 GB and 100000 x 100000 ran out of
+// memory; neither is rasterised now.
+TEST(MalformedAssets, CheckReportsAnSvgDeclaringMoreThanTheLimit) {
+  for (int side : {30000, 100000}) {
+    SCOPED_TRACE(side);
+    BrokenAssets assets;
+    const fs::path sky = assets.Root() / "UIPackage/LoginPage/sky.svg";
+    std::ofstream(sky, std::ios::trunc) << SquareSvg(side);
+    RunResult r = assets.Check();
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string n = std::to_string(side);
+    EXPECT_NE(r.out.find("UIPackage/LoginPage: pictures.sky: cannot read " + sky.string() +
+                         ": declares " + n + " x " + n + " pixels, past the limit of 8192 a side"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+TEST(MalformedAssets, CheckPassesAnSvgAtTheLimit) {
+  BrokenAssets assets;
+  std::ofstream(assets.Root() / "UIPackage/LoginPage/sky.svg", std::ios::trunc) << SquareSvg(8192);
+  RunResult r = assets.Check();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+TEST(MalformedAssets, TheWindowDrawsNothingForAnSvgDeclaringMoreThanTheLimitAndSaysSoOnce) {
+  BrokenAssets assets;
+  const fs::path sky = assets.Root() / "UIPackage/LoginPage/sky.svg";
+  std::ofstream(sky, std::ios::trunc) << SquareSvg(30000);
+  const TempDir data, cache;
+  RunResult r = RunRollgame({"play", "--assets", assets.Root().string(), "--data-dir", data.Str(),
+                             "--renderer", "software", "--run-for", "1"},
+                            {{"ROLLGAME_CACHE_DIR", cache.Str()}});
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+  const std::string said = "cannot read picture " + sky.string() +
+                           ": declares 30000 x 30000 pixels, past the limit of 8192 a side";
+  EXPECT_EQ(Occurrences(r.err, said), 1u) << r.err.substr(0, 2000);
+}
+
+// The dice animation's loader was the first member the board used, so the removed child was
+// reported as "SkeletonAni::InitAnimation: no loader".
+TEST(MalformedAssets, ARemovedMapChildOfTheHomePageIsNamedAsSuch) {
+  BrokenAssets assets;
+  nlohmann::json home = nlohmann::json::parse(Slurp(assets.Package("HomePage")));
+  nlohmann::json& children = home["components"]["RollView"]["children"];
+  ASSERT_EQ(children[3]["name"], "map");
+  children.erase(3);
+  std::ofstream(assets.Package("HomePage"), std::ios::trunc) << home.dump();
+  RunResult r = assets.Autoplay();
+  EXPECT_EQ(r.status, 1) << r.err.substr(0, 2000);
+  EXPECT_NE(r.err.find("ui://HomePage/RollView: child 3 (m_map): "), std::string::npos)
+      << r.err.substr(0, 2000);
+  EXPECT_EQ(r.err.find("SkeletonAni"), std::string::npos) << r.err.substr(0, 2000);
 }

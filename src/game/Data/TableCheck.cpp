@@ -32,6 +32,12 @@ constexpr std::int32_t kLastItemId = 7;
 constexpr std::int32_t kMusic = 1;
 constexpr std::int32_t kEffect = 2;
 constexpr std::int32_t kLastCellType = static_cast<std::int32_t>(CellType::GoZero);
+// Sane ranges of the tables' numbers. The shipped tables stay far inside them (counts up to 200,
+// steps up to 3, weights up to 10); past them the counters race toward their limits, a move takes
+// hours of animation, and the six weights of a roll no longer add up as whole numbers.
+constexpr std::int32_t kMaxRewardCount = 100'000;
+constexpr std::int64_t kMaxSteps = 100;
+constexpr double kMaxWeight = 1'000'000;
 
 struct RequiredSound {
   std::int32_t id;
@@ -191,6 +197,9 @@ class Checker {
           "weight " + fmt::format("{}", cell.Weight) +
               " must be a whole number of at least 0: a weighted roll drops fractions and a "
               "fractional or negative weight can leave it without a point");
+    else if (cell.Weight > kMaxWeight)
+      Add(file, map.Id, at + "Weight",
+          fmt::format("weight {} is outside the sane range 0 to {}", cell.Weight, kMaxWeight));
     if (kind) CheckParameter2(map, i, *kind, at + "Parameter2");
   }
 
@@ -214,7 +223,14 @@ class Checker {
         Add(file, map.Id, field, "a step count of 0 lands on the same cell again without end");
         return;
       }
-      CheckMoveTarget(map, i, type, std::abs(static_cast<std::int64_t>(*value)), field);
+      const std::int64_t steps = std::abs(static_cast<std::int64_t>(*value));
+      if (steps > kMaxSteps) {
+        Add(file, map.Id, field,
+            fmt::format("a step count of {} is outside the sane range -{} to {}", *value, kMaxSteps,
+                        kMaxSteps));
+        return;
+      }
+      CheckMoveTarget(map, i, type, steps, field);
     } else if (type == CellType::RefreshMap) {
       const RollMapData* target = t_.RollMap.GetOrDefault(*value);
       if (!target) {
@@ -312,6 +328,9 @@ class Checker {
       if (reward->Count < 1)
         Add(file, reward->Id, "Count",
             std::to_string(reward->Count) + " grants nothing or takes items away");
+      else if (reward->Count > kMaxRewardCount)
+        Add(file, reward->Id, "Count",
+            fmt::format("{} is outside the sane range 1 to {}", reward->Count, kMaxRewardCount));
     }
   }
 

@@ -2,7 +2,8 @@
 // alone cannot say but the board game needs to play well -- 20 maps of 20 cells starting on a
 // start cell, facings for every cell, step counts that move, references that resolve (cell kinds,
 // icons, maps, reward pools, rewards, items), weighted rolls that always find a point, the sound
-// rows the game plays and the icons it shows.
+// rows the game plays and the icons it shows, reward counts, step counts and weights within sane
+// ranges.
 //
 // Each broken rule is one TableProblem naming the table file, the record and the field; a rule
 // whose breach the game survives (lap ids out of order) gives a warning. Nothing here throws for

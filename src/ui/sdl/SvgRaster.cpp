@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ui/ImageCodec.h"
+#include "ui/SvgSize.h"
 
 namespace ui::sdl {
 namespace {
@@ -41,10 +42,16 @@ bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
     error = SDL_GetError();
     return false;
   }
+  const std::string_view document(static_cast<const char*>(bytes), size);
+  error = SvgSizeProblem(document);
+  if (!error.empty()) {
+    SDL_free(bytes);
+    return false;
+  }
   std::uint64_t key = 0;
   bool done = false;
   if (cache) {
-    key = RasterCache::ContentKey(std::string_view(static_cast<const char*>(bytes), size));
+    key = RasterCache::ContentKey(document);
     done = cache->Find(key, into);
   }
   if (!done) {

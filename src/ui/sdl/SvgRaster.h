@@ -19,7 +19,8 @@ inline constexpr Uint32 kRasterFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Fills into with the SVG file's picture at into's size, from the cache when it has it (cache may
 // be null), else rasterised and then kept in the cache; false with the reason in error (the file
-// cannot be read, is no SVG, or the image codec is missing), into's pixels then undefined.
+// cannot be read, is no SVG, declares a size past kMaxSvgSide (ui/SvgSize.h), or the image codec
+// is missing), into's pixels then undefined.
 bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
                   const RasterCache* cache, std::string& error);
 

@@ -400,3 +400,31 @@ TEST(TableCheck, ALapIdTheGameWalksToButCannotFindIsAnError) {
   ASSERT_EQ(errors.size(), 1u) << Describe(found);
   EXPECT_EQ(errors[0].rfind("rollturn.json: has no lap record 1: ", 0), 0u) << errors[0];
 }
+
+// Numbers past a sane range: the counters would race toward their limits (Utils/Saturating.h),
+// a move would take hours.
+INSTANTIATE_TEST_SUITE_P(
+    SaneRanges, CheckBrokenCopy,
+    ::testing::Values(
+        BrokenCopy{"Weight", EditMap(1, [](json& m) { m["Cells"][4]["Weight"] = 1000001; }),
+                   "rollmap", 1, "Cells[4].Weight",
+                   "weight 1000001 is outside the sane range 0 to 1000000"},
+        BrokenCopy{"Steps",
+                   EditMap(1,
+                           [](json& m) {
+                             m["Cells"][FirstCellOfKind(m, kGoAheadKind)]["Parameter2"] = "101";
+                           }),
+                   "rollmap", 1, "Cells[3].Parameter2",
+                   "a step count of 101 is outside the sane range -100 to 100"},
+        BrokenCopy{"MostNegativeSteps",
+                   EditMap(1,
+                           [](json& m) {
+                             m["Cells"][FirstCellOfKind(m, kGoBackKind)]["Parameter2"] =
+                                 "-2147483648";
+                           }),
+                   "rollmap", 1, "Cells[10].Parameter2",
+                   "a step count of -2147483648 is outside the sane range -100 to 100"},
+        BrokenCopy{"RewardCount",
+                   EditFile("rollreward", [](json& j) { j[0]["Count"] = 2147483647; }),
+                   "rollreward", 1, "Count", "2147483647 is outside the sane range 1 to 100000"}),
+    [](const auto& info) { return std::string(info.param.name); });

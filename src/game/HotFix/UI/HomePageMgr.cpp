@@ -4,9 +4,15 @@
 
 #include <uuid/uuid.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+
 #include "DataSaveMgr.h"
 #include "HotFix/Enum/GameEnums.h"
 #include "Mgr/DataMgr.h"
+#include "Utils/Saturating.h"
+#include "engine/Log.h"
 
 namespace HotFix::UI {
 
@@ -38,6 +44,23 @@ void RequireReadable(const LoadResult<T>& loaded, const char* name, std::string&
   problems += (problems.empty() ? "" : "; ") + std::string("the stored ") + name +
               " cannot be read: " + loaded.reason;
 }
+// Brings every counter of a loaded record within kStoredRange, with a warning naming the file and
+// the field for each one that was past it.
+template <class T>
+void ClampCounters(T& record, const std::string& file) {
+  constexpr std::int32_t low = -HomePageMgr::kStoredRange, high = HomePageMgr::kStoredRange;
+  for (const auto& member : T::Layout().members) {
+    const auto* field = std::get_if<std::int32_t T::*>(&member.field);
+    if (!field) continue;
+    std::int32_t& value = record.**field;
+    if (value >= low && value <= high) continue;
+    const std::int32_t clamped = std::clamp(value, low, high);
+    engine::Log::Warning(file + ", field " + std::string(member.name) + ": the stored " +
+                         std::to_string(value) + " is outside " + std::to_string(low) + " to " +
+                         std::to_string(high) + "; the game uses " + std::to_string(clamped));
+    value = clamped;
+  }
+}
 }  // namespace
 
 void HomePageMgr::LoadData() {
@@ -54,6 +77,8 @@ void HomePageMgr::LoadData() {
   playerData_ = player.ValueOr({});
   playerItemData_ = items.ValueOr({});
   userData_ = user.ValueOr({});
+  ClampCounters(playerData_, player.file);
+  ClampCounters(playerItemData_, items.file);
 
   if (playerData_.MapId == 0) playerData_.MapId = 1;
   if (playerData_.CurTurnRewardId == 0) playerData_.CurTurnRewardId = 1;
@@ -79,15 +104,17 @@ const Data::RollTurnData* HomePageMgr::GetTurnData(bool isOneTurnOver) {
   if (list.empty()) return nullptr;
   if (isOneTurnOver && playerData_.CurTurnRewardId > list.back()->Id) {
     playerData_.CurTurnRewardId = 1;
-    playerData_.turnCfgMultiple += 1;
+    playerData_.turnCfgMultiple = Saturating::Add(playerData_.turnCfgMultiple, 1);
     DataSaveMgr::Instance().Save(kPlayerData, playerData_);
   }
   return turns.GetOrDefault(playerData_.CurTurnRewardId);
 }
 
 int HomePageMgr::GetTurnRewardTurn() {
-  int n = static_cast<int>(Mgr::DataMgr::Instance().CfgTables().RollTurn.DataList().size());
-  return (playerData_.CurTurnRewardId + n * playerData_.turnCfgMultiple) * kLapsPerTurnReward;
+  const auto n =
+      static_cast<std::int64_t>(Mgr::DataMgr::Instance().CfgTables().RollTurn.DataList().size());
+  return Saturating::Clamp((playerData_.CurTurnRewardId + n * playerData_.turnCfgMultiple) *
+                           kLapsPerTurnReward);
 }
 
 const std::vector<int>* HomePageMgr::FaceLeftList(int mapId) {

@@ -10,6 +10,7 @@
 // only.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ class HomePageMgr : public Singleton<HomePageMgr> {
   static constexpr const char* kUserData = "UserData";
   // A lap-count reward falls due every this many laps.
   static constexpr int kLapsPerTurnReward = 5;
+  // A stored counter (coins, laps, dice, cards, the lap table's runs, ...) outside -kStoredRange
+  // to kStoredRange loads clamped into it, with a warning naming the file and the field; play
+  // itself saturates at the type's limits (Utils/Saturating.h). Far beyond what any player
+  // reaches, and far enough from those limits that a loaded value can grow a long way.
+  static constexpr std::int32_t kStoredRange = 1'000'000'000;
 
   Enum::PlayerData& playerData() { return playerData_; }
   Enum::PlayerItemData& playerItemData() { return playerItemData_; }

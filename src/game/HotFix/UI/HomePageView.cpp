@@ -15,10 +15,12 @@
 #include "Mgr/DataMgr.h"
 #include "Mgr/TipsMgr.h"
 #include "Mgr/UIMgr.h"
+#include "Utils/Saturating.h"
 #include "Utils/SkeletonAni.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "ui/Package.h"
 #include "ui/Root.h"
 #include "ui/Tween.h"
 
@@ -32,7 +34,14 @@ HomePageView::HomePageView() {
   isJumpOver = true;
   isNeedShowTalk = true;
   host_ = engine::Loop::Main().NewHost();
-  CreateWindow("HomePage", UI_RollView::kComponent, false);
+  // A board screen that does not match its bindings throws (InitElements), and then no destructor
+  // runs to let the host go.
+  try {
+    CreateWindow("HomePage", UI_RollView::kComponent, false);
+  } catch (...) {
+    engine::Loop::Main().CancelHost(host_);
+    throw;
+  }
 }
 
 HomePageView::~HomePageView() {
@@ -42,6 +51,17 @@ HomePageView::~HomePageView() {
 }
 
 void HomePageView::InitElements() {
+  // A board screen that does not match its bindings (a child removed or moved) would stop at the
+  // first member the board happens to use, named as that member's failure; it is named here as
+  // what it is: the package, the component and the child.
+  const std::vector<std::string> mismatch =
+      UIBinding::Check(UI_RollView::kTable, WndComp,
+                       std::string(ui::kUrlScheme) + "HomePage/" + UI_RollView::kComponent);
+  if (!mismatch.empty())
+    throw UIBinding::MissingWidget(
+        mismatch.front() + (mismatch.size() > 1 ? " (and " + std::to_string(mismatch.size() - 1) +
+                                                      " more; rollgame check lists them)"
+                                                : std::string()));
   m_UiComp = UI_RollView(WndComp);
   auto& buttons = m_UiComp.m_rollBtnComp;
   if (buttons.m_btnRoll.m_btn) buttons.m_btnRoll.m_btn->SetClickHandler([this] { OnRollClick(); });
@@ -198,8 +218,14 @@ engine::Task<void> HomePageView::RollTask(bool withoutWight) {
   } catch (const std::exception& e) {
     isJumping = false;
     isJumpOver = true;
-    engine::Log::Error(std::string("HomePageView: the roll failed: ") + e.what());
+    PlayFailed("the roll failed", e);
   }
+}
+
+void HomePageView::PlayFailed(const char* what, const std::exception& e) {
+  const std::string message = std::string(what) + ": " + e.what();
+  engine::Log::Error("HomePageView: " + message);
+  if (playFault_.empty()) playFault_ = message;
 }
 
 void HomePageView::PressRollButton() {
@@ -288,8 +314,9 @@ std::int32_t* HomePageView::CounterOf(int itemType) {
 void HomePageView::AddItemCount(int itemType, int delta) {
   std::int32_t* counter = CounterOf(itemType);
   if (!counter) return;
-  *counter += delta;
-  if (delta > 0 && itemType >= 0 && itemType < kItemIds) gained[itemType] += delta;
+  *counter = Saturating::Add(*counter, delta);
+  if (delta > 0 && itemType >= 0 && itemType < kItemIds)
+    gained[itemType] = Saturating::Add(gained[itemType], delta);
   if (engine::trace::On())
     engine::trace::Emit("credit", {{"item", itemType}, {"delta", delta}, {"value", *counter}});
 }
@@ -297,7 +324,7 @@ void HomePageView::AddItemCount(int itemType, int delta) {
 void HomePageView::SetItemCount(int itemType, int value) {
   std::int32_t* counter = CounterOf(itemType);
   if (!counter) return;
-  AddItemCount(itemType, value - *counter);
+  AddItemCount(itemType, Saturating::Sub(value, *counter));
 }
 
 void HomePageView::TraceIdle() const {

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,6 +157,10 @@ class HomePageView : public BaseUIView {
   // True when no roll, move, landing, board build, bomb countdown, re-landing, opening or
   // credit flight of this view is pending.
   bool IsIdle() const;
+  // The first roll, move or landing of this view that failed (logged as it happened; a table the
+  // board cannot play, such as a map short of cells), empty while none did. The run that plays
+  // the board reports it and exits non-zero.
+  const std::string& PlayFault() const { return playFault_; }
 
   // --- board ----------------------------------------------------------------------------------
   void InitMap(int mapId, bool addAudio, std::function<void()> end);
@@ -300,6 +305,9 @@ class HomePageView : public BaseUIView {
   engine::Loop::HostId host_ = engine::Loop::kNoHost;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   int pending_ = 0;
+  std::string playFault_;
+  // Logs a failed roll, move or landing ("the roll failed: ...") and keeps the first as the fault.
+  void PlayFailed(const char* what, const std::exception& e);
   bool rollAwaitingIdle_ = false;
   bool dying_ = false;
   // The six weights the last weighted roll read (for the trace).

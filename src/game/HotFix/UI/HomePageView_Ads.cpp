@@ -14,6 +14,7 @@
 #include "HotFix/UI/ExchangeCode.h"
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
+#include "Utils/Saturating.h"
 #include "Utils/Utils.h"
 #include "engine/Random.h"
 #include "engine/Trace.h"
@@ -36,7 +37,8 @@ void HomePageView::OnAdClick() {
 }
 
 void HomePageView::AdReward() {
-  HomePageMgr::Instance().adWatchCount() += 1;
+  int& watchedNow = HomePageMgr::Instance().adWatchCount();
+  watchedNow = Saturating::Add(watchedNow, 1);
   int rewardCount = engine::Random::Range(kAdRewardMin, kAdRewardMax + 1);
   PlayRewardItems(
       m_UiComp.m_rollBtnComp.m_btnRoll.m_itemIcon, rewardCount,
@@ -82,7 +84,8 @@ void HomePageView::ShowTalkComp(const std::string& desc) {
 
 void HomePageView::CheckShowTalk() {
   Enum::PlayerData& player = Player();
-  if (!isNeedShowTalk || player.Coins <= Enum::GameConst::DefaultCoins * player.ShowTalkLevel)
+  if (!isNeedShowTalk ||
+      player.Coins <= Saturating::Mul(Enum::GameConst::DefaultCoins, player.ShowTalkLevel))
     return;
   player.ShowTalkLevel = player.Coins / Enum::GameConst::DefaultCoins + 1;
   DataSaveMgr::Instance().Save(HomePageMgr::kPlayerData, player);

@@ -16,6 +16,7 @@
 #include <fmt/core.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "Mgr/AudioMgr.h"
 #include "Mgr/DataMgr.h"
 #include "Mgr/UIMgr.h"
+#include "Utils/Saturating.h"
 #include "Utils/UIUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -94,7 +96,7 @@ struct HomePageView::Landing {
   // Parameter2 as an integer (the new map of a rebuild cell); throws when it is not one.
   int Parameter() const { return ParseParameter(content->Parameter2, mapId, index); }
   // Its absolute value: the steps of a go-back or go-ahead cell, the pool of a random reward.
-  int Steps() const { return std::abs(Parameter()); }
+  int Steps() const { return Saturating::Clamp(std::abs(static_cast<std::int64_t>(Parameter()))); }
 };
 
 engine::Task<void> HomePageView::JumpTo(int point, bool goAhead) {
@@ -102,7 +104,7 @@ engine::Task<void> HomePageView::JumpTo(int point, bool goAhead) {
     isRemovedBoom = false;
     isJumping = true;
     isJumpOver = false;
-    if (isAddPoint) point *= 2;
+    if (isAddPoint) point = Saturating::Mul(point, 2);
     const bool lap = co_await StepAlong(point, goAhead);
     isAddPoint = false;
     if (lap) PayLap();
@@ -113,7 +115,7 @@ engine::Task<void> HomePageView::JumpTo(int point, bool goAhead) {
   } catch (const std::exception& e) {
     isJumping = false;
     isJumpOver = true;
-    engine::Log::Error(std::string("HomePageView: the move failed: ") + e.what());
+    PlayFailed("the move failed", e);
   }
 }
 
@@ -140,7 +142,7 @@ engine::Task<bool> HomePageView::StepAlong(int point, bool goAhead) {
 
 void HomePageView::PayLap() {
   Enum::PlayerData& player = Player();
-  player.Turns += 1;
+  player.Turns = Saturating::Add(player.Turns, 1);
   if (engine::trace::On()) engine::trace::Emit("lap", {{"turns", player.Turns}});
   HomePageMgr& mgr = HomePageMgr::Instance();
   const Data::RollTurnData* turn = mgr.GetTurnData(false);
@@ -151,7 +153,7 @@ void HomePageView::PayLap() {
       int mapId = turn->MapId;
       Reward(*many, m_UiComp.m_turnsReward.m_rewardIcon, [this, mapId] {
         RebuildAndLandAgain(mapId, nullptr);
-        Player().CurTurnRewardId += 1;
+        Player().CurTurnRewardId = Saturating::Add(Player().CurTurnRewardId, 1);
         HomePageMgr::Instance().GetTurnData(true);
       });
     }
@@ -236,7 +238,7 @@ engine::Task<void> HomePageView::TryAgain() {
     int point = co_await ShowPointAs(false, "free");
     co_await JumpTo(point, true);
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("HomePageView: the free roll failed: ") + e.what());
+    PlayFailed("the free roll failed", e);
   }
 }
 
@@ -286,7 +288,7 @@ engine::Task<void> HomePageView::GetReward() {
     if (LandingHandler handler = LandingHandlerOf(cell->CellType))
       co_await (this->*handler)(landing);
   } catch (const std::exception& e) {
-    engine::Log::Error(std::string("HomePageView: the landing failed: ") + e.what());
+    PlayFailed("the landing failed", e);
   }
 }
 
