@@ -42,6 +42,10 @@ const Library& Get() {
 
 }  // namespace
 
+const std::string& LibraryFailure() {
+  return Get().failure;
+}
+
 SDL_Surface* Load(const char* file, std::string& error) {
   const Library& lib = Get();
   if (!lib.failure.empty()) {

@@ -11,6 +11,9 @@
 
 namespace ui::image {
 
+// Why the library cannot be loaded ("the image library: cannot load ..."), the very text every
+// call below then fails with; empty once it is loaded. Loads it at the first call.
+const std::string& LibraryFailure();
 // A picture file of any format SDL2_image reads; null with the reason on failure.
 SDL_Surface* Load(const char* file, std::string& error);
 // The same from a stream, which is closed when closeStream is set (also on failure).

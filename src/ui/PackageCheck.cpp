@@ -112,13 +112,18 @@ std::vector<std::string> CheckPackages(const std::filesystem::path& assetsRoot) 
         problems.push_back(label + ": " + r.where + ": " + r.url + " names no " +
                            (r.picture ? "picture" : "component"));
     }
-    for (const auto& [picName, pic] : pkg.pictures) {
-      std::string error = ReadPicture(pic.file);
-      if (!error.empty())
-        problems.push_back(label + ": pictures." + picName + ": cannot read " + pic.file.string() +
-                           ": " + error);
-    }
+    // Without the image library no picture can be read: that is one problem, said once below.
+    if (image::LibraryFailure().empty())
+      for (const auto& [picName, pic] : pkg.pictures) {
+        std::string error = ReadPicture(pic.file);
+        if (!error.empty())
+          problems.push_back(label + ": pictures." + picName + ": cannot read " +
+                             pic.file.string() + ": " + error);
+      }
   }
+  if (!image::LibraryFailure().empty())
+    problems.push_back(dir.string() +
+                       ": the pictures cannot be checked: " + image::LibraryFailure());
   return problems;
 }
 

@@ -8,6 +8,7 @@
 #include "DataSaveMgr.h"
 #include "GameSession.h"
 #include "RunRollgame.h"
+#include "Support/TestSession.h"
 #include "engine/PersistentData.h"
 #include "engine/Resources.h"
 
@@ -30,8 +31,7 @@ TEST(AutoplayBound, ARollThatNeverEndsStopsTheRunWithAMessage) {
   std::ofstream(maps, std::ios::trunc) << table.dump();
 
   const TempDir player;
-  auto saving =
-      std::make_unique<GameSession>(SessionOptions{.dataDir = player.Str(), .withGame = false});
+  auto saving = std::make_unique<GameSession>(TestOptionsIn(player.Str(), {.withGame = false}));
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.MapId = 1;

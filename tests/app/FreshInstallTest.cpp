@@ -8,6 +8,7 @@
 #include "GameSession.h"
 #include "RunRollgame.h"
 #include "Save/FreshInstallBytes.h"
+#include "Support/TestSession.h"
 #include "engine/PersistentData.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +44,7 @@ TEST(FreshInstall, FirstHeadlessStartLeavesExactlyTheFreshFiles) {
 
 TEST(FreshInstall, StartAndShutdownOverStoredFilesKeepsThemByteForByte) {
   TempDir data;
-  auto saving =
-      std::make_unique<GameSession>(SessionOptions{.dataDir = data.Str(), .withGame = false});
+  auto saving = std::make_unique<GameSession>(TestOptionsIn(data.Str(), {.withGame = false}));
   HotFix::Enum::PlayerData progress;
   progress.PlayedGame = true;
   progress.Coins = 1234;

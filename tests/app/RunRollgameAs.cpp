@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,7 +74,8 @@ uid_t UnprivilegedUser() {
   return nobody ? nobody->pw_uid : 65534;
 }
 
-RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>& args) {
+RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>& args,
+                        const std::filesystem::path& hidden) {
   const bool otherUser = setup.user && *setup.user != ::geteuid();
   std::string binary = otherUser ? ReachableRollgame().binary.string() : ROLLGAME_BINARY;
   std::string assets = otherUser ? ReachableRollgame().assets.string() : "";
@@ -95,6 +98,13 @@ RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>&
       rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit),
                    static_cast<rlim_t>(*setup.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (!hidden.empty()) {
+      // Private first, so that the bind never shows outside the child's namespace.
+      if (::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("/dev/null", hidden.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        _exit(kCannotHide);
     }
     if (otherUser) {
       setenv("ROLLGAME_ASSETS", assets.c_str(), 1);

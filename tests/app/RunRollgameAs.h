@@ -1,5 +1,5 @@
 // RunRollgame with the child's process set up first: run as another user (the tests run as root
-// in CI, and root reads files of mode 000), or with a file size limit.
+// in CI, and root reads files of mode 000), with a file size limit, or with a file hidden.
 #pragma once
 
 #include <sys/types.h>
@@ -15,12 +15,18 @@ struct ChildSetup {
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes
   std::optional<std::string> errorFile;  // standard error written here (err stays empty)
 };
+// The exit status of a child that could not hide its file (see RunRollgameAs).
+inline constexpr int kCannotHide = 125;
 
 // The user the unreadable-file tests run the game as: "nobody" when the tests run as root,
 // else the tests' own user (who cannot read a mode 000 file either).
 uid_t UnprivilegedUser();
 // A child run as another user starts the copy of ReachableRollgame(), with its assets.
-RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>& args);
+// A file `hidden` that is not empty is made unreadable to the child alone: /dev/null is bound over
+// it in a mount namespace of the child's own (which takes root); the child exits with kCannotHide
+// when that fails.
+RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>& args,
+                        const std::filesystem::path& hidden = {});
 
 // The binary and the shipped assets copied into a folder of mode 0755 under the system's
 // temporary folder: the build may lie under a folder only its owner can enter (a clone in a

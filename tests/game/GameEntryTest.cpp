@@ -49,7 +49,7 @@ class GameEntryTest : public ::testing::Test {
   TempDir dataDir{"rollgame-entry"};
   const fs::path data = dataDir.Path();
   std::shared_ptr<audio::HeadlessOutput> output = std::make_shared<audio::HeadlessOutput>();
-  GameSession session{TestOptions({.dataDir = data.string(), .output = output, .withGame = false})};
+  GameSession session{TestOptionsIn(data.string(), {.output = output, .withGame = false})};
   engine::Loop& loop = session.Loop();
   engine::Scene* scene = &session.Scene();
   engine::HeadlessDevice& device = engine::DefaultHeadlessDevice();
@@ -112,7 +112,7 @@ TEST(GameEntryAssets, AMissingClickSoundIsNamedAndTheGameStillStarts) {
   engine::LogCapture log;
   {
     GameSession session(
-        TestOptions({.assets = copy.Path() / "assets", .dataDir = data.Str(), .withGame = false}));
+        TestOptionsIn(data.Str(), {.assets = copy.Path() / "assets", .withGame = false}));
     GameEntry& entry = session.Scene().CreateObject("GameEntry").AddBehaviour<GameEntry>();
     session.Loop().Step();
     EXPECT_TRUE(entry.Started());

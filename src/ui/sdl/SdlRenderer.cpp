@@ -324,7 +324,7 @@ SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool sv
   std::string error;
   SDL_Surface* surface = image::Load(file.c_str(), error);
   if (!surface) {
-    Unreadable(file, "cannot read picture " + file.string() + ": " + error);
+    CannotRead(file, error);
     return nullptr;
   }
   bool opaque = IsOpaque(surface);
@@ -342,6 +342,18 @@ SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool sv
 void SdlRenderer::Unreadable(const std::filesystem::path& file, const std::string& why) {
   unreadable_.insert(file.native());
   engine::Log::Error(why);
+}
+
+// Without the image library no picture can be read at all: that is said once, naming the
+// library, rather than once for every picture.
+void SdlRenderer::CannotRead(const std::filesystem::path& file, const std::string& error) {
+  const std::string& library = image::LibraryFailure();
+  if (library.empty() || error != library) {
+    Unreadable(file, "cannot read picture " + file.string() + ": " + error);
+    return;
+  }
+  unreadable_.insert(file.native());
+  ReportOnce(library, library + "; no picture is drawn");
 }
 
 void SdlRenderer::Finish(SDL_Texture* texture, bool opaque) {
@@ -397,7 +409,7 @@ void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
     }
     SDL_DestroyTexture(r.texture);
     r.texture = nullptr;
-    Unreadable(r.file, "cannot read picture " + r.file.string() + ": " + r.error);
+    CannotRead(r.file, r.error);
   }
 }
 

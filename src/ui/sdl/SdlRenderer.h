@@ -143,6 +143,7 @@ class SdlRenderer : public Renderer {
   void MakeRasters(std::vector<Raster>& rasters);
   void Finish(SDL_Texture* texture, bool opaque);
   void Unreadable(const std::filesystem::path& file, const std::string& why);
+  void CannotRead(const std::filesystem::path& file, const std::string& error);
   SDL_Texture* TextTexture(const std::string& utf8, int px, bool bold);
   // The font at a pixel size (bold is drawn from it, see TextTexture).
   TTF_Font* Font(int px);

@@ -19,7 +19,7 @@ class UiViewFixture : public ::testing::Test {
   ui::Root& root() { return ui::Root::Instance(); }
 
   TempDir data_{"rollgame-views"};
-  GameSession session_{TestOptions({.dataDir = data_.Str(), .withGame = false})};
+  GameSession session_{TestOptionsIn(data_.Str(), {.withGame = false})};
   engine::Loop& loop_ = session_.Loop();
   engine::Scene& scene_ = session_.Scene();
 };

@@ -65,7 +65,7 @@ class TempDataDir {
 
  private:
   TempDir dir_{"rollgame-save"};
-  GameSession session_{TestOptions({.dataDir = dir_.Str(), .withGame = false})};
+  GameSession session_{TestOptionsIn(dir_.Str(), {.withGame = false})};
 };
 
 }  // namespace savetest

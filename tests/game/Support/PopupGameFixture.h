@@ -35,8 +35,7 @@ class PopupGameFixture : public ::testing::Test {
 
   TempDir dir_{"rollgame-popups"};
   std::shared_ptr<audio::HeadlessOutput> output_ = std::make_shared<audio::HeadlessOutput>();
-  GameSession session_{
-      TestOptions({.dataDir = (dir_.Path() / "data").string(), .output = output_})};
+  GameSession session_{TestOptionsIn((dir_.Path() / "data").string(), {.output = output_})};
   engine::Loop& loop_ = session_.Loop();
   engine::Scene* scene_ = &session_.Scene();
   engine::HeadlessDevice& device_ = engine::DefaultHeadlessDevice();

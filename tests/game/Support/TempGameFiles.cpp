@@ -20,7 +20,7 @@ TempGameFiles::TempGameFiles() {
   fs::create_directories(assets_);
   fs::copy(engine::Resources::DefaultRoot() / "CfgDataJson", assets_ / "CfgDataJson",
            fs::copy_options::recursive);
-  session_.emplace(TestOptions({.assets = assets_, .dataDir = data_.string(), .withGame = false}));
+  session_.emplace(TestOptionsIn(data_.string(), {.assets = assets_, .withGame = false}));
 }
 
 TempGameFiles::~TempGameFiles() = default;

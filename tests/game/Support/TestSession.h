@@ -3,6 +3,9 @@
 // (content scale 1, window pixels = design units); the rest as the case gives it.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "GameSession.h"
 #include "ui/Root.h"
 
@@ -12,4 +15,12 @@ inline SessionOptions TestOptions(SessionOptions options = {}) {
   options.display.width = static_cast<int>(ui::kDesignWidth);
   options.display.height = static_cast<int>(ui::kDesignHeight);
   return options;
+}
+
+// TestOptions with the player's folder set. Given in a designated initializer instead
+// ({.dataDir = dir.Str()}), the folder makes GCC 12's optimiser warn that the options' other
+// strings may be used uninitialized (-Wmaybe-uninitialized), so it is set here on its own.
+inline SessionOptions TestOptionsIn(std::string dataDir, SessionOptions options = {}) {
+  options.dataDir = std::move(dataDir);
+  return TestOptions(std::move(options));
 }

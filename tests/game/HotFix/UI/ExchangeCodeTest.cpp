@@ -26,7 +26,7 @@ class ExchangeCodeTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   TempDir dir_{"rollgame-code"};
-  GameSession session_{TestOptions({.dataDir = dir_.Str(), .withGame = false})};
+  GameSession session_{TestOptionsIn(dir_.Str(), {.withGame = false})};
   engine::HeadlessDevice& device_ = engine::DefaultHeadlessDevice();
 };
 

@@ -232,11 +232,8 @@ class HomePageFixture : public ::testing::Test {
   const std::filesystem::path assets_ = LinkedAssets(base_.Path());
   const std::filesystem::path data_ = base_.Path() / "data";
   std::shared_ptr<audio::HeadlessOutput> output_ = std::make_shared<audio::HeadlessOutput>();
-  GameSession session_{TestOptions({.assets = assets_,
-                                    .seed = kSeed,
-                                    .dataDir = data_.string(),
-                                    .output = output_,
-                                    .withGame = false})};
+  GameSession session_{TestOptionsIn(
+      data_.string(), {.assets = assets_, .seed = kSeed, .output = output_, .withGame = false})};
   engine::Loop& loop_ = session_.Loop();
   engine::Scene& scene_ = session_.Scene();
   engine::HeadlessDevice& device_ = engine::DefaultHeadlessDevice();

@@ -54,7 +54,7 @@ class HomePageMgrStartTest : public ::testing::Test {
 
   TempDir dataDir{"rollgame-start"};
   const fs::path data = dataDir.Path();
-  GameSession session{TestOptions({.dataDir = data.string(), .withGame = false})};
+  GameSession session{TestOptionsIn(data.string(), {.withGame = false})};
   engine::Loop& loop = session.Loop();
   engine::Scene* scene = &session.Scene();
 };
