@@ -1,7 +1,8 @@
 // The player's state for the whole run: the three stored records (progress, item counters,
 // identity) and the count of rewarded ads of this run, which is never stored.
 //
-// Init loads the records (a missing or unreadable one starts from a new record), fills the
+// Init loads the records (a missing or unreadable one starts from a new record), brings a counter
+// stored past kStoredRange within it (with a warning naming the file and the field), fills the
 // first-run values, gives the player an identity if there is none, and saves all three at once.
 // UnInit saves them again. When a stored file or folder cannot be read at all (no permission, an
 // input/output error), Init throws StoredStateUnreadable naming it and its reason, and neither
