@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "ui/RootLink.h"
+#include "ui/sdl/CanvasFrames.h"
 #include "ui/sdl/RendererChoice.h"
 #include "ui/sdl/SdlScreenshot.h"
 #include "ui/sdl/SvgRaster.h"
@@ -88,6 +89,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     return nullptr;
   }
   if (!options.iconFile.empty()) SetIcon(display->window_, options.iconFile);
+  const bool canvasKept = KeepCanvasBetweenFrames();
   SDL_Renderer* r = CreateRenderer(display->window_, options.renderer);
   if (!r) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + "); run with --headless";
@@ -95,10 +97,12 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   }
   display->sdlRenderer_ = r;
   // The software renderer draws into the window's own framebuffer, which keeps its pixels from
-  // one present to the next; an accelerated renderer's back buffer does not.
+  // one present to the next, as a browser's canvas does when asked; a desktop accelerated
+  // renderer's back buffer does not.
   SDL_RendererInfo info;
   display->keepsFrame_ =
-      SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+      canvasKept ||
+      (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
   display->renderer_ = std::make_unique<SdlRenderer>(r);
   if (options.rasterFolder.empty())
     display->renderer_->UseRasterCache(RasterCache::DefaultFolder(), RasterCache::PreparedFolder());
