@@ -74,8 +74,15 @@ class SdlRenderer : public Renderer {
   bool DrewStandIns() const { return drewStandIns_; }
   // Draw only this part of the next frames (null: the whole frame): BeginFrame then fills only
   // the part with the clear colour, and every clip is cut to it. For a target that keeps its
-  // pixels between frames (the software renderer on the window's framebuffer).
+  // pixels between frames (the software renderer on the window's framebuffer, a browser's kept
+  // canvas). Where pictures of the last survey hide a quarter of the part or more (each drawn
+  // whole, unclipped, at full alpha, over rows of fully opaque pixels: the ad's card over the
+  // board), what the topmost of them hides is drawn from that picture up only; the rest of the
+  // part is drawn as before. Each pixel of a kept frame is filled once per layer drawn over it,
+  // which a software rasteriser pays for in full.
   void SetFramePart(const SDL_Rect* part);
+  // Where the last part set is hidden by a picture and drawn from it up (null: nowhere).
+  const SDL_Rect* Hidden() const { return hidden_ ? &*hidden_ : nullptr; }
 
   // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h), reading also those prepared
   // in the prepared folder, if any; an empty folder, or one that cannot be used, turns the cache
@@ -92,6 +99,17 @@ class SdlRenderer : public Renderer {
   struct Cached {
     SDL_Texture* texture = nullptr;  // text: null when it could not be drawn
     std::uint64_t lastFrame = 0;
+    std::pair<int, int> opaqueRows{0, 0};  // a picture's, as OpaqueRows (SvgRaster.h)
+  };
+  // A picture of the surveyed frame hiding these pixels, the seq-th draw call of the frame.
+  struct Cover {
+    int seq;
+    SDL_Rect hides;
+  };
+  // A part of the frame to draw, with the draw calls from the from-th on.
+  struct Part {
+    SDL_Rect area;
+    int from;
   };
   struct PictureKey {
     std::string file;
@@ -134,14 +152,21 @@ class SdlRenderer : public Renderer {
     std::filesystem::path file;
     SDL_Texture* texture = nullptr;
     RasterPixels pixels;
-    bool done = false, opaque = false;
+    bool done = false;
+    std::pair<int, int> opaqueRows{0, 0};
     std::string error;
   };
-  SDL_Texture* PictureTexture(const Picture& picture, int w, int h);
+  Cached* PictureTexture(const Picture& picture, int w, int h);
+  void NoteCover(int seq, const Cached& picture, const Rect& dest, bool flipY);
+  // Runs draw for the seq-th call once, or once in each part of the frame that draws it, the
+  // clip cut to that part.
+  template <class Draw>
+  void InParts(int seq, Draw&& draw);
   Cached* StandIn(std::string_view file, int w, int h);
-  SDL_Texture* LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
+  Cached LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
   void MakeRasters(std::vector<Raster>& rasters);
   void Finish(SDL_Texture* texture, bool opaque);
+  bool ClipToPart(const SDL_Rect& part);
   void Unreadable(const std::filesystem::path& file, const std::string& why);
   void CannotRead(const std::filesystem::path& file, const std::string& error);
   SDL_Texture* TextTexture(const std::string& utf8, int px, bool bold);
@@ -173,7 +198,11 @@ class SdlRenderer : public Renderer {
   std::vector<std::uint64_t> drawnLastFrame_, drawnThisFrame_;
   std::unique_ptr<RasterCache> rasterCache_;
   FrameChanges changes_;
-  std::optional<SDL_Rect> framePart_;
+  std::vector<Part> parts_;  // empty: the whole frame
+  std::optional<SDL_Rect> hidden_;
+  int seq_ = 0;  // draw calls of the frame so far, counted alike in its survey and its drawing
+  int surveyClips_ = 0;        // clips pushed and not popped in the survey so far
+  std::vector<Cover> covers_;  // of the last survey
 };
 
 }  // namespace ui::sdl
