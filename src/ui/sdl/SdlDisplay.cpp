@@ -100,9 +100,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   // one present to the next, as a browser's canvas does when asked; a desktop accelerated
   // renderer's back buffer does not.
   SDL_RendererInfo info;
-  display->keepsFrame_ =
-      canvasKept ||
-      (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+  display->keepsFrame_ = canvasKept || (SDL_GetRendererInfo(r, &info) == 0 &&
+                                        (info.flags & SDL_RENDERER_SOFTWARE) != 0);
   display->renderer_ = std::make_unique<SdlRenderer>(r);
   if (options.rasterFolder.empty())
     display->renderer_->UseRasterCache(RasterCache::DefaultFolder(), RasterCache::PreparedFolder());
