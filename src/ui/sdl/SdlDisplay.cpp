@@ -106,7 +106,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   if (options.rasterFolder.empty())
     display->renderer_->UseRasterCache(RasterCache::DefaultFolder(), RasterCache::PreparedFolder());
   else
-    display->renderer_->UseRasterCache(options.rasterFolder);
+    display->renderer_->UseRasterCache(options.rasterFolder, {}, options.rasterWriteFailed);
 
   SDL_DisplayMode mode;
   int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0

@@ -495,8 +495,11 @@ void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
 }
 
 void SdlRenderer::UseRasterCache(const std::filesystem::path& folder,
-                                 const std::filesystem::path& prepared) {
-  rasterCache_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(folder);
+                                 const std::filesystem::path& prepared,
+                                 RasterCache::FailureHandler onFailure) {
+  rasterCache_ = folder.empty() ? nullptr
+                                : std::make_unique<RasterCache>(
+                                      folder, RasterCache::kDefaultMaxBytes, std::move(onFailure));
   if (rasterCache_ && !rasterCache_->Enabled()) rasterCache_.reset();
   if (rasterCache_) rasterCache_->ReadAlsoFrom(prepared);
 }

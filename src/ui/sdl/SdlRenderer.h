@@ -86,9 +86,11 @@ class SdlRenderer : public Renderer {
 
   // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h), reading also those prepared
   // in the prepared folder, if any; an empty folder, or one that cannot be used, turns the cache
-  // off. Off until called.
+  // off. Off until called. onFailure is told of the folder refused and of each entry that could
+  // not be written (RasterCache::FailureHandler).
   void UseRasterCache(const std::filesystem::path& folder,
-                      const std::filesystem::path& prepared = {});
+                      const std::filesystem::path& prepared = {},
+                      RasterCache::FailureHandler onFailure = {});
 
   SDL_Renderer* Target() const { return target_; }
   // The pixel sizes an SVG file is held rasterised at, smallest first (what the cache holds).
