@@ -102,7 +102,8 @@ void PlayTheGame() {
   // As `rollgame play --seed S --trace F`: the trace stays open for the page's life, since the
   // game is never shut down here.
   std::string error;
-  if (page.parameters.trace && !engine::trace::Open(kPageOutput, error)) {
+  if (page.parameters.trace &&
+      !engine::trace::Open(kPageOutput, error, engine::trace::Target::AnyStream)) {
     Stop(error);
     return;
   }
