@@ -219,6 +219,7 @@ std::string DataSaveMgr::WriteIfChanged(const std::string& path,
     wrote = true;
     return {};
   }
+  kept_[path].assign(bytes.begin(), bytes.end());
   auto known = onDisk_.find(path);
   if (known == onDisk_.end()) {
     Save::FileBytes old = Save::ReadWholeFile(path);
@@ -237,8 +238,28 @@ std::string DataSaveMgr::WriteIfChanged(const std::string& path,
   return error;
 }
 
+std::string DataSaveMgr::RestoreRemadeFolders() {
+  const unsigned made = engine::PersistentData::FoldersMade();
+  if (made == foldersMade_) return {};
+  foldersMade_ = made;
+  for (const auto& [path, bytes] : kept_) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) continue;
+    std::string error =
+        Save::WriteFileAtomically(path, bytes, engine::PersistentData::IfMissing::Make);
+    if (!error.empty()) return error;
+    onDisk_[path] = bytes;
+  }
+  return {};
+}
+
 template <class T>
 bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
+  // The data folder this run locked is lost: that was said at the first save that found it.
+  if (!memory_ && engine::PersistentData::DataFolderLost()) {
+    ++failedSaves_;
+    return false;
+  }
   const std::string dir = engine::PersistentData::Resolve();
   // The data file first: a marker on disk then always has its data file beside it. Each folder
   // is made when a file is first written into it.
@@ -246,6 +267,7 @@ bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
   std::string error = WriteIfChanged(dir + DataRelative(name, kExtension), Encode(value), wrote);
   if (error.empty())
     error = WriteIfChanged(MarkerPath(dir, name), Save::Nrbf::WriteStringStream(kExtension), wrote);
+  if (error.empty() && !memory_) error = RestoreRemadeFolders();
   if (!error.empty()) {
     SaveFailed("cannot save " + name + ": " + error);
     return false;
@@ -285,6 +307,7 @@ void DataSaveMgr::TellPlayer() {
 
 void DataSaveMgr::KeepInMemory(bool on) {
   onDisk_.clear();
+  kept_.clear();
   if (on)
     memory_ = std::make_unique<std::map<std::string, std::vector<std::uint8_t>>>();
   else
@@ -406,6 +429,7 @@ bool DataSaveMgr::Exit(const std::string& dataName) {
 
 bool DataSaveMgr::Delete(const std::string& dataName) {
   onDisk_.clear();
+  kept_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   const std::string ext = DataExt(dataName);
   bool ok = RemoveFile(MarkerPath(dir, dataName), memory_.get());
@@ -415,6 +439,7 @@ bool DataSaveMgr::Delete(const std::string& dataName) {
 
 bool DataSaveMgr::DeleteAllData() {
   onDisk_.clear();
+  kept_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   if (memory_) {
     for (const char* folder : {kMarkerFolder, kDataFolder})

@@ -132,6 +132,11 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // Writes path unless it holds exactly these bytes already. Sets wrote when it did write.
   std::string WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes,
                              bool& wrote);
+  // When a folder of the store was made since the last save (FoldersMade in
+  // engine/PersistentData.h: the data folder removed or emptied while the game runs), writes again
+  // each file of kept_ that is missing, so the folder holds every file a fresh install has. The
+  // first failure, or empty.
+  std::string RestoreRemadeFolders();
   void SaveFailed(const std::string& message);
   void TellPlayer();
 
@@ -139,6 +144,10 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // record is told without reading the file again; the process holds the data folder's lock, so
   // nobody else writes there meanwhile. Forgotten at each load, delete and session start.
   std::map<std::string, std::vector<std::uint8_t>> onDisk_;
+  // The bytes each file was last saved with in this run, kept through loads: what is written
+  // again when the folder is made anew.
+  std::map<std::string, std::vector<std::uint8_t>> kept_;
+  unsigned foldersMade_ = 0;
   // KeepInMemory: every stored file, by its path; null when the files are on the disk.
   std::unique_ptr<std::map<std::string, std::vector<std::uint8_t>>> memory_;
   int failedSaves_ = 0;
