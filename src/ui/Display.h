@@ -31,13 +31,13 @@ struct DisplayOptions {
   // The folder SVG rasters are kept in between runs. Empty: the per-user cache folder, backed by
   // the rasters the build prepared (ui/sdl/RasterCache.h); a folder given here is used alone.
   std::string rasterFolder = {};
+  // The window's icon, an SVG file; empty for none. One that cannot be drawn leaves the window
+  // without an icon, with a warning naming the file.
+  std::string iconFile = {};
   // With a rasterFolder: told of that folder refused and of each raster that could not be written
   // there, with the path and the reason, one call at a time, maybe on a worker thread of the
   // renderer. Null: a raster not kept is only a miss next time.
   std::function<void(const std::string& reason)> rasterWriteFailed = {};
-  // The window's icon, an SVG file; empty for none. One that cannot be drawn leaves the window
-  // without an icon, with a warning naming the file.
-  std::string iconFile = {};
 };
 
 class Display {
