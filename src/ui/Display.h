@@ -38,6 +38,9 @@ struct DisplayOptions {
   // there, with the path and the reason, one call at a time, maybe on a worker thread of the
   // renderer. Null: a raster not kept is only a miss next time.
   std::function<void(const std::string& reason)> rasterWriteFailed = {};
+  // At most this many SVG pixels rasterised a frame, the rest over the following frames
+  // (ui/sdl/SdlRenderer.h, SetRasterPixelsPerFrame); 0 for no bound.
+  long long rasterPixelsPerFrame = 0;
 };
 
 class Display {

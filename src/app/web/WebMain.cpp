@@ -39,6 +39,10 @@ constexpr const char* kDataFolder = "/rollgame";
 // The trace's file: the page's standard output, which index.html prints one console message a
 // line.
 constexpr const char* kPageOutput = "/dev/stdout";
+// SVG pixels rasterised a frame at most: about half a phone's screen, some tens of milliseconds
+// on the page's one thread. A screen that needs more (the login page at a phone's size needs some
+// five million) opens drawn from rasters at half size and sharpens over the next frames.
+constexpr long long kRasterPixelsPerFrame = 1 << 20;
 
 // clang-format off
 EM_JS(char*, PageQuery, (), {
@@ -77,6 +81,16 @@ void Stop(const std::string& message) {
   ShowPageError(("rollgame: " + message).c_str());
 }
 
+// Called after each loop step, each of which draws its frame: the first with the login page up
+// has drawn it.
+void MarkReadyOnLogin() {
+  Page& page = P();
+  if (!page.ready && Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>()) {
+    page.ready = true;
+    MarkReady();
+  }
+}
+
 void Frame() {
   Page& page = P();
   try {
@@ -89,16 +103,14 @@ void Frame() {
   web::BrowserStorage::CopyOutIfFlushed();
   // The trace's lines reach the console by the frame they were written in.
   if (engine::trace::On()) std::fflush(nullptr);
-  if (!page.ready && Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>()) {
-    page.ready = true;
-    MarkReady();
-  }
+  MarkReadyOnLogin();
 }
 
 void PlayTheGame() {
   Page& page = P();
   SessionOptions options;
   options.headless = false;
+  options.display.rasterPixelsPerFrame = kRasterPixelsPerFrame;
   // As `rollgame play --seed S --trace F`: the trace stays open for the page's life, since the
   // game is never shut down here.
   std::string error;
@@ -115,6 +127,8 @@ void PlayTheGame() {
     Stop(e.what());
     return;
   }
+  // The start's step drew the first frame, the login page.
+  MarkReadyOnLogin();
   if (page.storageRefused)
     DataSaveMgr::Instance().StorageFailed("the browser refused its storage (" + page.storageReason +
                                           "): progress cannot be kept");

@@ -211,9 +211,15 @@ int CreateTemporary(int dir, const std::string& name, std::string& tempName) {
 }  // namespace
 
 std::filesystem::path RasterCache::DefaultFolder() {
+#ifdef __EMSCRIPTEN__
+  // The page's folders are in memory and go with it: a raster kept there is never read by a
+  // later start, and keeping it costs a copy of every raster made.
+  return {};
+#else
   std::string base = engine::PersistentData::CacheFolder();
   if (base.empty()) return {};
   return std::filesystem::path(base) / "rasters";
+#endif
 }
 
 RasterCache::RasterCache(std::filesystem::path folder, std::uintmax_t maxBytes,

@@ -54,7 +54,7 @@ class RasterCache {
   static constexpr const char* kInstalledPreparedFolder = "rasters";
 
   // The per-user cache folder (engine::PersistentData::CacheFolder) with "rasters" appended.
-  // Empty when there is none (no home): the cache is then off.
+  // Empty when there is none (no home, or the browser): the cache is then off.
   static std::filesystem::path DefaultFolder();
 
   // Told, with the path and the reason, of the cache turned off for its folder and of each entry

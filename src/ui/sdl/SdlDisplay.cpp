@@ -107,6 +107,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     display->renderer_->UseRasterCache(RasterCache::DefaultFolder(), RasterCache::PreparedFolder());
   else
     display->renderer_->UseRasterCache(options.rasterFolder, {}, options.rasterWriteFailed);
+  display->renderer_->SetRasterPixelsPerFrame(options.rasterPixelsPerFrame);
 
   SDL_DisplayMode mode;
   int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0

@@ -36,6 +36,9 @@ constexpr long long kMinHiddenShare = 4;  // a quarter
 // Pixels given up at the edges of what a picture hides, for the renderers' rounding of where a
 // scaled picture's edges fall.
 constexpr int kCoverInset = 1;
+// A coarse raster, made only to stand in over a frame's share of rasterising, is this many times
+// smaller a side than the picture (a sixteenth of its pixels).
+constexpr int kCoarseDivisor = 4;
 // Folded into the change hash of a picture drawn from a stand-in raster.
 constexpr std::uint64_t kStandInMark = 0x5157a9d1e4c3b2a1ull;
 // Worker threads of a survey's rasterising, at most.
@@ -263,12 +266,25 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
         // A size not drawn in the last frame is passing by (a pop-in, a zoom): a raster the
         // picture has stands in, scaled, rather than a new one at every size of the way. A
         // stand-in draws as a change of its own, so the sharp raster replaces it once made.
-        if (StandIn(file, w, h) &&
-            !std::binary_search(drawnLastFrame_.begin(), drawnLastFrame_.end(), drawn)) {
+        const Cached* standIn = StandIn(file, w, h);
+        if (standIn && !std::binary_search(drawnLastFrame_.begin(), drawnLastFrame_.end(), drawn)) {
           noted = drawn ^ kStandInMark;
           drewStandIns_ = true;
-        } else {
+        } else if (Afford(w, h)) {
           wanted_.emplace_back(picture.file, w, h);
+        } else {
+          // Over this frame's share: the picture waits for a later frame, drawn meanwhile from
+          // the raster it has or from a coarse one, cheap enough for any frame.
+          noted = drawn ^ kStandInMark;
+          drewStandIns_ = true;
+          if (standIn) {
+            deferred_.emplace_back(picture.file, w, h);
+          } else {
+            const int coarseW = (w + kCoarseDivisor - 1) / kCoarseDivisor;
+            const int coarseH = (h + kCoarseDivisor - 1) / kCoarseDivisor;
+            rasterPixelsLeft_ -= static_cast<long long>(coarseW) * coarseH;
+            wanted_.emplace_back(picture.file, coarseW, coarseH).coarse = true;
+          }
         }
       }
     }
@@ -373,6 +389,15 @@ SdlRenderer::Cached* SdlRenderer::PictureTexture(const Picture& picture, int w, 
   return &it->second;
 }
 
+// Whether this frame's share of rasterising has room for a w x h raster, which is then counted.
+bool SdlRenderer::Afford(int w, int h) {
+  if (rasterPixelsPerFrame_ == 0) return true;
+  const long long area = static_cast<long long>(w) * h;
+  if (area > rasterPixelsLeft_) return false;
+  rasterPixelsLeft_ -= area;
+  return true;
+}
+
 // The raster of file that best stands in at w x h: the smallest that needs no enlarging, else the
 // largest if it needs enlarging at most kMaxStandInScale times; null when there is none.
 SdlRenderer::Cached* SdlRenderer::StandIn(std::string_view file, int w, int h) {
@@ -386,7 +411,7 @@ SdlRenderer::Cached* SdlRenderer::StandIn(std::string_view file, int w, int h) {
     if (rw >= w && rh >= h && (!fits || area < fitsArea)) fits = &it->second, fitsArea = area;
     if (!largest || area > largestArea) {
       largest = &it->second, largestArea = area;
-      largestNear = rw * kMaxStandInScale >= w && rh * kMaxStandInScale >= h;
+      largestNear = it->second.coarse || (rw * kMaxStandInScale >= w && rh * kMaxStandInScale >= h);
     }
   }
   if (fits) return fits;
@@ -511,6 +536,8 @@ void SdlRenderer::BeginSurvey() {
   surveyClips_ = 0;
   covers_.clear();
   drewStandIns_ = false;
+  rasterPixelsLeft_ = rasterPixelsPerFrame_;
+  deferred_.clear();
   changes_.Begin();
   wanted_.clear();
   drawnThisFrame_.clear();
@@ -521,14 +548,28 @@ void SdlRenderer::EndSurvey() {
   surveyed_ = true;
   std::sort(drawnThisFrame_.begin(), drawnThisFrame_.end());
   drawnLastFrame_.swap(drawnThisFrame_);
+  // A frame whose share no picture fits still makes one raster, the smallest waiting, so that
+  // every picture gets its own in the end.
+  // Its calls were noted as drawn from a stand-in, so the frame counts as changed everywhere for
+  // the sharp picture to show now.
+  if (rasterPixelsLeft_ == rasterPixelsPerFrame_ && !deferred_.empty()) {
+    wanted_.push_back(std::move(
+        *std::min_element(deferred_.begin(), deferred_.end(), [](const Raster& a, const Raster& b) {
+          return static_cast<long long>(a.pixels.w) * a.pixels.h <
+                 static_cast<long long>(b.pixels.w) * b.pixels.h;
+        })));
+    changes_.Forget();
+  }
   if (wanted_.empty()) return;
+  // Paths compare as strings here: comparing them as paths splits them into parts every time.
   std::sort(wanted_.begin(), wanted_.end(), [](const Raster& a, const Raster& b) {
-    return std::tie(a.file, a.pixels.w, a.pixels.h) < std::tie(b.file, b.pixels.w, b.pixels.h);
+    return std::tie(a.file.native(), a.pixels.w, a.pixels.h) <
+           std::tie(b.file.native(), b.pixels.w, b.pixels.h);
   });
   wanted_.erase(std::unique(wanted_.begin(), wanted_.end(),
                             [](const Raster& a, const Raster& b) {
-                              return a.file == b.file && a.pixels.w == b.pixels.w &&
-                                     a.pixels.h == b.pixels.h;
+                              return a.file.native() == b.file.native() &&
+                                     a.pixels.w == b.pixels.w && a.pixels.h == b.pixels.h;
                             }),
                 wanted_.end());
   // The largest first, so the last worker to finish does not start on the full-screen picture.
@@ -540,7 +581,7 @@ void SdlRenderer::EndSurvey() {
   for (Raster& r : wanted_)
     if (r.texture)
       pictures_.insert_or_assign(PictureKey{r.file.native(), r.pixels.w, r.pixels.h},
-                                 Cached{r.texture, frame_, r.opaqueRows});
+                                 Cached{r.texture, frame_, r.opaqueRows, r.coarse});
   wanted_.clear();
 }
 

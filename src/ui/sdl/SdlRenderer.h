@@ -23,6 +23,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -72,6 +73,14 @@ class SdlRenderer : public Renderer {
   // The last surveyed frame drew a picture from a stand-in raster: the next frame should be
   // surveyed too, even if nothing moves, so that it gets its own.
   bool DrewStandIns() const { return drewStandIns_; }
+  // Bounds the SVG pixels a surveyed frame rasterises (0, the default: no bound), for a target
+  // where rasterising holds up the frame (the browser, with no worker threads). A picture over
+  // the bound is drawn from a raster it has, or else from a coarse one (a quarter of its size
+  // each way) scaled up, and gets its own raster in a following frame (DrewStandIns() asks for
+  // it; a frame with no room for any still makes the smallest waiting): a screen opens at once,
+  // soft, and sharpens within a few frames.
+  void SetRasterPixelsPerFrame(long long pixels) { rasterPixelsPerFrame_ = std::max(0LL, pixels); }
+
   // Draw only this part of the next frames (null: the whole frame): BeginFrame then fills only
   // the part with the clear colour, and every clip is cut to it. For a target that keeps its
   // pixels between frames (the software renderer on the window's framebuffer, a browser's kept
@@ -102,6 +111,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;  // text: null when it could not be drawn
     std::uint64_t lastFrame = 0;
     std::pair<int, int> opaqueRows{0, 0};  // a picture's, as OpaqueRows (SvgRaster.h)
+    bool coarse = false;  // a picture's stand-in over a frame's share (SetRasterPixelsPerFrame)
   };
   // A picture of the surveyed frame hiding these pixels, the seq-th draw call of the frame.
   struct Cover {
@@ -154,7 +164,7 @@ class SdlRenderer : public Renderer {
     std::filesystem::path file;
     SDL_Texture* texture = nullptr;
     RasterPixels pixels;
-    bool done = false;
+    bool done = false, coarse = false;
     std::pair<int, int> opaqueRows{0, 0};
     std::string error;
   };
@@ -165,6 +175,7 @@ class SdlRenderer : public Renderer {
   template <class Draw>
   void InParts(int seq, Draw&& draw);
   Cached* StandIn(std::string_view file, int w, int h);
+  bool Afford(int w, int h);
   Cached LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
   void MakeRasters(std::vector<Raster>& rasters);
   void Finish(SDL_Texture* texture, bool opaque);
@@ -194,7 +205,10 @@ class SdlRenderer : public Renderer {
   bool surveying_ = false;
   bool surveyed_ = false;  // this frame was surveyed before it is drawn
   bool drewStandIns_ = false;
+  long long rasterPixelsPerFrame_ = 0;
+  long long rasterPixelsLeft_ = 0;  // of the frame being surveyed
   std::vector<Raster> wanted_;
+  std::vector<Raster> deferred_;  // pictures of this frame waiting, over its share, with a stand-in
   // The change hashes (file and size) of the SVG pictures of the last surveyed frame, sorted, and
   // of the one being surveyed; reused, so a steady frame allocates nothing.
   std::vector<std::uint64_t> drawnLastFrame_, drawnThisFrame_;
