@@ -49,6 +49,16 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, RendererKind asked) {
 }
 // The icon's side in pixels: window managers scale it to what their task bars show.
 constexpr int kIconPixels = 64;
+#ifdef __EMSCRIPTEN__
+// A page shows its own icons (the web app manifest's), never a window's; and it always draws
+// with WebGL (RendererChoice.h), so its window is made for OpenGL at once rather than made again
+// by the renderer.
+constexpr bool kWindowIcon = false;
+constexpr Uint32 kWindowKind = SDL_WINDOW_OPENGL;
+#else
+constexpr bool kWindowIcon = true;
+constexpr Uint32 kWindowKind = 0;
+#endif
 
 void SetIcon(SDL_Window* window, const std::string& file) {
   SDL_Surface* icon =
@@ -80,7 +90,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     return nullptr;
   }
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | kWindowKind;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   display->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, flags);
@@ -88,7 +98,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
     return nullptr;
   }
-  if (!options.iconFile.empty()) SetIcon(display->window_, options.iconFile);
+  if (kWindowIcon && !options.iconFile.empty()) SetIcon(display->window_, options.iconFile);
   const bool canvasKept = KeepCanvasBetweenFrames();
   SDL_Renderer* r = CreateRenderer(display->window_, options.renderer);
   if (!r) {
