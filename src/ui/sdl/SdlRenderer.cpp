@@ -549,9 +549,8 @@ void SdlRenderer::EndSurvey() {
   std::sort(drawnThisFrame_.begin(), drawnThisFrame_.end());
   drawnLastFrame_.swap(drawnThisFrame_);
   // A frame whose share no picture fits still makes one raster, the smallest waiting, so that
-  // every picture gets its own in the end.
-  // Its calls were noted as drawn from a stand-in, so the frame counts as changed everywhere for
-  // the sharp picture to show now.
+  // every picture gets its own in the end. Its calls were noted as drawn from a stand-in, so the
+  // frame counts as changed everywhere for the sharp picture to show now.
   if (rasterPixelsLeft_ == rasterPixelsPerFrame_ && !deferred_.empty()) {
     wanted_.push_back(std::move(
         *std::min_element(deferred_.begin(), deferred_.end(), [](const Raster& a, const Raster& b) {
