@@ -300,11 +300,14 @@ def pressable(definition):
         {"name": "button", "pages": ["up", "down"], "selected": 0})
     cx, cy = definition["width"] / 2, definition["height"] / 2
     for kid in definition["children"]:
-        assert "pivot" not in kid and "button" not in kid.get("pages", {})
+        assert "button" not in kid.get("pages", {})
         x, y = kid.get("x", 0), kid.get("y", 0)
         sx, sy = kid.get("scale", [1, 1])
-        down = {"x": round(cx + (x - cx) * PRESS_SCALE, 2),
-                "y": round(cy + (y - cy) * PRESS_SCALE, 2),
+        # A child scales about its pivot, which stays put: move that point toward the middle.
+        px, py = kid.get("pivot", [0, 0])
+        ox, oy = (px * kid["width"], py * kid["height"]) if "pivot" in kid else (0, 0)
+        down = {"x": round(cx + (x + ox - cx) * PRESS_SCALE - ox, 2),
+                "y": round(cy + (y + oy - cy) * PRESS_SCALE - oy, 2),
                 "scale": [round(sx * PRESS_SCALE, 4), round(sy * PRESS_SCALE, 4)]}
         kid.setdefault("pages", {})["button"] = [{"x": x, "y": y, "scale": [sx, sy]}, down]
 
