@@ -11,8 +11,8 @@ namespace HotFix::UI {
 namespace {
 
 constexpr float kGap = 10;  // between the counter's digits and the floater
-constexpr float kShadowOffset = 3;
-constexpr ui::Color kShadow{74, 42, 16, 220};  // the board's ink
+constexpr float kOutline = 2;
+constexpr ui::Color kOutlineInk{74, 42, 16, 255};  // the board's ink
 
 std::string Signed(int delta) {
   return (delta > 0 ? "+" : "") + std::to_string(delta);
@@ -27,26 +27,35 @@ ui::Vec2 BesideText(const ui::TextField& text) {
   return text.LocalToGlobal({right + kGap, text.Height() / 2});
 }
 
-// The floater: its text over a dark copy of it a little below and to the right, so that it
-// reads on the board's light and dark parts alike.
+// The floater: its text over dark copies of it a little off each way, an outline that makes it
+// read on the board's light and dark parts alike.
 std::shared_ptr<ui::Component> MakeFloater(ui::Color color) {
   auto floater = std::make_shared<ui::Component>();
   floater->SetName(CounterFloaters::kName);
   floater->SetTouchable(false);
-  for (ui::Color ink : {kShadow, color}) {
+  // Four dark copies at the corners, then the text itself in the middle of them.
+  constexpr int kCopies = 5;
+  const ui::Vec2 offsets[kCopies] = {{0, 0},
+                                     {2 * kOutline, 0},
+                                     {0, 2 * kOutline},
+                                     {2 * kOutline, 2 * kOutline},
+                                     {kOutline, kOutline}};
+  for (int i = 0; i < kCopies; ++i) {
     auto text = std::make_shared<ui::TextField>();
-    text->SetStyle({.size = CounterFloaters::kFontSize, .color = ink, .bold = true});
+    bool front = i == kCopies - 1;
+    text->SetStyle(
+        {.size = CounterFloaters::kFontSize, .color = front ? color : kOutlineInk, .bold = true});
     text->SetTouchable(false);
+    text->SetPosition(offsets[i].x, offsets[i].y);
     floater->AddChild(text);
   }
-  floater->GetChildAt(0)->SetPosition(kShadowOffset, kShadowOffset);
   return floater;
 }
 
 void SetFloaterText(ui::Component& floater, const std::string& text) {
   for (const auto& child : floater.Children()) static_cast<ui::TextField&>(*child).SetText(text);
-  const ui::Widget& front = *floater.GetChildAt(1);
-  floater.SetSize(front.Width() + kShadowOffset, front.Height() + kShadowOffset);
+  const ui::Widget& front = *floater.GetChildAt(floater.NumChildren() - 1);
+  floater.SetSize(front.Width() + 2 * kOutline, front.Height() + 2 * kOutline);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ class CounterFloaters {
   static constexpr ui::Color kGain{255, 226, 122, 255};  // the board's gold
   static constexpr ui::Color kLoss{255, 92, 80, 255};
   static constexpr int kKinds = 8;  // item kinds 1 to 7 (AllItemType)
-  // A floater is a component of this name holding its text (child 1) over its shadow (child 0).
+  // A floater is a component of this name holding its text (the last child) over a dark
+  // outline made of copies of it.
   static constexpr const char* kName = "CounterFloater";
 
   // The component the floaters are drawn in (the board screen).

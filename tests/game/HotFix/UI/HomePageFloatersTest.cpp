@@ -37,7 +37,7 @@ class HomePageFloatersTest : public HomePageFixture {
     return found;
   }
   static const ui::TextField& Text(const std::shared_ptr<ui::Component>& floater) {
-    return dynamic_cast<const ui::TextField&>(*floater->GetChildAt(1));
+    return dynamic_cast<const ui::TextField&>(*floater->GetChildAt(floater->NumChildren() - 1));
   }
   static bool SameColor(ui::Color a, ui::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 };
