@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/Loop.h"
-#include "ui/Tween.h"
 
 namespace HotFix::UI {
 namespace {
@@ -15,7 +16,7 @@ constexpr float kOutline = 2;
 constexpr ui::Color kOutlineInk{74, 42, 16, 255};  // the board's ink
 
 std::string Signed(int delta) {
-  return (delta > 0 ? "+" : "") + std::to_string(delta);
+  return fmt::format("{:+d}", delta);
 }
 
 // The right end of the counter's laid-out text, at the height of its middle, in root space.
@@ -60,6 +61,25 @@ void SetFloaterText(ui::Component& floater, const std::string& text) {
 
 }  // namespace
 
+CounterFloaters::CounterFloaters() {
+  engine::Loop& loop = engine::Loop::Main();
+  loopSerial_ = loop.Serial();
+  hook_ =
+      loop.AddHook(engine::HookPhase::Tweens, [this] { Update(engine::Loop::Main().GameTime()); });
+  engine::Loop::EventSource moving;
+  moving.moving = [this] { return !floaters_.empty(); };
+  source_ = loop.AddEventSource(std::move(moving));
+}
+
+CounterFloaters::~CounterFloaters() {
+  engine::Loop* loop = engine::Loop::MainOrNull();
+  if (loop && loop->Serial() == loopSerial_) {
+    loop->RemoveHook(hook_);
+    loop->RemoveHook(source_);
+  }
+  for (Floater& f : floaters_) f.widget->RemoveFromParent();
+}
+
 void CounterFloaters::Watch(int itemType, std::weak_ptr<ui::TextField> counter) {
   if (Known(itemType)) counters_[itemType].text = std::move(counter);
 }
@@ -88,10 +108,6 @@ void CounterFloaters::Changed(int itemType, int delta) {
   Show(c, delta);
 }
 
-int CounterFloaters::Live() const {
-  return *live_;
-}
-
 void CounterFloaters::Show(Counter& c, int delta) {
   std::shared_ptr<ui::TextField> counter = c.text.lock();
   std::shared_ptr<ui::Component> layer = view_.lock();
@@ -99,7 +115,7 @@ void CounterFloaters::Show(Counter& c, int delta) {
   const double now = engine::Loop::Main().GameTime();
   // One still waiting to start takes this change in, if it goes the same way.
   if (auto waiting = c.waiting.lock();
-      waiting && c.waitingStart > now && (c.waitingDelta > 0) == (delta > 0)) {
+      waiting && !waiting->Visible() && (c.waitingDelta > 0) == (delta > 0)) {
     c.waitingDelta += delta;
     SetFloaterText(*waiting, Signed(c.waitingDelta));
     return;
@@ -107,32 +123,31 @@ void CounterFloaters::Show(Counter& c, int delta) {
   std::shared_ptr<ui::Component> floater = MakeFloater(delta > 0 ? kGain : kLoss);
   SetFloaterText(*floater, Signed(delta));
   ui::Vec2 at = layer->GlobalToLocal(BesideText(*counter));
-  const float x = at.x, y = at.y - floater->Height() / 2;
-  floater->SetPosition(x, y);
   const double start = std::max(now, c.free);
-  floater->SetVisible(start <= now);
+  floaters_.push_back({floater, at.x, at.y - floater->Height() / 2, start});
+  floater->SetVisible(false);
   layer->AddChild(floater);
-
   c.free = start + kSeconds * kLine / kRise;
   c.waiting = floater;
   c.waitingDelta = delta;
-  c.waitingStart = start;
-  ++*live_;
-  std::weak_ptr<ui::Component> weak = floater;
-  ui::TweenFloat(0, 1, kSeconds,
-                 [weak, x, y](float t) {
-                   auto f = weak.lock();
-                   if (!f) return;
-                   f->SetVisible(true);
-                   f->SetPosition(x, y - kRise * t);
-                   f->SetAlpha(1 - t * t);
-                 })
-      ->SetEase(ui::Ease::Linear)
-      .SetDelay(start - now)
-      .OnComplete([weak, live = live_] {
-        --*live;
-        if (auto f = weak.lock()) f->RemoveFromParent();
-      });
+  Update(now);
+}
+
+void CounterFloaters::Update(double now) {
+  std::erase_if(floaters_, [now](Floater& f) {
+    const double t = (now - f.start) / kSeconds;
+    if (t >= 1) {
+      f.widget->RemoveFromParent();
+      return true;
+    }
+    f.widget->SetVisible(t >= 0);
+    if (t >= 0) {
+      const float k = static_cast<float>(t);
+      f.widget->SetPosition(f.x, f.y - kRise * k);
+      f.widget->SetAlpha(1 - k * k);
+    }
+    return false;
+  });
 }
 
 }  // namespace HotFix::UI

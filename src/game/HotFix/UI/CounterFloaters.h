@@ -4,14 +4,19 @@
 // a gain with nothing on the way, shows at once. Several changes of one counter follow each
 // other a line apart, and changes made while one still waits to start are added into it.
 //
-// Pure presentation: it reads no rule, writes no trace event and keeps nothing pending, so the
-// board's timings are those without it. The floaters are the last children of the board screen
-// while they rise, above the board and below the flying icons. The home page owns one. Main
-// thread only.
+// Pure presentation: it reads no rule, writes no trace event, keeps nothing pending and puts no
+// event on the loop (no tween, no timer). The floaters are moved by a frame hook at the game
+// time of each frame, and while one is up the loop is told that something moves, so a window
+// keeps drawing frames; the event-jumping clock of a headless run takes no frame more for them,
+// so its presses, and the whole game, happen at the times they would without them. The floaters are
+// the last children of the board screen while they rise, above the board and below the flying
+// icons. The home page owns one. Main thread only.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ui/Component.h"
 #include "ui/TextField.h"
@@ -21,6 +26,12 @@ namespace HotFix::UI {
 
 class CounterFloaters {
  public:
+  // Hooks itself on the running loop (engine::Loop::Main()) until it goes.
+  CounterFloaters();
+  ~CounterFloaters();
+  CounterFloaters(const CounterFloaters&) = delete;
+  CounterFloaters& operator=(const CounterFloaters&) = delete;
+
   static constexpr double kSeconds = 0.9;  // rising and fading
   static constexpr float kRise = 90;       // design units over kSeconds
   static constexpr float kLine = 50;       // one floater's height: the next follows this far
@@ -43,7 +54,7 @@ class CounterFloaters {
   void Arrived(int itemType);
 
   // How many floaters are rising or waiting to (tests).
-  int Live() const;
+  int Live() const { return static_cast<int>(floaters_.size()); }
 
  private:
   struct Counter {
@@ -53,14 +64,22 @@ class CounterFloaters {
     double free = 0;  // game time from which a new floater does not cover the last one
     std::weak_ptr<ui::Component> waiting;  // a floater whose start is still ahead
     int waitingDelta = 0;
-    double waitingStart = 0;
+  };
+  struct Floater {
+    std::shared_ptr<ui::Component> widget;
+    float x, y;    // where it starts, in the board screen's space
+    double start;  // game time
   };
   void Show(Counter& counter, int delta);
+  // Moves every floater to where it is at game time `now`; those done go.
+  void Update(double now);
   static bool Known(int itemType) { return itemType > 0 && itemType < kKinds; }
 
   std::weak_ptr<ui::Component> view_;
   std::array<Counter, kKinds> counters_;
-  std::shared_ptr<int> live_ = std::make_shared<int>(0);
+  std::vector<Floater> floaters_;
+  std::uint64_t loopSerial_ = 0;
+  std::uint64_t hook_ = 0, source_ = 0;
 };
 
 }  // namespace HotFix::UI

@@ -155,4 +155,29 @@ TEST_F(HomePageFloatersTest, GainsInARowFollowEachOtherALineApartAndAddUp) {
   EXPECT_EQ(home.Floaters().Live(), 0);
 }
 
+// A floater puts nothing on the loop's clock: the event-jumping clock of a headless run takes no
+// frame for it (so the autoplay's presses fall where they would without it), while the
+// frame-stepped clock, like a window's, steps frame by frame as long as it rises.
+TEST_F(HomePageFloatersTest, TheEventJumpingClockTakesNoFrameForAFloaterTheFrameSteppedOneDoes) {
+  HomePageView& home = Open();
+  loop_.Advance(10);  // the opening's tips and sounds are over
+  auto framesOver = [&](double seconds) {
+    std::uint64_t before = loop_.FrameCount();
+    loop_.Advance(seconds);
+    return loop_.FrameCount() - before;
+  };
+  CounterFloaters floaters;
+  floaters.Attach(home.m_UiComp.m_com);
+  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
+  loop_.SetStepping(engine::VirtualStep::Events);
+  const std::uint64_t idle = framesOver(2);
+  floaters.Changed(7, -10);
+  ASSERT_EQ(floaters.Live(), 1);
+  EXPECT_EQ(framesOver(2), idle);
+  floaters.Changed(7, -10);
+  loop_.SetStepping(engine::VirtualStep::Frames);
+  EXPECT_GE(framesOver(2), static_cast<std::uint64_t>(CounterFloaters::kSeconds * 60) - 2);
+  EXPECT_EQ(floaters.Live(), 0);
+}
+
 }  // namespace
