@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "Data/RollRewardData.h"
@@ -127,6 +129,23 @@ TEST_F(HomePageFloatersTest, NothingShowsWhenNothingChanged) {
     EXPECT_TRUE(Shown(home).empty());
   }
   EXPECT_EQ(home.Floaters().Live(), 0);
+}
+
+TEST_F(HomePageFloatersTest, AtItsLimitACounterShowsWhatItGainedAndNothingOnceFull) {
+  HomePageView& home = Open();
+  Player().Coins = std::numeric_limits<std::int32_t>::max() - 2;
+  home.Reward(*Record(7, 5), home.m_UiComp.m_rewardRoot, nullptr);
+  for (int i = 0; i < 40 && Shown(home).empty(); ++i) loop_.Advance(0.05);
+  auto shown = Shown(home);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(Text(shown[0]).Text(), "+2");
+  loop_.Advance(2);
+  home.Reward(*Record(7, 5), home.m_UiComp.m_rewardRoot, nullptr);
+  for (int i = 0; i < 40; ++i) {
+    loop_.Advance(0.05);
+    EXPECT_TRUE(Shown(home).empty());
+  }
+  EXPECT_EQ(Player().Coins, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(HomePageFloatersTest, GainsInARowFollowEachOtherALineApartAndAddUp) {
