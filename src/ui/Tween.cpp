@@ -150,6 +150,7 @@ Tween::Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<
     order_ = loop->NextOrder();
   }
   if (auto widget = target_.lock()) targetShown_ = widget->OnRoot();
+  RecomputeEnd();
 }
 
 Tween::~Tween() = default;
@@ -162,11 +163,13 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetRepeat(int times, bool yoyo) {
   repeat_ = times < -1 ? -1 : times;
   yoyo_ = yoyo;
+  RecomputeEnd();
   return *this;
 }
 
 Tween& Tween::SetDelay(double seconds) {
   delay_ = seconds;
+  RecomputeEnd();
   return *this;
 }
 
@@ -206,9 +209,14 @@ void Tween::Rewind() {
   Finish(TweenState::Killed);
 }
 
+void Tween::RecomputeEnd() {
+  if (repeat_ >= 0)
+    endMicros_ = startMicros_ + std::llround((delay_ + duration_ * (repeat_ + 1)) * 1e6);
+}
+
 bool Tween::EndMicros(std::int64_t& end) const {
   if (repeat_ < 0) return false;
-  end = startMicros_ + std::llround((delay_ + duration_ * (repeat_ + 1)) * 1e6);
+  end = endMicros_;
   return true;
 }
 

@@ -82,6 +82,8 @@ class Tween {
 
   // False when the tween must stop now: its widget is gone, or it was shown and is not any more.
   bool TargetStillShown();
+  // Works out endMicros_ again; the end is read for every tween at every event, so it is kept.
+  void RecomputeEnd();
 
   std::weak_ptr<Widget> target_;
   bool hasTarget_;
@@ -90,6 +92,7 @@ class Tween {
   double duration_, delay_ = 0;
   std::int64_t startMicros_ = 0;
   std::uint64_t order_ = 0;
+  std::int64_t endMicros_ = 0;  // EndMicros when repeat_ >= 0
   Apply apply_;
   Ease ease_ = kDefaultEase;
   int repeat_ = 0;
