@@ -29,7 +29,9 @@ void EnsureLoader(engine::Resources& resources) {
           error = e.what();
           return nullptr;
         }
-      });
+      },
+      // Held as const by every session (Context::packages).
+      engine::Resources::Sharing::AcrossSessions);
 }
 
 // A child through its kind's builder, then the fields every kind shares.
