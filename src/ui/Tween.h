@@ -71,6 +71,9 @@ class Tween {
   bool EndMicros(std::int64_t& end) const;
   // Orders tweens ending at the same time among themselves and the loop's waits.
   std::uint64_t Order() const { return order_; }
+  // A number that changes whenever any tween of the process starts, ends, or has its delay or
+  // repeats set: what the next tween end is cannot have changed while it stays the same.
+  static std::uint64_t Changes();
   // Used by the tween phase and the loop's events: brings the tween to game time `nowMicros`.
   // With mayComplete false a tween at its end shows its end value but stays running (its end is
   // an event of its own).
