@@ -158,11 +158,11 @@ std::shared_ptr<const Data::Tables> TablesOf(const std::shared_ptr<engine::Share
 
 TEST_F(GameSessionTest, SharedTablesAreTheSameOnlyForTheSameServedTexts) {
   auto shared = std::make_shared<engine::SharedAssets>();
-  const std::string reward = engine::Resources(engine::Resources::DefaultRoot())
-                                 .LoadText("CfgDataJson/RollRewardData")
-                                 ->text;
+  std::shared_ptr<const engine::TextAsset> reward =
+      engine::Resources(engine::Resources::DefaultRoot()).LoadText("CfgDataJson/rollreward");
+  ASSERT_NE(reward, nullptr);
   const std::map<std::string, std::string> shipped,
-      trial = {{"CfgDataJson/RollRewardData", reward + " "}};
+      trial = {{"CfgDataJson/rollreward", reward->text + " "}};
   auto first = TablesOf(shared, shipped);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(TablesOf(shared, shipped), first) << "the same files: the tables are shared";
