@@ -1,7 +1,8 @@
 // The simulator's costs (rollgame simulate, src/app/simulate):
 //
 //   BM_SimulatedPlayer/R  one simulated player from a fresh install in memory through R rolls
-//                         (session start included), as a worker plays it; the counter
+//                         (session start included, the design data parsed by the players
+//                         before), as a worker plays it; the counter
 //                         rolls_per_second is the rate of one core; goal at least 25,000
 //   BM_Simulation/J       64 players x 200 rolls on J worker processes, wall time (the workers
 //                         run in other processes, so CPU time here means nothing); the counter
@@ -19,6 +20,7 @@ namespace {
 void BM_SimulatedPlayer(benchmark::State& state) {
   sim::PlayerSetup setup;
   setup.rolls = static_cast<int>(state.range(0));
+  setup.sharedAssets = std::make_shared<engine::SharedAssets>();
   std::uint64_t rolls = 0, index = 0;
   for (auto _ : state) {
     setup.seed = sim::PlayerSeed(1, index++);

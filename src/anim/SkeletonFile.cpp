@@ -382,7 +382,9 @@ void RegisterSkeletonLoader(engine::Resources& resources) {
           error = e.what();
           return nullptr;
         }
-      });
+      },
+      // Immutable once loaded (SkeletonData.h).
+      engine::Resources::Sharing::AcrossSessions);
 }
 
 }  // namespace anim

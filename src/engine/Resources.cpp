@@ -4,6 +4,7 @@
 #include "engine/InstallLayout.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/RegularFile.h"
+#include "engine/SharedAssets.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +74,8 @@ std::filesystem::path Resources::DefaultRoot() {
 }
 
 void Resources::RegisterLoaderFor(const std::type_info& type, std::vector<std::string> extensions,
-                                  Loader load) {
-  loaders_[type] = Entry{std::move(extensions), std::move(load)};
+                                  Loader load, Sharing sharing) {
+  loaders_[type] = Entry{std::move(extensions), std::move(load), sharing};
 }
 
 std::string Resources::CheckPath(std::string_view path) {
@@ -124,14 +125,29 @@ std::shared_ptr<void> Resources::LoadAs(const std::type_info& type, std::string_
     lastError_ = error;
     return nullptr;
   }
-  ++loads_;
-  std::shared_ptr<void> loaded = loaders_.at(type).load(file, error);
+  const Entry& entry = loaders_.at(type);
+  SharedAssets* shared = entry.sharing == Sharing::AcrossSessions ? shared_ : nullptr;
+  std::shared_ptr<void> loaded = shared ? shared->Find(type, file.string(), {}) : nullptr;
   if (!loaded) {
-    lastError_ = error.empty() ? "cannot load " + file.string() : error;
-    return nullptr;
+    ++loads_;
+    loaded = entry.load(file, error);
+    if (!loaded) {
+      lastError_ = error.empty() ? "cannot load " + file.string() : error;
+      return nullptr;
+    }
+    if (shared) shared->Keep(type, file.string(), {}, loaded);
   }
   cache_.emplace(std::move(key), loaded);
   return loaded;
+}
+
+std::string Resources::Fingerprint() const {
+  std::string out = root_.string();
+  for (const auto& [path, asset] : providedTexts_) {
+    const std::string& text = static_cast<const TextAsset*>(asset.get())->text;
+    out += '\0' + path + '\0' + std::to_string(text.size()) + '\0' + text;
+  }
+  return out;
 }
 
 void Resources::ProvideText(std::string_view path, std::string text) {

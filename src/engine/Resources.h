@@ -7,6 +7,10 @@
 // their types (audio clips, skeleton data, UI packages) with RegisterLoader; text and bytes are
 // built in.
 //
+// A type whose loaded objects are never changed may opt in to being shared
+// (Sharing::AcrossSessions): when the root was given a SharedAssets store (ShareWith), a file
+// parsed by one session is handed to the next one from there instead of being parsed again.
+//
 // A path that is absolute, holds "..", a backslash or an empty part is refused, so a path that
 // comes from data cannot reach outside the root. Failures return null and leave the reason in
 // LastError(); nothing is logged here, the caller decides. Main thread only.
@@ -22,6 +26,8 @@
 #include <vector>
 
 namespace engine {
+
+class SharedAssets;
 
 struct TextAsset {
   std::string text;
@@ -49,14 +55,18 @@ class Resources {
 
   using Loader =
       std::function<std::shared_ptr<void>(const std::filesystem::path& file, std::string& error)>;
+  enum class Sharing { PerSession, AcrossSessions };
   template <class T>
   void RegisterLoader(
       std::vector<std::string> extensions,
-      std::function<std::shared_ptr<T>(const std::filesystem::path&, std::string&)> load) {
-    RegisterLoaderFor(typeid(T), std::move(extensions),
-                      [load = std::move(load)](const std::filesystem::path& f, std::string& e) {
-                        return std::static_pointer_cast<void>(load(f, e));
-                      });
+      std::function<std::shared_ptr<T>(const std::filesystem::path&, std::string&)> load,
+      Sharing sharing = Sharing::PerSession) {
+    RegisterLoaderFor(
+        typeid(T), std::move(extensions),
+        [load = std::move(load)](const std::filesystem::path& f, std::string& e) {
+          return std::static_pointer_cast<void>(load(f, e));
+        },
+        sharing);
   }
   bool HasLoader(const std::type_info& type) const { return loaders_.count(type) != 0; }
 
@@ -80,6 +90,14 @@ class Resources {
   // path that CheckPath refuses is a programming error (std::invalid_argument).
   void ProvideText(std::string_view path, std::string text);
 
+  // From now on, objects of the types that opted in come from and go to `shared` (null: none).
+  // The store must outlive this root.
+  void ShareWith(SharedAssets* shared) { shared_ = shared; }
+  SharedAssets* Shared() const { return shared_; }
+  // What everything loaded from this root depends on besides the files: the root and the texts
+  // served in their place (ProvideText). Equal fingerprints load equal objects.
+  std::string Fingerprint() const;
+
   void UnloadUnused();
   std::size_t CachedCount() const { return cache_.size(); }
   // How many files were actually read (not served from the cache).
@@ -90,15 +108,17 @@ class Resources {
   struct Entry {
     std::vector<std::string> extensions;
     Loader load;
+    Sharing sharing = Sharing::PerSession;
   };
   void RegisterLoaderFor(const std::type_info& type, std::vector<std::string> extensions,
-                         Loader load);
+                         Loader load, Sharing sharing);
   std::shared_ptr<void> LoadAs(const std::type_info& type, std::string_view path);
 
   std::filesystem::path root_;
   std::map<std::type_index, Entry> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
   std::map<std::string, std::shared_ptr<void>, std::less<>> providedTexts_;
+  SharedAssets* shared_ = nullptr;
   std::size_t loads_ = 0;
   std::string lastError_;
 };

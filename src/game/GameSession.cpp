@@ -32,6 +32,7 @@ GameSession::AdServiceRegistration::~AdServiceRegistration() {
 
 GameSession::GameSession(const SessionOptions& options)
     : dataFolder_(options.dataDir),
+      sharedAssets_(options.sharedAssets),
       engine_(options.seed),
       resources_(options.assets.empty() ? engine::Resources::DefaultRoot() : options.assets),
       loop_(options.headless || options.virtualClock ? engine::ClockMode::Virtual
@@ -40,6 +41,7 @@ GameSession::GameSession(const SessionOptions& options)
       audio_(options.output),
       mute_(options.mute) {
   engine::Resources::SetCurrent(&resources_);
+  resources_.ShareWith(sharedAssets_.get());
   audio::RegisterClipLoader(resources_);
   for (const auto& [path, text] : options.providedTexts) resources_.ProvideText(path, text);
   ui::DisplayOptions display = options.display;

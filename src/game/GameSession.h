@@ -25,6 +25,7 @@
 #include "engine/Loop.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/SharedAssets.h"
 #include "ui/Context.h"
 #include "ui/Display.h"
 
@@ -53,6 +54,9 @@ struct SessionOptions {
   std::string dataDir = {};
   // The sound output to start with (a test's recording one); null: chosen on first use.
   std::shared_ptr<audio::Output> output = {};
+  // Parsed design data shared with the sessions before and after this one (engine/SharedAssets.h;
+  // the simulator's players); null: this session parses its own.
+  std::shared_ptr<engine::SharedAssets> sharedAssets = {};
   // The root behaviour and the ad bridge on the scene; false: an empty scene, for tests of single
   // managers and views.
   bool withGame = true;
@@ -96,7 +100,8 @@ class GameSession {
   // output and one-shots, the display (window or headless twin, its loop hooks and device), the
   // loop (every wait left is cancelled, its coroutine unwinds), the UI (tweens, root, packages),
   // the game's managers and fly layer, the resource root, and last the engine's share (held
-  // folders closed, the device slot and the random source), and the data folder's choice. Each may
+  // folders closed, the device slot and the random source), the hold on the shared design data,
+  // and the data folder's choice. Each may
   // still use what is destroyed after it, never what went before. GameContext.h, ui/Context.h,
   // audio/Context.h and engine/Context.h give the order inside each share.
   struct DataFolder {
@@ -109,6 +114,7 @@ class GameSession {
     ~AdServiceRegistration();
   };
   DataFolder dataFolder_;
+  std::shared_ptr<engine::SharedAssets> sharedAssets_;
   engine::Context engine_;
   engine::Resources resources_;
   GameContext game_;

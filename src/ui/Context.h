@@ -6,6 +6,7 @@
 //   tweens            every running tween killed, no completion called; the loop's hooks removed
 //   root              its children taken off, then the root itself
 //   missingPictures   the addresses the image loader reported once
+//   picturesByUrl     the pictures found by address
 //   packages          every loaded package forgotten
 //
 // Main thread only.
@@ -13,10 +14,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/SessionPart.h"
+#include "ui/Renderer.h"
 
 namespace ui {
 
@@ -32,6 +36,9 @@ class Context : public engine::SessionPart<Context> {
   Root& UiRoot() { return *root; }
 
   std::map<std::string, std::shared_ptr<const PackageData>> packages;
+  // The pictures found at ui:// addresses since the last package was added (a board's cells and
+  // token change pictures at every step).
+  std::unordered_map<std::string, std::optional<Picture>> picturesByUrl;
   std::set<std::string> missingPictures;
   std::shared_ptr<Root> root;
   std::unique_ptr<TweenManager> tweens;

@@ -29,7 +29,9 @@ void EnsureLoader(engine::Resources& resources) {
           error = e.what();
           return nullptr;
         }
-      });
+      },
+      // Held as const by every session (Context::packages).
+      engine::Resources::Sharing::AcrossSessions);
 }
 
 // A child through its kind's builder, then the fields every kind shares.
@@ -116,6 +118,7 @@ const PackageData& Add(const std::string& resourcePath) {
     throw PackageError(resourcePath + ": the file names its package '" + data->name +
                        "'; it must be '" + name + "'");
   Loaded()[name] = data;
+  Context::Current().picturesByUrl.clear();
   return *data;
 }
 
@@ -133,13 +136,15 @@ std::shared_ptr<Widget> CreateFromUrl(const std::string& url) {
 }
 
 std::optional<Picture> PictureFor(const std::string& url) {
+  auto& known = Context::Current().picturesByUrl;
+  if (auto hit = known.find(url); hit != known.end()) return hit->second;
+  std::optional<Picture> found;
   std::string package, item;
-  if (!ParseUrl(url, package, item)) return std::nullopt;
-  const PackageData* pkg = Find(package);
-  if (!pkg) return std::nullopt;
-  auto it = pkg->pictures.find(item);
-  if (it == pkg->pictures.end()) return std::nullopt;
-  return it->second;
+  if (ParseUrl(url, package, item))
+    if (const PackageData* pkg = Find(package))
+      if (auto it = pkg->pictures.find(item); it != pkg->pictures.end()) found = it->second;
+  known.emplace(url, found);
+  return found;
 }
 
 }  // namespace Packages

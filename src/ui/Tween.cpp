@@ -16,6 +16,8 @@ namespace {
 // The overshoot of the back easings (about 10 %).
 constexpr float kBackOvershoot = 1.70158f;
 
+std::uint64_t g_changes = 0;  // Tween::Changes
+
 TweenManager& TheManager() {
   return *Context::Current().tweens;
 }
@@ -67,6 +69,21 @@ void TweenManager::Ensure() {
 }
 
 TweenPtr TweenManager::NextEnd(std::int64_t& due, std::uint64_t& order) const {
+  // The loop asks before every event, and most events change no tween.
+  if (nextEnd_.changes == Tween::Changes()) {
+    TweenPtr known = nextEnd_.tween.lock();
+    if (known) {
+      due = nextEnd_.due;
+      order = nextEnd_.order;
+    }
+    if (known || nextEnd_.none) return known;
+  }
+  TweenPtr found = ScanNextEnd(due, order);
+  nextEnd_ = {Tween::Changes(), found, found == nullptr, due, order};
+  return found;
+}
+
+TweenPtr TweenManager::ScanNextEnd(std::int64_t& due, std::uint64_t& order) const {
   const TweenPtr* first = nullptr;
   for (const TweenPtr& t : running) {
     std::int64_t end = 0;
@@ -150,6 +167,7 @@ Tween::Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<
     order_ = loop->NextOrder();
   }
   if (auto widget = target_.lock()) targetShown_ = widget->OnRoot();
+  RecomputeEnd();
 }
 
 Tween::~Tween() = default;
@@ -162,11 +180,13 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetRepeat(int times, bool yoyo) {
   repeat_ = times < -1 ? -1 : times;
   yoyo_ = yoyo;
+  RecomputeEnd();
   return *this;
 }
 
 Tween& Tween::SetDelay(double seconds) {
   delay_ = seconds;
+  RecomputeEnd();
   return *this;
 }
 
@@ -206,9 +226,19 @@ void Tween::Rewind() {
   Finish(TweenState::Killed);
 }
 
+std::uint64_t Tween::Changes() {
+  return g_changes;
+}
+
+void Tween::RecomputeEnd() {
+  ++g_changes;
+  if (repeat_ >= 0)
+    endMicros_ = startMicros_ + std::llround((delay_ + duration_ * (repeat_ + 1)) * 1e6);
+}
+
 bool Tween::EndMicros(std::int64_t& end) const {
   if (repeat_ < 0) return false;
-  end = startMicros_ + std::llround((delay_ + duration_ * (repeat_ + 1)) * 1e6);
+  end = endMicros_;
   return true;
 }
 
@@ -265,6 +295,7 @@ void Tween::ApplyAt(double t) {
 
 void Tween::Finish(TweenState state) {
   state_ = state;
+  ++g_changes;
   if (done_ && engine::Loop::MainOrNull()) done_->Fire();
   if (state == TweenState::Completed && onComplete_) {
     auto callback = std::move(onComplete_);

@@ -71,6 +71,9 @@ class Tween {
   bool EndMicros(std::int64_t& end) const;
   // Orders tweens ending at the same time among themselves and the loop's waits.
   std::uint64_t Order() const { return order_; }
+  // A number that changes whenever any tween of the process starts, ends, or has its delay or
+  // repeats set: what the next tween end is cannot have changed while it stays the same.
+  static std::uint64_t Changes();
   // Used by the tween phase and the loop's events: brings the tween to game time `nowMicros`.
   // With mayComplete false a tween at its end shows its end value but stays running (its end is
   // an event of its own).
@@ -82,6 +85,8 @@ class Tween {
 
   // False when the tween must stop now: its widget is gone, or it was shown and is not any more.
   bool TargetStillShown();
+  // Works out endMicros_ again; the end is read for every tween at every event, so it is kept.
+  void RecomputeEnd();
 
   std::weak_ptr<Widget> target_;
   bool hasTarget_;
@@ -90,6 +95,7 @@ class Tween {
   double duration_, delay_ = 0;
   std::int64_t startMicros_ = 0;
   std::uint64_t order_ = 0;
+  std::int64_t endMicros_ = 0;  // EndMicros when repeat_ >= 0
   Apply apply_;
   Ease ease_ = kDefaultEase;
   int repeat_ = 0;

@@ -22,7 +22,10 @@ class TweenManager {
 
   // Registers the hooks with the main loop unless they are on it already.
   void Ensure();
-  void Add(TweenPtr tween) { running.push_back(std::move(tween)); }
+  void Add(TweenPtr tween) {
+    running.push_back(std::move(tween));
+    nextEnd_.changes = ~std::uint64_t{0};
+  }
   // The running tween that ends first (the earliest order among equal ends), or null.
   TweenPtr NextEnd(std::int64_t& due, std::uint64_t& order) const;
   void CompleteNext();
@@ -38,6 +41,17 @@ class TweenManager {
   // Hooks left on an earlier loop see another generation and do nothing.
   std::uint64_t generation_ = 0;
   std::int64_t evaluatedAt_ = -1;  // the game time every tween was last brought to
+
+  TweenPtr ScanNextEnd(std::int64_t& due, std::uint64_t& order) const;
+  // The last answer of NextEnd, good while Tween::Changes() is what it was then.
+  struct KnownEnd {
+    std::uint64_t changes = ~std::uint64_t{0};
+    std::weak_ptr<Tween> tween;
+    bool none = true;
+    std::int64_t due = 0;
+    std::uint64_t order = 0;
+  };
+  mutable KnownEnd nextEnd_;
 };
 
 }  // namespace ui

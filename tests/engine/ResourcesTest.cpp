@@ -1,5 +1,6 @@
 // Resource lookup by path, the cache, unloading and refused paths.
 #include "engine/Resources.h"
+#include "engine/SharedAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,57 @@ TEST_F(ResourcesTest, AProvidedTextReplacesTheFileAndOutlivesUnloading) {
 TEST_F(ResourcesTest, ProvidingAtARefusedPathIsAProgrammingError) {
   Resources res(root);
   EXPECT_THROW(res.ProvideText("../x", "[]"), std::invalid_argument);
+}
+
+// Two sessions one after another, each with its own root on the same files and one shared store.
+TEST_F(ResourcesTest, ATypeThatOptsInIsParsedOnceForEveryRootThatShares) {
+  SharedAssets shared;
+  int sharedParses = 0, ownParses = 0;
+  struct Own {
+    std::string bytes;
+  };
+  auto registerBoth = [&](Resources& res) {
+    res.RegisterLoader<Clip>(
+        {".wav"},
+        [&](const fs::path&, std::string&) {
+          ++sharedParses;
+          return std::make_shared<Clip>();
+        },
+        Resources::Sharing::AcrossSessions);
+    res.RegisterLoader<Own>({".wav"}, [&](const fs::path&, std::string&) {
+      ++ownParses;
+      return std::make_shared<Own>();
+    });
+  };
+  std::shared_ptr<Clip> first;
+  {
+    Resources res(root);
+    res.ShareWith(&shared);
+    registerBoth(res);
+    first = res.Load<Clip>("Sound/UI_click");
+    ASSERT_NE(res.Load<Own>("Sound/UI_click"), nullptr);
+  }
+  Resources second(root);
+  second.ShareWith(&shared);
+  registerBoth(second);
+  EXPECT_EQ(second.Load<Clip>("Sound/UI_click"), first);
+  EXPECT_EQ(second.LoadCount(), 0u) << "nothing read for the shared type";
+  ASSERT_NE(second.Load<Own>("Sound/UI_click"), nullptr);
+  EXPECT_EQ(sharedParses, 1);
+  EXPECT_EQ(ownParses, 2) << "a type that did not opt in is parsed by each root";
+
+  Resources alone(root);
+  registerBoth(alone);
+  EXPECT_NE(alone.Load<Clip>("Sound/UI_click"), first) << "a root that shares nothing parses";
+  EXPECT_EQ(sharedParses, 2);
+}
+
+TEST_F(ResourcesTest, TheFingerprintChangesWithTheRootAndTheServedTexts) {
+  Resources a(root), b(root), c(root), d(root / "CfgDataJson");
+  for (Resources* r : {&b, &c}) r->ProvideText("CfgDataJson/RollMapData", "[3]");
+  c.ProvideText("CfgDataJson/RollMapData", "[4]");
+  EXPECT_EQ(a.Fingerprint(), Resources(root).Fingerprint());
+  EXPECT_NE(a.Fingerprint(), b.Fingerprint()) << "a served text";
+  EXPECT_NE(b.Fingerprint(), c.Fingerprint()) << "another served text at the same path";
+  EXPECT_NE(a.Fingerprint(), d.Fingerprint()) << "another root";
 }

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,12 +17,15 @@
 #include "HotFix/UI/HomePageView.h"
 #include "HotFix/UI/LoginPageView.h"
 #include "Mgr/AudioMgr.h"
+#include "Mgr/DataMgr.h"
 #include "Mgr/UIMgr.h"
 #include "Support/TempDir.h"
 #include "Utils/UIUtils.h"
 #include "audio/Context.h"
 #include "engine/Context.h"
 #include "engine/PersistentData.h"
+#include "engine/Resources.h"
+#include "engine/SharedAssets.h"
 #include "ui/Context.h"
 #include "ui/Root.h"
 #include "ui/Tween.h"
@@ -63,11 +68,13 @@ class GameSessionTest : public ::testing::Test {
     engine::PersistentData::ClearOverride();
   }
 
-  static SessionRecord RunOneSession(engine::VirtualStep step = engine::VirtualStep::Events) {
+  static SessionRecord RunOneSession(engine::VirtualStep step = engine::VirtualStep::Events,
+                                     std::shared_ptr<engine::SharedAssets> shared = nullptr) {
     SessionRecord r;
     SessionOptions options;
     options.headless = true;
     options.virtualStep = step;
+    options.sharedAssets = std::move(shared);
     GameSession session(options);
     if (session.Loop().Stepping() != step) return r;
     session.Start();
@@ -118,6 +125,52 @@ TEST_F(GameSessionTest, AFrameSteppedSessionShowsWhatAnEventJumpingOneShows) {
   ASSERT_TRUE(frames.started) << "the session runs on the clock it was asked for";
   EXPECT_TRUE(frames == events);
   EXPECT_TRUE(frames.homeOpenAfterLogin);
+}
+
+TEST_F(GameSessionTest, SessionsSharingTheirDesignDataRunLikeSessionsThatParseTheirOwn) {
+  SessionRecord alone = RunOneSession();
+  auto shared = std::make_shared<engine::SharedAssets>();
+  SessionRecord first = RunOneSession(engine::VirtualStep::Events, shared);
+  EXPECT_GT(shared->Count(), 2u) << "the packages, the skeleton and the tables were kept";
+  SessionRecord second = RunOneSession(engine::VirtualStep::Events, shared);
+  EXPECT_TRUE(first == alone);
+  EXPECT_TRUE(second == alone) << "the second session built its views from the shared data";
+}
+
+// The design tables a session with this store and these served texts builds.
+std::shared_ptr<const Data::Tables> TablesOf(const std::shared_ptr<engine::SharedAssets>& shared,
+                                             std::map<std::string, std::string> texts) {
+  SessionOptions options;
+  options.headless = true;
+  options.withGame = false;
+  options.sharedAssets = shared;
+  options.providedTexts = std::move(texts);
+  GameSession session(options);
+  const Data::Tables& tables = Mgr::DataMgr::Instance().CfgTables();
+  // The store holds them past the session, unless it kept none.
+  std::shared_ptr<const Data::Tables> held =
+      shared ? shared->Find<const Data::Tables>("design tables",
+                                                engine::Resources::Current().Fingerprint())
+             : nullptr;
+  EXPECT_TRUE(!shared || held.get() == &tables);
+  return held;
+}
+
+TEST_F(GameSessionTest, SharedTablesAreTheSameOnlyForTheSameServedTexts) {
+  auto shared = std::make_shared<engine::SharedAssets>();
+  std::shared_ptr<const engine::TextAsset> reward =
+      engine::Resources(engine::Resources::DefaultRoot()).LoadText("CfgDataJson/rollreward");
+  ASSERT_NE(reward, nullptr);
+  const std::map<std::string, std::string> shipped,
+      trial = {{"CfgDataJson/rollreward", reward->text + " "}};
+  auto first = TablesOf(shared, shipped);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(TablesOf(shared, shipped), first) << "the same files: the tables are shared";
+  auto other = TablesOf(shared, trial);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, first) << "another text served: tables of their own";
+  EXPECT_EQ(shared->Count(), 1u) << "one table set kept at a time";
+  EXPECT_EQ(TablesOf(nullptr, shipped), nullptr);
 }
 
 // The descriptors of this process that lead into a folder.

@@ -62,6 +62,15 @@ TEST_F(PackageTest, PicturesAreAddressedLikeComponents) {
   EXPECT_FALSE(Packages::PictureFor("LoginPage/moon").has_value());
 }
 
+TEST_F(PackageTest, AnAddressLookedUpBeforeItsPackageWasAddedFindsItsPictureAfterwards) {
+  EXPECT_FALSE(Packages::PictureFor("ui://LoginPage/moon").has_value());
+  Packages::Add("UIPackage/LoginPage");
+  auto moon = Packages::PictureFor("ui://LoginPage/moon");
+  ASSERT_TRUE(moon.has_value());
+  EXPECT_EQ(moon->file.filename(), "moon.svg");
+  EXPECT_EQ(Packages::PictureFor("ui://LoginPage/moon")->file, moon->file) << "asked again";
+}
+
 TEST_F(PackageTest, AnImageLoaderShowsAnAddressAndSizesItselfWhenAsked) {
   Packages::Add("UIPackage/LoginPage");
   ImageLoader loader;

@@ -47,6 +47,36 @@ TEST_F(TweenClockTest, ATweensCompletionRunsAtItsEndTimeOnTheJumpingClock) {
   EXPECT_LE(loop.FrameCount() - before, 4u) << "10 s with a 0.5 s tween costs a few frames";
 }
 
+// The loop asks for the next tween end before every event; a tween whose timing changes after
+// it was asked for, or that is killed, moves that end.
+TEST_F(TweenClockTest, TheNextEndFollowsTweensChangedKilledOrStartedAfterItWasAskedFor) {
+  engine::Loop loop(engine::ClockMode::Virtual, engine::VirtualStep::Events);
+  auto widget = std::make_shared<Widget>();
+  std::vector<std::string> ends;
+  auto track = [&](const char* name) {
+    return [&, name] {
+      ends.push_back(std::string(name) + "@" +
+                     std::to_string(loop.NowMicros(engine::TimeKind::Game) / 1000));
+    };
+  };
+  TweenPtr delayed = TweenFloat(0, 1, 0.5, nullptr);
+  delayed->OnComplete(track("delayed"));
+  TweenPtr repeated = TweenFloat(0, 1, 0.6, nullptr);
+  repeated->OnComplete(track("repeated"));
+  TweenPtr killed = TweenFloat(0, 1, 0.7, nullptr);
+  killed->OnComplete(track("killed"));
+  TweenFloat(0, 1, 2.0, nullptr)->OnComplete(track("last"));
+  loop.RunFor(0.1);  // every end asked for at least once
+  delayed->SetDelay(1.0);
+  repeated->SetRepeat(1);
+  killed->Kill();
+  loop.RunFor(0.2);
+  TweenFloat(0, 1, 0.1, nullptr)->OnComplete(track("started"));
+  loop.RunFor(5);
+  EXPECT_EQ(ends, (std::vector<std::string>{"started@400", "repeated@1200", "delayed@1500",
+                                            "last@2000"}));
+}
+
 TEST_F(TweenClockTest, TenSecondsWithAHalfSecondTweenStepFramesOnlyOnTheFrameSteppedClock) {
   auto framesFor = [](engine::VirtualStep step) {
     engine::Loop loop(engine::ClockMode::Virtual, step);

@@ -51,6 +51,7 @@ PlayerResult RunPlayer(const PlayerSetup& setup, std::string& message) {
   options.assets = setup.assets;
   options.providedTexts = setup.texts;
   options.seed = setup.seed;
+  options.sharedAssets = setup.sharedAssets;
   {
     GameSession game(options);
     // A fresh install that never touches a disk; the files go with the session.

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/SharedAssets.h"
 #include "simulate/PlayerResult.h"
 
 namespace sim {
@@ -20,6 +22,8 @@ struct PlayerSetup {
   std::map<std::string, std::string> texts;  // the configuration's tables (TableEdits.h)
   int rolls = 1;
   std::uint64_t seed = 0;
+  // The design data parsed by earlier players of this process (one per worker); null: parse.
+  std::shared_ptr<engine::SharedAssets> sharedAssets;
   std::string tracePath;  // when set, the run's trace is written there, as `play --trace` does
 };
 

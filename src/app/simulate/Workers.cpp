@@ -67,6 +67,8 @@ bool Send(int fd, const PlayerResult& r, std::int32_t end, const std::string& me
 }
 
 [[noreturn]] void Work(const WorkPlan& plan, int worker, int fd) {
+  // The worker's players parse the design data once between them.
+  auto shared = std::make_shared<engine::SharedAssets>();
   for (std::size_t t = static_cast<std::size_t>(worker); t < plan.tasks.size();
        t += static_cast<std::size_t>(plan.jobs)) {
     const Task& task = plan.tasks[t];
@@ -75,6 +77,7 @@ bool Send(int fd, const PlayerResult& r, std::int32_t end, const std::string& me
     setup.texts = plan.configs[static_cast<std::size_t>(task.config)].texts;
     setup.rolls = plan.rolls;
     setup.seed = PlayerSeed(plan.seed, task.index);
+    setup.sharedAssets = shared;
     std::string message;
     PlayerResult result;
     std::int32_t end = 0;

@@ -7,11 +7,15 @@
 
 #include "engine/JsonText.h"
 #include "engine/Resources.h"
+#include "engine/SharedAssets.h"
 
 namespace Mgr {
 namespace {
 
 using ByteLoader = std::function<Data::ByteBuf(const std::string&)>;
+
+// The tables' place in a SharedAssets store.
+const std::string kSharedName = "design tables";
 
 [[noreturn]] void Fail(const std::string& file, const std::string& message) {
   Data::TableDataError error(message);
@@ -22,7 +26,19 @@ using ByteLoader = std::function<Data::ByteBuf(const std::string&)>;
 }  // namespace
 
 const Data::Tables& DataMgr::CfgTables() {
-  if (!cfgTables) cfgTables = GetCfgTables();
+  if (cfgTables) return *cfgTables;
+  engine::Resources& resources = engine::Resources::Current();
+  engine::SharedAssets* shared = resources.Shared();
+  if (!shared) {
+    cfgTables = GetCfgTables();
+    return *cfgTables;
+  }
+  const std::string fingerprint = resources.Fingerprint();
+  cfgTables = shared->Find<const Data::Tables>(kSharedName, fingerprint);
+  if (!cfgTables) {
+    cfgTables = GetCfgTables();
+    shared->Keep(kSharedName, fingerprint, cfgTables);
+  }
   return *cfgTables;
 }
 

@@ -4,7 +4,10 @@
 //
 // Initialising the owner builds nothing. UnInit drops the tables and lets the resource cache
 // forget the table texts (nothing holds them once the tables are built), so a later CfgTables()
-// reads the nine resources again rather than serving stale text. Main thread only.
+// reads the nine resources again rather than serving stale text. When the resource root shares
+// parsed data between sessions (engine::SharedAssets), the built tables are shared too: they are
+// const once built, and are taken from there only when made from the same root and texts.
+// Main thread only.
 #pragma once
 
 #include <memory>
