@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "engine/RegularFile.h"
 #include "engine/RuntimeLibrary.h"
 
 namespace ui::image {
@@ -14,7 +15,6 @@ namespace {
 constexpr const char* kImageLibrary = "libSDL2_image-2.0.so.0";
 
 struct Library {
-  SDL_Surface* (*Load)(const char* file) = nullptr;
   SDL_Surface* (*LoadRW)(SDL_RWops* src, int freesrc) = nullptr;
   int (*IsSVG)(SDL_RWops* src) = nullptr;
   SDL_Surface* (*LoadSizedSVG)(SDL_RWops* src, int width, int height) = nullptr;
@@ -30,7 +30,6 @@ const Library& Get() {
     namespace lib = engine::RuntimeLibrary;
     std::string& failure = library.failure;
     void* handle = lib::Open(kImageLibrary, failure);
-    lib::Bind(handle, kImageLibrary, "IMG_Load", library.Load, failure);
     lib::Bind(handle, kImageLibrary, "IMG_Load_RW", library.LoadRW, failure);
     lib::Bind(handle, kImageLibrary, "IMG_isSVG", library.IsSVG, failure);
     lib::Bind(handle, kImageLibrary, "IMG_LoadSizedSVG_RW", library.LoadSizedSVG, failure);
@@ -52,7 +51,19 @@ SDL_Surface* Load(const char* file, std::string& error) {
     error = lib.failure;
     return nullptr;
   }
-  SDL_Surface* surface = lib.Load(file);
+  // Read here rather than by the library, which would wait for ever on a FIFO in a picture's
+  // place; the library reads the kind from the bytes.
+  engine::FileRead read = engine::ReadRegularFile(file);
+  if (!read.error.empty()) {
+    error = read.error;
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
+  if (stream == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* surface = lib.LoadRW(stream, 1);
   if (surface == nullptr) error = SDL_GetError();
   return surface;
 }

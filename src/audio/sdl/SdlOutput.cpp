@@ -11,6 +11,7 @@
 #include "audio/sdl/MixerLibrary.h"
 #include "audio/sdl/StderrCapture.h"
 #include "engine/Loop.h"
+#include "engine/RegularFile.h"
 
 namespace audio {
 namespace {
@@ -106,7 +107,15 @@ SdlOutput::~SdlOutput() {
 }
 
 std::shared_ptr<SampleData> SdlOutput::Decode(const Clip& clip, std::string& error) {
-  Mix_Chunk* chunk = mix->LoadWAV_RW(SDL_RWFromFile(clip.File().string().c_str(), "rb"), 1);
+  // Read here, not by the mixer, which would wait for ever on a FIFO in a sound's place; the
+  // mixer decodes the whole clip before it returns, so the bytes need not outlive the call.
+  engine::FileRead read = engine::ReadRegularFile(clip.File());
+  if (!read.error.empty()) {
+    error = read.error;
+    return nullptr;
+  }
+  Mix_Chunk* chunk = mix->LoadWAV_RW(
+      SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
   if (!chunk) {
     error = SDL_GetError();
     return nullptr;

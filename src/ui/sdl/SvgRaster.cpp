@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "engine/RegularFile.h"
 #include "ui/ImageCodec.h"
 #include "ui/SvgSize.h"
 
@@ -36,18 +37,15 @@ bool CopyRaster(SDL_Surface* surface, const RasterPixels& into, std::string& err
 
 bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
                   const RasterCache* cache, std::string& error) {
-  std::size_t size = 0;
-  void* bytes = SDL_LoadFile(file.c_str(), &size);
-  if (!bytes) {
-    error = SDL_GetError();
+  // Refuses a FIFO or a device in the picture's place at once instead of waiting on it.
+  engine::FileRead read = engine::ReadRegularFile(file);
+  if (!read.error.empty()) {
+    error = read.error;
     return false;
   }
-  const std::string_view document(static_cast<const char*>(bytes), size);
+  const std::string_view document(read.bytes);
   error = SvgSizeProblem(document);
-  if (!error.empty()) {
-    SDL_free(bytes);
-    return false;
-  }
+  if (!error.empty()) return false;
   std::uint64_t key = 0;
   bool done = false;
   if (cache) {
@@ -55,7 +53,7 @@ bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
     done = cache->Find(key, into);
   }
   if (!done) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    SDL_RWops* rw = SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size()));
     SDL_Surface* surface = nullptr;
     // The SVG reader leaks its document when handed something that is no SVG at all.
     if (!rw)
@@ -67,7 +65,6 @@ bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
     if (surface) SDL_FreeSurface(surface);
     if (rw) SDL_RWclose(rw);
   }
-  SDL_free(bytes);
   return done;
 }
 

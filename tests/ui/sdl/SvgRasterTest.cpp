@@ -1,12 +1,19 @@
 // Reading a raster's opaque pixels: whether it is opaque all over, and the longest run of rows
-// that are, which a picture hides what lies below it with.
+// that are, which a picture hides what lies below it with; and a picture's file that is no
+// regular file, refused at once.
 #include "ui/sdl/SvgRaster.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "ui/ImageCodec.h"
 
 namespace ui::sdl::test {
 namespace {
@@ -39,6 +46,28 @@ TEST(SvgRaster, FindsTheLongestRunOfOpaqueRows) {
     EXPECT_EQ(OpaqueRows(raster), c.run);
     EXPECT_EQ(IsOpaque(raster), c.opaque);
   }
+}
+
+// A FIFO with no writer in a picture's place: read by the image library or the SVG reader, it
+// would block for ever; both readers refuse it at once, naming it.
+TEST(SvgRaster, AFifoInAPicturesPlaceIsRefusedAtOnce) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("rollgame-fifo-picture-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path fifo = folder / "sky.svg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::vector<Uint32> pixels(16 * 16);
+  std::string error;
+  EXPECT_FALSE(RasteriseSvg(fifo, RasterPixels{pixels.data(), 16, 16, 64}, nullptr, error));
+  EXPECT_NE(error.find(fifo.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("FIFO"), std::string::npos) << error;
+  std::string loadError;
+  SDL_Surface* surface = image::Load(fifo.c_str(), loadError);
+  EXPECT_EQ(surface, nullptr);
+  if (surface) SDL_FreeSurface(surface);
+  if (image::LibraryFailure().empty())
+    EXPECT_NE(loadError.find("FIFO"), std::string::npos) << loadError;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
