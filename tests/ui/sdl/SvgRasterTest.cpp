@@ -65,8 +65,9 @@ TEST(SvgRaster, AFifoInAPicturesPlaceIsRefusedAtOnce) {
   SDL_Surface* surface = image::Load(fifo.c_str(), loadError);
   EXPECT_EQ(surface, nullptr);
   if (surface) SDL_FreeSurface(surface);
-  if (image::LibraryFailure().empty())
+  if (image::LibraryFailure().empty()) {
     EXPECT_NE(loadError.find("FIFO"), std::string::npos) << loadError;
+  }
   std::filesystem::remove_all(folder);
 }
 
