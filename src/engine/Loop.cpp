@@ -90,6 +90,14 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
   deltaGameMicros_ = endGame - gameMicros_;
   ++frameCount_;
   frameDidWork_ = HasFrameWork();
+  // Cleared however the frame ends, a throwing hook or event included: work done after it has no
+  // commit to wait for.
+  struct BeforeCommitScope {
+    bool& flag;
+    bool was;
+    ~BeforeCommitScope() { flag = was; }
+  } scope{beforeCommit_, beforeCommit_};
+  beforeCommit_ = true;
   RunHooks(HookPhase::Input);
   RunHooks(HookPhase::Start);
 
@@ -103,6 +111,8 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
 
   RunHooks(HookPhase::Tweens);
   RunHooks(HookPhase::Layout);
+  beforeCommit_ = false;
+  RunHooks(HookPhase::Commit);
   RunHooks(HookPhase::Render);
 }
 
