@@ -426,7 +426,8 @@ SaveResult DataSaveMgr::Save(const std::string& dataName, std::int32_t data) {
 SaveResult DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::PlayerData& data) {
   return SaveValue(dataName, data);
 }
-SaveResult DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::PlayerItemData& data) {
+SaveResult DataSaveMgr::Save(const std::string& dataName,
+                             const HotFix::Enum::PlayerItemData& data) {
   return SaveValue(dataName, data);
 }
 SaveResult DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::UserData& data) {

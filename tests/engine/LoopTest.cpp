@@ -46,9 +46,11 @@ TEST(Loop, WorkBeforeTheCommitIsToldFromWhatComesAfterIt) {
   loop.Post(note("event"));
   EXPECT_FALSE(loop.BeforeCommit());
   loop.Step();
-  EXPECT_EQ(before, (std::map<std::string, bool>{
-                        {"input", true}, {"event", true}, {"layout", true},
-                        {"commit", false}, {"render", false}}));
+  EXPECT_EQ(before, (std::map<std::string, bool>{{"input", true},
+                                                 {"event", true},
+                                                 {"layout", true},
+                                                 {"commit", false},
+                                                 {"render", false}}));
   EXPECT_FALSE(loop.BeforeCommit()) << "between frames";
 }
 

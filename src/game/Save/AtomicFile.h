@@ -36,9 +36,8 @@ struct FileWrite {
 // after the other, and then the folder is flushed once. Every file holds its old bytes or its new
 // ones at every moment, and those without an error survive a power cut once this returns. A file
 // that fails leaves the others to go on; a failed flush of a folder fails every file renamed in it.
-void WriteFilesAtomically(
-    std::span<FileWrite> files,
-    engine::PersistentData::IfMissing folder = engine::PersistentData::IfMissing::Fail);
+void WriteFilesAtomically(std::span<FileWrite> files, engine::PersistentData::IfMissing folder =
+                                                          engine::PersistentData::IfMissing::Fail);
 
 // Whether `name` (a file name without folder) is a temporary file that WriteFileAtomically leaves
 // behind when the process dies before the rename ("<file>.tmp", "<file>.tmp.<pid>.<n>").

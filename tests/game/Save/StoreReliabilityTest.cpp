@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,8 @@
 #include "Save/SaveTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
-#include "engine/Trace.h"
 #include "engine/PersistentData.h"
+#include "engine/Trace.h"
 
 namespace fs = std::filesystem;
 using HotFix::Enum::PlayerData;
