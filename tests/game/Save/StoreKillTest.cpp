@@ -180,42 +180,53 @@ TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecor
   savetest::TempDataDir dir;
   const fs::path fresh = dir.Path() / "new-player";
   engine::PersistentData::SetOverride(fresh.string());
-  int points = 0;
-  for (int point = 1;; ++point) {
-    SCOPED_TRACE("killed before system call " + std::to_string(point));
-    fs::remove_all(fresh);
-    pid_t pid = fork();
-    if (pid == 0) {
-      g_callsLeft = point;
-      engine::PersistentData::SetCallObserver(&KillAtCall);
-      SaveAll(kNewProgress, kNewItems);
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+  // The records saved one by one between frames, and all in the first frame (as the game's
+  // start-up saves them), written together at its commit.
+  for (const bool inFrame : {false, true}) {
+    SCOPED_TRACE(inFrame ? "in one frame" : "between frames");
+    int points = 0;
+    for (int point = 1;; ++point) {
+      SCOPED_TRACE("killed before system call " + std::to_string(point));
+      fs::remove_all(fresh);
+      pid_t pid = fork();
+      if (pid == 0) {
+        g_callsLeft = point;
+        engine::PersistentData::SetCallObserver(&KillAtCall);
+        if (inFrame) {
+          engine::Loop::Main().Post([] { SaveAll(kNewProgress, kNewItems); });
+          engine::Loop::Main().Step();
+        } else {
+          SaveAll(kNewProgress, kNewItems);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
 
-    engine::LogCapture log;
-    DataSaveMgr& store = DataSaveMgr::Instance();
-    LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
-    LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
-    LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
-    // Nothing stored yet, or the record whole: never a broken file.
-    EXPECT_TRUE(progress.status == LoadStatus::Missing || progress.value == kNewProgress)
-        << progress.reason;
-    EXPECT_TRUE(items.status == LoadStatus::Missing || items.value == kNewItems) << items.reason;
-    EXPECT_TRUE(user.status == LoadStatus::Missing || user.value == kIdentity) << user.reason;
-    EXPECT_FALSE(log.Contains("cannot be read"));
-    if (!killed) {
-      EXPECT_EQ(progress.value, kNewProgress);
-      EXPECT_EQ(user.value, kIdentity);
-      break;
+      engine::LogCapture log;
+      DataSaveMgr& store = DataSaveMgr::Instance();
+      LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
+      LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
+      LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
+      // Nothing stored yet, or the record whole: never a broken file.
+      EXPECT_TRUE(progress.status == LoadStatus::Missing || progress.value == kNewProgress)
+          << progress.reason;
+      EXPECT_TRUE(items.status == LoadStatus::Missing || items.value == kNewItems) << items.reason;
+      EXPECT_TRUE(user.status == LoadStatus::Missing || user.value == kIdentity) << user.reason;
+      EXPECT_FALSE(log.Contains("cannot be read"));
+      EXPECT_FALSE(log.Contains("Doesn't Exit:")) << "a marker never comes before its data file";
+      if (!killed) {
+        EXPECT_EQ(progress.value, kNewProgress);
+        EXPECT_EQ(user.value, kIdentity);
+        break;
+      }
+      ++points;
     }
-    ++points;
+    EXPECT_GT(points, 20)
+        << "each folder is made as the first file goes into it: six files and three folders";
   }
-  EXPECT_GT(points, 20)
-      << "each folder is made as the first file goes into it: six files and three folders";
   engine::PersistentData::SetOverride(dir.Path().string());
 }
 
