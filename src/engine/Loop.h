@@ -61,6 +61,7 @@ enum class ClockMode { Virtual, Wall };
 // How Advance moves the virtual clock (see above).
 enum class VirtualStep { Frames, Events };
 enum class TimeKind { Game, Real };
+// Render stays last: the loop counts its hooks by phase up to it.
 enum class HookPhase { Input, Start, Tweens, Layout, Commit, Render };
 
 // Set on a wait that was cancelled; the awaiting coroutine then throws TaskCancelled.
@@ -260,6 +261,7 @@ class Loop {
     std::shared_ptr<std::function<void()>> fn;
   };
   std::vector<Hook> hooks_;
+  std::size_t hooksIn_[static_cast<std::size_t>(HookPhase::Render) + 1] = {};  // by phase
   std::vector<std::pair<HookId, std::function<bool()>>> activities_;
   std::vector<std::pair<HookId, std::shared_ptr<EventSource>>> sources_;
   std::function<void(double)> idleWait_;

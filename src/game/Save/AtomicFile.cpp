@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <regex>
+#include <string_view>
 #include <vector>
 
 #include "engine/RegularFile.h"
@@ -178,18 +179,24 @@ void WriteFolder(const std::string& folder, const std::vector<FileWrite*>& files
 }  // namespace
 
 void WriteFilesAtomically(std::span<FileWrite> files, engine::PersistentData::IfMissing folder) {
-  std::vector<bool> taken(files.size());
+  // The folder part of a path, as ParentOf tells it, without making a text of it.
+  auto folderOf = [](const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string_view(".")
+                                      : std::string_view(path).substr(0, slash);
+  };
   std::vector<FileWrite*> group;
+  std::vector<bool> taken(files.size());
   for (std::size_t first = 0; first < files.size(); ++first) {
     if (taken[first]) continue;
-    const std::string parent = engine::PersistentData::ParentOf(files[first].path);
+    const std::string_view parent = folderOf(files[first].path);
     group.clear();
     for (std::size_t i = first; i < files.size(); ++i)
-      if (!taken[i] && engine::PersistentData::ParentOf(files[i].path) == parent) {
+      if (!taken[i] && folderOf(files[i].path) == parent) {
         taken[i] = true;
         group.push_back(&files[i]);
       }
-    WriteFolder(parent, group, folder);
+    WriteFolder(engine::PersistentData::ParentOf(files[first].path), group, folder);
   }
 }
 
