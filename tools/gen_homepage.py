@@ -281,7 +281,35 @@ def components():
     }
 
     popups(c)
+    for definition in c.values():
+        pressable(definition)
     return c
+
+
+# A held button shrinks about its middle: its "button" controller's page 1 ("down") scales every
+# child by PRESS_SCALE toward the button's centre, page 0 ("up") puts them back. Tick boxes keep
+# their own "button" controller (the tick).
+PRESS_SCALE = 0.92
+
+
+def pressable(definition):
+    if definition.get("kind") != "button" or definition.get("mode", "common") != "common":
+        return
+    assert not any(ctrl["name"] == "button" for ctrl in definition.get("controllers", []))
+    definition.setdefault("controllers", []).append(
+        {"name": "button", "pages": ["up", "down"], "selected": 0})
+    cx, cy = definition["width"] / 2, definition["height"] / 2
+    for kid in definition["children"]:
+        assert "button" not in kid.get("pages", {})
+        x, y = kid.get("x", 0), kid.get("y", 0)
+        sx, sy = kid.get("scale", [1, 1])
+        # A child scales about its pivot, which stays put: move that point toward the middle.
+        px, py = kid.get("pivot", [0, 0])
+        ox, oy = (px * kid["width"], py * kid["height"]) if "pivot" in kid else (0, 0)
+        down = {"x": round(cx + (x + ox - cx) * PRESS_SCALE - ox, 2),
+                "y": round(cy + (y + oy - cy) * PRESS_SCALE - oy, 2),
+                "scale": [round(sx * PRESS_SCALE, 4), round(sy * PRESS_SCALE, 4)]}
+        kid.setdefault("pages", {})["button"] = [{"x": x, "y": y, "scale": [sx, sy]}, down]
 
 
 TOKEN_BOX_H = 50

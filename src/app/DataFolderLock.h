@@ -1,7 +1,9 @@
 // One game per data folder: `rollgame play` holds an exclusive lock on the player's data folder
 // for the whole run, so that two games never write the same save files at once. The lock is an
 // flock on the folder itself (no lock file to leave behind); the kernel drops it when the process
-// ends, however it ends. Tools that only read (`rollgame save dump`) take no lock.
+// ends, however it ends. Tools that only read (`rollgame save dump`) take no lock. While it is
+// held the game writes the folder only through the descriptor it locked: a folder moved,
+// replaced or reached by a retargeted link is never written (engine/PersistentData.h).
 #pragma once
 
 #include <memory>
@@ -17,6 +19,5 @@ class DataFolderLock {
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
  private:
-  explicit DataFolderLock(int fd) : fd_(fd) {}
-  int fd_;
+  DataFolderLock() = default;
 };

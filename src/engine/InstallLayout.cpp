@@ -12,10 +12,15 @@
 namespace engine::InstallLayout {
 
 std::filesystem::path ExecutableFolder() {
+#ifdef __EMSCRIPTEN__
+  // A page is no file; asking the page's file system for /proc/self/exe only costs its failure.
+  return {};
+#else
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || exe.empty()) return {};
   return exe.parent_path();
+#endif
 }
 
 std::filesystem::path DataFolderBeside(const std::filesystem::path& exeFolder) {

@@ -10,7 +10,7 @@
 namespace engine::InstallLayout {
 
 // The folder the running executable file lies in, with symbolic links resolved; empty where the
-// system cannot say (no /proc).
+// system cannot say (no /proc) and in a browser page.
 std::filesystem::path ExecutableFolder();
 
 // exeFolder joined with the data folder's path relative to the binary's folder, when that is a

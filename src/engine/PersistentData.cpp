@@ -84,6 +84,7 @@ std::string CacheFolder() {
 
 std::string Path() {
   std::string dir = Resolve();
+  if (DataFolderLocked(dir)) return dir;
   if (std::string error = MakeFolders(dir); !error.empty()) Log::Error(error);
   return dir;
 }

@@ -10,8 +10,9 @@
 
 namespace engine::PersistentData {
 
-// The folder, made if missing (see MakeFolders). Logs an error and still returns the path when it
-// cannot be made.
+// The folder, made if missing (see MakeFolders), unless it is the data folder locked (then it is
+// held already and not touched here). Logs an error and still returns the path when it cannot be
+// made.
 std::string Path();
 // The folder the rules above choose, without touching the disk.
 std::string Resolve();
@@ -53,6 +54,41 @@ void ForgetFolder(const std::string& folder);
 // Closes every held descriptor of the session (engine/Context.h; nothing without one).
 // SetOverride and ClearOverride call it, and so does the end of the session.
 void ReleaseFolders();
+
+// The data folder of a run, resolved and locked once at its start (`rollgame play`, through
+// app/DataFolderLock.h), so that two games never write the same files and a game never writes a
+// folder it has not locked. LockDataFolder makes the folder if it is missing, opens it (through
+// links, as the path names it then) and takes an exclusive flock on it, held until
+// UnlockDataFolder or the end of the process; the reason for the player when another process
+// holds it or it cannot be made, opened or locked. Locking a second folder is a programming
+// error.
+//
+// While it is held, HoldFolder looks up the folders under its path relative to the locked
+// folder's descriptor, never through the path again, and first checks that the path still leads
+// to the folder locked. When it does not (the folder moved, replaced, removed, or a link on the
+// path changed to lead elsewhere) the folder is lost: HoldFolder fails for it and for every
+// folder under it from then on, always with the same reason, and nothing more is written there.
+// Only when the folder was removed and nothing at all is at its path does HoldFolder make a new
+// one there and lock that instead: only this game can have made it.
+std::string LockDataFolder(const std::string& folder);
+void UnlockDataFolder();
+// Whether `folder` is the path of the data folder held.
+bool DataFolderLocked(const std::string& folder);
+// Whether the data folder held was found lost (see above).
+bool DataFolderLost();
+// For HoldFolder: the descriptor of the locked data folder when `folder` is it or lies under it,
+// with `relative` set to the rest of the path ("" for the folder itself); -1 with error set when
+// the data folder is lost; kNotUnderLockedFolder when no data folder is held or `folder` is not
+// under it.
+constexpr int kNotUnderLockedFolder = -2;
+int LockedFolderFor(const std::string& folder, std::string& relative, std::string& error);
+
+// How many times a folder of the store had to be made (HoldFolder with IfMissing::Make finding
+// none, or the data folder made again), since the process began. A store that sees this change
+// knows its folder was removed or emptied under it and writes again what it keeps there.
+unsigned FoldersMade();
+// Told by the folder layers when they made such a folder.
+void NoteFolderMade();
 
 // Test seam for the whole-file writes of the store: when set, the observer is told the name of
 // each system call that makes, writes, flushes, moves or removes a stored file or folder, just

@@ -1,6 +1,11 @@
 // The run trace's file: lines go through the C library's buffer and are flushed at close, so an
-// event costs one line built in a reused string and (nearly always) no system call.
+// event costs one line built in a reused string and (nearly always) no system call. The file is
+// opened with plain POSIX calls, so that what it is can be checked before it is emptied.
 #include "engine/Trace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -10,6 +15,7 @@
 #include <stdexcept>
 
 #include "engine/Loop.h"
+#include "engine/RegularFile.h"
 
 // The C++ library of the browser build (libc++ 13) has no to_chars for floating point; there the
 // shortest digits come from fmt (header-only in that build), written out in plain decimals.
@@ -116,17 +122,39 @@ void Emit(std::string_view ev, const Fields& fields) {
   }
 }
 
-bool Open(const std::string& path, std::string& error) {
+bool Open(const std::string& path, std::string& error, Target target) {
   TraceFile& state = State();
   if (state.file != nullptr) {
     std::string ignored;
     Close(ignored);
   }
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    error = "cannot open trace file " + path + ": " + std::strerror(errno);
+  const std::string cannot = "cannot open trace file " + path + ": ";
+  // Not truncated on open: what is there is looked at first, on the descriptor opened.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  struct stat st {};
+  if (fd < 0) {
+    const int err = errno;
+    // ENXIO: a FIFO that nobody reads; EISDIR: a folder.
+    if ((err == ENXIO || err == EISDIR) && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      error = cannot + "it is " + FileKindName(st.st_mode) + ", not a regular file";
+    else
+      error = cannot + std::strerror(err);
     return false;
   }
+  auto refuse = [&](const std::string& why) {
+    ::close(fd);
+    error = cannot + why;
+    return false;
+  };
+  if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+  if (target == Target::RegularFile && !S_ISREG(st.st_mode))
+    return refuse("it is " + FileKindName(st.st_mode) + ", not a regular file");
+  if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) return refuse(std::strerror(errno));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return refuse(std::strerror(errno));
+  std::FILE* file = ::fdopen(fd, "w");
+  if (file == nullptr) return refuse(std::strerror(errno));
   state.file = file;
   state.path = path;
   state.writeFailed = false;

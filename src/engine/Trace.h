@@ -21,9 +21,16 @@ bool On();
 // must be a JSON object (or null for no fields); anything else is a programming error.
 void Emit(std::string_view ev, const Fields& fields = Fields());
 
-// Opens FILE for the session, truncating it. Returns false and sets `error` (naming the file and
-// the reason) when it cannot be opened; the trace stays off then.
-bool Open(const std::string& path, std::string& error);
+// What a trace may be written to: a regular file (made or emptied), or any stream the system
+// opens for writing (the browser page's standard output).
+enum class Target { RegularFile, AnyStream };
+
+// Opens FILE for the session, truncating it. Never waits on the open: a FIFO without a reader is
+// refused at once, and with Target::RegularFile so is anything but a regular file (a FIFO, a
+// socket, a device, a folder), named with its kind, before anything is written. Returns false
+// and sets `error` (naming the file and the reason) when it cannot be opened; the trace stays
+// off then.
+bool Open(const std::string& path, std::string& error, Target target = Target::RegularFile);
 // Flushes and closes the trace; returns false and sets `error` when a write failed on the way.
 bool Close(std::string& error);
 

@@ -242,6 +242,7 @@ const std::vector<std::uint8_t>* DataSaveMgr::KnownOnDisk(const std::string& pat
 
 bool DataSaveMgr::Stage(StagedFile& file, const std::string& path,
                         std::span<const std::uint8_t> bytes) {
+  kept_[path].assign(bytes.begin(), bytes.end());
   auto same = [&](const std::vector<std::uint8_t>& held) {
     return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
   };
@@ -259,8 +260,28 @@ bool DataSaveMgr::Stage(StagedFile& file, const std::string& path,
   return true;
 }
 
+std::string DataSaveMgr::RestoreRemadeFolders() {
+  const unsigned made = engine::PersistentData::FoldersMade();
+  if (made == foldersMade_) return {};
+  foldersMade_ = made;
+  for (const auto& [path, bytes] : kept_) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) continue;
+    std::string error =
+        Save::WriteFileAtomically(path, bytes, engine::PersistentData::IfMissing::Make);
+    if (!error.empty()) return error;
+    onDisk_[path] = bytes;
+  }
+  return {};
+}
+
 template <class T>
 SaveResult DataSaveMgr::SaveValue(const std::string& name, const T& value) {
+  // The data folder this run locked is lost: that was said at the first save that found it.
+  if (!memory_ && engine::PersistentData::DataFolderLost()) {
+    ++failedSaves_;
+    return SaveResult(false);
+  }
   const std::string dir = engine::PersistentData::Resolve();
   const std::string dataPath = dir + DataRelative(name, kExtension);
   const std::string markerPath = MarkerPath(dir, name);
@@ -288,6 +309,12 @@ SaveResult DataSaveMgr::SaveValue(const std::string& name, const T& value) {
     // Nothing (or nothing any more) to write: what was asked of the record is on the disk.
     if (record->result) *record->result = {true, true};
     staged_.erase(record);
+    // Nothing waits for the commit, so a folder made anew gets its files back now.
+    const std::string error = RestoreRemadeFolders();
+    if (!error.empty()) {
+      SaveFailed("cannot save " + name + ": " + error);
+      return SaveResult(false);
+    }
     return SaveResult(true);
   }
   if (!record->result) record->result = std::make_shared<SaveResult::Waiting>();
@@ -343,6 +370,12 @@ void DataSaveMgr::WriteStaged(bool tellPlayer) {
   std::vector<std::string> errors(records.size());
   WriteFiles(records, &Staged::data, errors);
   WriteFiles(records, &Staged::marker, errors);
+  // A folder made anew since the last write gets back every file it held; a save whose files
+  // were written fails when that fails, as its folder lacks the rest of the store.
+  const std::string restoreError = RestoreRemadeFolders();
+  if (!restoreError.empty())
+    for (std::string& error : errors)
+      if (error.empty()) error = restoreError;
   for (std::size_t i = 0; i < records.size(); ++i) {
     *records[i].result = {true, errors[i].empty()};
     if (!errors[i].empty())
@@ -381,6 +414,7 @@ void DataSaveMgr::TellPlayer() {
 void DataSaveMgr::KeepInMemory(bool on) {
   WriteStaged();
   onDisk_.clear();
+  kept_.clear();
   if (on)
     memory_ = std::make_unique<std::map<std::string, std::vector<std::uint8_t>>>();
   else
@@ -509,6 +543,7 @@ bool DataSaveMgr::Exit(const std::string& dataName) {
 bool DataSaveMgr::Delete(const std::string& dataName) {
   WriteStaged();
   onDisk_.clear();
+  kept_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   const std::string ext = DataExt(dataName);
   bool ok = RemoveFile(MarkerPath(dir, dataName), memory_.get());
@@ -519,6 +554,7 @@ bool DataSaveMgr::Delete(const std::string& dataName) {
 bool DataSaveMgr::DeleteAllData() {
   WriteStaged();
   onDisk_.clear();
+  kept_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   if (memory_) {
     for (const char* folder : {kMarkerFolder, kDataFolder})

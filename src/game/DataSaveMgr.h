@@ -199,6 +199,11 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // Has the loop's commit hooks write what waits at the end of this frame.
   void WriteAtCommit();
   void SaveFailed(const std::string& message, bool tellPlayer = true);
+  // When a folder of the store was made since the last save (FoldersMade in
+  // engine/PersistentData.h: the data folder removed or emptied while the game runs), writes again
+  // each file of kept_ that is missing, so the folder holds every file a fresh install has. The
+  // first failure, or empty.
+  std::string RestoreRemadeFolders();
   void TellPlayer();
 
   // The bytes of each stored file as this process last read or wrote them, so that an unchanged
@@ -210,6 +215,10 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // The commit hook that writes them, and the serial of the loop it is on (0: none).
   std::uint64_t commitHook_ = 0;
   std::uint64_t commitLoop_ = 0;
+  // The bytes each file was last saved with in this run, kept through loads: what is written
+  // again when the folder is made anew.
+  std::map<std::string, std::vector<std::uint8_t>> kept_;
+  unsigned foldersMade_ = 0;
   // KeepInMemory: every stored file, by its path; null when the files are on the disk.
   std::unique_ptr<std::map<std::string, std::vector<std::uint8_t>>> memory_;
   int failedSaves_ = 0;

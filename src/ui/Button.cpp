@@ -1,5 +1,5 @@
 // A button's click (a tick box flips before its listeners hear of it) and the look of its
-// selected state.
+// selected and held states.
 #include "ui/Button.h"
 
 #include "ui/Controller.h"
@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 constexpr const char* kStateController = "button";
-constexpr int kUpPage = 0, kSelectedPage = 1;
+constexpr int kUpPage = 0, kSelectedPage = 1, kDownPage = 1;
 }  // namespace
 
 void Button::SetSelected(bool selected) {
@@ -16,6 +16,14 @@ void Button::SetSelected(bool selected) {
   Controller* look = GetController(kStateController);
   if (look && look->PageCount() > kSelectedPage)
     look->SetSelectedIndex(selected_ ? kSelectedPage : kUpPage);
+}
+
+void Button::SetHeld(bool held) {
+  if (held_ == held) return;
+  held_ = held;
+  if (mode_ != ButtonMode::Common) return;
+  Controller* look = GetController(kStateController);
+  if (look && look->PageCount() > kDownPage) look->SetSelectedIndex(held_ ? kDownPage : kUpPage);
 }
 
 void Button::PerformClick() {

@@ -2,7 +2,11 @@
 // global click sound, then runs its listeners. A button in check mode is a tick box: each click
 // flips its selected state before the listeners run, so they see the new state. A button's
 // controller named "button" shows that state: page 1 while selected, page 0 otherwise (a package
-// draws the tick on page 1). Main thread only.
+// draws the tick on page 1).
+//
+// A common button is held while the pointer that pressed it stays over it (the UI root says so);
+// its "button" controller then shows page 1, the pressed look, and page 0 again on release or
+// when the pointer leaves. Main thread only.
 #pragma once
 
 #include "ui/Component.h"
@@ -18,6 +22,10 @@ class Button : public Component {
   bool Selected() const { return selected_; }
   // Also selects the matching page of the "button" controller when the button has one.
   void SetSelected(bool selected);
+  bool Held() const { return held_; }
+  // A common button also selects the matching page of its "button" controller; a tick box keeps
+  // showing its selected state.
+  void SetHeld(bool held);
 
   bool Clickable() const override { return true; }
   void PerformClick() override;
@@ -25,6 +33,7 @@ class Button : public Component {
  private:
   ButtonMode mode_ = ButtonMode::Common;
   bool selected_ = false;
+  bool held_ = false;
 };
 
 }  // namespace ui

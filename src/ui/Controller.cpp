@@ -45,6 +45,7 @@ void Controller::Apply(int page) {
     if (s.visible) child->SetVisible(*s.visible);
     if (s.x) child->SetX(*s.x);
     if (s.y) child->SetY(*s.y);
+    if (s.scale) child->SetScale(s.scale->x, s.scale->y);
   }
 }
 

@@ -1,6 +1,6 @@
 // A controller of a component: a switch with numbered pages. Each page may set, for any child of
-// the component, its visibility and its position; selecting a page applies those states, so a
-// package can design several looks of one component and the code only picks the page number.
+// the component, its visibility, its position and its scale; selecting a page applies those states,
+// so a package can design several looks of one component and the code only picks the page number.
 //
 // A page change with no state for a child leaves that child as it is. Selecting a page outside
 // 0 .. PageCount()-1 is refused with a warning in the log (the page stays). Main thread only.
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/Widget.h"
+
 namespace ui {
 
 class Component;
@@ -20,6 +22,7 @@ class Component;
 struct ChildPageState {
   std::optional<bool> visible;
   std::optional<float> x, y;
+  std::optional<Vec2> scale;
 };
 
 class Controller {

@@ -32,8 +32,16 @@ struct DisplayOptions {
   // the rasters the build prepared (ui/sdl/RasterCache.h); a folder given here is used alone.
   std::string rasterFolder = {};
   // The window's icon, an SVG file; empty for none. One that cannot be drawn leaves the window
-  // without an icon, with a warning naming the file.
+  // without an icon, with a warning naming the file. A page has none (its icons are the web app
+  // manifest's).
   std::string iconFile = {};
+  // With a rasterFolder: told of that folder refused and of each raster that could not be written
+  // there, with the path and the reason, one call at a time, maybe on a worker thread of the
+  // renderer. Null: a raster not kept is only a miss next time.
+  std::function<void(const std::string& reason)> rasterWriteFailed = {};
+  // At most this many SVG pixels rasterised a frame, the rest over the following frames
+  // (ui/sdl/SdlRenderer.h, SetRasterPixelsPerFrame); 0 for no bound.
+  long long rasterPixelsPerFrame = 0;
 };
 
 class Display {

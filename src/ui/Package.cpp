@@ -67,6 +67,11 @@ WidgetDef ReadChild(const PackageReader& r, const json& j, const std::string& wh
         if (s.contains("visible")) state.visible = r.Bool(s, "visible", sw, true);
         state.x = r.OptNumber(s, "x", sw);
         state.y = r.OptNumber(s, "y", sw);
+        if (s.contains("scale")) {
+          Vec2 scale{1, 1};
+          r.Pair(s, "scale", sw, scale.x, scale.y);
+          state.scale = scale;
+        }
         states.push_back(state);
       }
       def.pages[it.key()] = std::move(states);

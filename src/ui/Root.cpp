@@ -68,14 +68,24 @@ void Root::OnPointerDown(float px, float py) {
   HideTooltips();
   Widget* target = ClickTarget(HitTest(pointer_));
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Widget>();
+  ShowHeld(true);
 }
 
 void Root::OnPointerMove(float px, float py) {
   pointer_ = WindowToRoot(px, py);
+  ShowHeld(true);
+}
+
+void Root::ShowHeld(bool pointerDown) {
+  std::shared_ptr<Widget> pressed = pressed_.lock();
+  auto* button = dynamic_cast<Button*>(pressed.get());
+  if (!button) return;
+  button->SetHeld(pointerDown && ClickTarget(HitTest(pointer_)) == button);
 }
 
 void Root::OnPointerUp(float px, float py) {
   pointer_ = WindowToRoot(px, py);
+  ShowHeld(false);
   std::shared_ptr<Widget> pressed = pressed_.lock();
   pressed_.reset();
   if (!pressed) return;

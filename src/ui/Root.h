@@ -56,6 +56,8 @@ class Root : public Component {
   Vec2 RootToWindow(Vec2 p) const { return {p.x * scale_, p.y * scale_}; }
 
   // --- input (window pixels) --------------------------------------------------------------
+  // A button under a press is held (ui/Button.h) until the release, and while the pointer is
+  // away from it in between it is not.
   void OnPointerDown(float px, float py);
   void OnPointerMove(float px, float py);
   // A release over the widget the press began on is a click. A click listener that throws is
@@ -101,6 +103,8 @@ class Root : public Component {
   friend class Context;
   Root();
   void Relayout();
+  // Holds the pressed button while the pointer is over it, releases it otherwise.
+  void ShowHeld(bool pointerDown);
 
   float designWidth_ = kDesignWidth, designHeight_ = kDesignHeight;
   ScreenMatchMode mode_ = ScreenMatchMode::MatchHeight;

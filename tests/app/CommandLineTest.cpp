@@ -1,5 +1,6 @@
 // The command line of the binary: help, version, bad arguments, and the default subcommand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,21 @@ TEST(CommandLine, ATraceFileThatCannotBeOpenedStopsTheRunBeforeItStarts) {
   EXPECT_NE(r.err.find("cannot open trace file"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no/such/folder/run.trace"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(game)) << "the game did not start, so no player file was written";
+}
+
+// A trace named onto a FIFO would wait for a reader before the game starts.
+TEST(CommandLine, ATraceOntoAFifoIsRefusedAtOnce) {
+  TempDir data;
+  const fs::path game = data.Path() / "game", fifo = data.Path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  RunResult r = RunRollgame({"play", "--headless", "--autoplay", "5", "--data-dir", game.string(),
+                             "--trace", fifo.string()},
+                            {}, 60);
+  EXPECT_FALSE(r.timedOut) << "the run waited on the FIFO";
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(fifo.string() + ": it is a FIFO, not a regular file"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(game)) << "the game started";
 }
 
 TEST(CommandLine, AnOutputOntoWhatTheGameKeepsOrReadsIsRefusedBeforeAnythingIsOpened) {

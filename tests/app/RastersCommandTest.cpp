@@ -3,12 +3,16 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "RunRollgame.h"
+#include "RunRollgameAs.h"
 #include "engine/Resources.h"
 #include "ui/sdl/RasterCache.h"
 
@@ -82,4 +86,34 @@ TEST(RastersCommand, AFolderThatCannotBeMadeIsNamedAndNothingIsPrepared) {
   RunResult r = RunRollgame({"rasters", (file / "rasters").string()}, kNoEgl);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find((file / "rasters").string()), std::string::npos) << r.err;
+}
+
+// A raster that cannot be written (here past a file size limit, as on a full disk) fails the
+// command with its path, and no part of it is left: every file in the folder is a whole entry.
+TEST(RastersCommand, AWriteThatFailsIsAnErrorNamingThePathAndLeavesNoPartOfARaster) {
+  TempDir dir;
+  const fs::path prepared = dir.Path() / "prepared";
+  ChildSetup setup;
+  // The full-window backgrounds (540 x 960, 2 MB each) do not fit; small pictures do.
+  setup.fileSizeLimit = 1 << 20;
+  setup.env = kNoEgl;
+  setup.env["HOME"] = dir.Str();
+  for (const char* unset : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                            "ROLLGAME_CONFIG_DIR", "ROLLGAME_DATA_DIR", "ROLLGAME_CACHE_DIR"})
+    setup.env[unset] = "";
+  RunResult r = RunRollgameAs(setup, {"rasters", prepared.string()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write " + prepared.string() + "/"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(std::strerror(EFBIG)), std::string::npos) << r.err;
+  static const std::regex entry("[0-9a-f]{16}-([0-9]+)x([0-9]+)\\.raster");
+  std::size_t whole = 0;
+  for (const auto& file : fs::directory_iterator(prepared)) {
+    const std::string name = file.path().filename().string();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(name, m, entry)) << "not an entry: " << name;
+    const std::uintmax_t expected = 32 + std::stoull(m[1]) * std::stoull(m[2]) * 4;
+    EXPECT_EQ(file.file_size(), expected) << name << " is cut short";
+    ++whole;
+  }
+  EXPECT_GT(whole, 0u) << "the rasters that fit were not kept";
 }

@@ -94,6 +94,8 @@ RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>&
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const auto& [k, v] : setup.env)
+      v.empty() ? unsetenv(k.c_str()) : setenv(k.c_str(), v.c_str(), 1);
     if (setup.fileSizeLimit) {
       rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit),
                    static_cast<rlim_t>(*setup.fileSizeLimit)};

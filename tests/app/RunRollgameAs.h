@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,8 @@
 struct ChildSetup {
   std::optional<uid_t> user;          // setgid/setuid to this user (with its own group) before exec
   std::optional<long> fileSizeLimit;  // RLIMIT_FSIZE in bytes
-  std::optional<std::string> errorFile;  // standard error written here (err stays empty)
+  std::optional<std::string> errorFile;         // standard error written here (err stays empty)
+  std::map<std::string, std::string> env = {};  // as RunRollgame's env
 };
 // The exit status of a child that could not hide its file (see RunRollgameAs).
 inline constexpr int kCannotHide = 125;

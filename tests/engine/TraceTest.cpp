@@ -2,8 +2,11 @@
 // written while off, and the errors of opening and of a bad call.
 #include "engine/Trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,6 +106,38 @@ TEST_F(TraceTest, AFileThatCannotBeOpenedIsNamedAndTheTraceStaysOff) {
   EXPECT_FALSE(engine::trace::On());
 }
 
+// Only a regular file is a trace file: anything else is refused at once, naming its kind, and
+// nothing is written to it; a FIFO is never waited on, with or without a reader.
+TEST_F(TraceTest, WhatIsNotARegularFileIsRefusedAtOnceWithItsKind) {
+  const fs::path fifo = dir_ / "fifo", readFifo = dir_ / "read-fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(readFifo.c_str(), 0644), 0);
+  const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  struct Case {
+    fs::path path;
+    const char* kind;
+  };
+  const Case cases[] = {{fifo, "a FIFO"},
+                        {readFifo, "a FIFO"},
+                        {dir_, "a folder"},
+                        {"/dev/null", "a character device"}};
+  // A wait on a FIFO ends the test process instead of blocking the run.
+  ::alarm(30);
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(engine::trace::Open(c.path.string(), error)) << c.path;
+    EXPECT_NE(error.find(c.path.string() + ": it is " + c.kind + ", not a regular file"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(engine::trace::On());
+  }
+  ::alarm(0);
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written to the FIFO's reader";
+  ::close(reader);
+}
+
 TEST_F(TraceTest, FieldsThatAreNotAnObjectOrABadNameAreProgrammingErrors) {
   Open();
   EXPECT_THROW(engine::trace::Emit("roll", engine::trace::Fields::array({1, 2})), std::logic_error);
@@ -115,7 +150,7 @@ TEST_F(TraceTest, FieldsThatAreNotAnObjectOrABadNameAreProgrammingErrors) {
 TEST_F(TraceTest, AWriteThatFailsIsReportedAtClose) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   std::string error;
-  ASSERT_TRUE(engine::trace::Open("/dev/full", error)) << error;
+  ASSERT_TRUE(engine::trace::Open("/dev/full", error, engine::trace::Target::AnyStream)) << error;
   for (int i = 0; i < 10'000; ++i) engine::trace::Emit("idle", {{"cell", i}});
   EXPECT_FALSE(engine::trace::Close(error));
   EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;

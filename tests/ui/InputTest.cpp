@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "engine/Log.h"
 #include "ui/Button.h"
+#include "ui/Controller.h"
 #include "ui/TextField.h"
 
 namespace ui::test {
@@ -88,6 +89,69 @@ TEST_F(InputTest, AReleaseAwayFromThePressIsNoClick) {
   root().OnPointerDown(50, 50);
   root().OnPointerUp(500, 500);
   EXPECT_EQ(clicks, 0);
+}
+
+// A button with the two-page "button" controller whose pressed page moves its one child down.
+std::shared_ptr<Button> WithPressedPage(std::shared_ptr<Button> b, ButtonMode mode) {
+  b->SetMode(mode);
+  b->AddChild(std::make_shared<Widget>());
+  Controller& look = b->AddController("button", {"up", "down"});
+  ChildPageState up, down;
+  up.y = 0;
+  down.y = 6;
+  look.SetChildState(0, 0, up);
+  look.SetChildState(0, 1, down);
+  return b;
+}
+
+TEST_F(InputTest, AButtonShowsItsPressedPageWhileHeldOverIt) {
+  auto b = WithPressedPage(AddButton(100, 100, 200, 100), ButtonMode::Common);
+  int clicks = 0;
+  b->AddClickListener([&] { ++clicks; });
+  Controller& look = *b->GetController("button");
+  root().OnPointerDown(150, 150);
+  EXPECT_TRUE(b->Held());
+  EXPECT_EQ(look.SelectedIndex(), 1);
+  EXPECT_FLOAT_EQ(b->GetChildAt(0)->Y(), 6);
+  root().OnPointerMove(190, 190);
+  EXPECT_EQ(look.SelectedIndex(), 1) << "still over the button";
+  root().OnPointerUp(190, 190);
+  EXPECT_FALSE(b->Held());
+  EXPECT_EQ(look.SelectedIndex(), 0);
+  EXPECT_FLOAT_EQ(b->GetChildAt(0)->Y(), 0);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, APressThatLeavesTheButtonLooksReleasedAndClicksNothing) {
+  auto b = WithPressedPage(AddButton(100, 100, 200, 100), ButtonMode::Common);
+  int clicks = 0;
+  b->AddClickListener([&] { ++clicks; });
+  Controller& look = *b->GetController("button");
+  root().OnPointerDown(150, 150);
+  root().OnPointerMove(500, 500);
+  EXPECT_FALSE(b->Held());
+  EXPECT_EQ(look.SelectedIndex(), 0);
+  root().OnPointerMove(160, 160);
+  EXPECT_EQ(look.SelectedIndex(), 1) << "back over it, it is held again";
+  root().OnPointerMove(500, 500);
+  root().OnPointerUp(500, 500);
+  EXPECT_EQ(look.SelectedIndex(), 0);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputTest, ATickBoxKeepsShowingItsSelectedStateWhileHeld) {
+  auto b = WithPressedPage(AddButton(100, 100, 200, 100), ButtonMode::Check);
+  Controller& look = *b->GetController("button");
+  root().OnPointerDown(150, 150);
+  EXPECT_TRUE(b->Held());
+  EXPECT_EQ(look.SelectedIndex(), 0);
+  root().OnPointerUp(150, 150);
+  EXPECT_EQ(look.SelectedIndex(), 1) << "selected by the click";
+  root().OnPointerDown(150, 150);
+  EXPECT_EQ(look.SelectedIndex(), 1);
+  root().OnPointerMove(500, 500);
+  root().OnPointerUp(500, 500);
+  EXPECT_EQ(look.SelectedIndex(), 1);
 }
 
 TEST_F(InputTest, AClickOnAPlainWidgetWithAListenerPlaysNoClickSound) {

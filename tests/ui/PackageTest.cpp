@@ -156,7 +156,7 @@ TEST(PackageFiles, ControllerPagesAndRelationsComeFromTheFile) {
       "children": [
         {"type": "loader", "url": "dot", "width": 100, "height": 100},
         {"type": "image", "src": "dot", "pages": {"c_add": [{"visible": false}, {"visible": false}, {"visible": true, "x": 7}]}},
-        {"type": "text", "text": "3", "pages": {"c_add": [{"visible": false}, {"visible": true}, {"visible": false}]}}
+        {"type": "text", "text": "3", "pages": {"c_add": [{"visible": false}, {"visible": true}, {"visible": false, "scale": [0.5, 2]}]}}
       ]}}})");
   Packages::Add("UIPackage/P");
   auto cell = As<Component>(Packages::Create("P", "Cell"));
@@ -167,6 +167,8 @@ TEST(PackageFiles, ControllerPagesAndRelationsComeFromTheFile) {
   EXPECT_TRUE(cell->GetChildAt(1)->Visible());
   EXPECT_FLOAT_EQ(cell->GetChildAt(1)->X(), 7);
   EXPECT_FALSE(cell->GetChildAt(2)->Visible());
+  EXPECT_FLOAT_EQ(cell->GetChildAt(2)->ScaleX(), 0.5f);
+  EXPECT_FLOAT_EQ(cell->GetChildAt(2)->ScaleY(), 2);
   c->SetSelectedIndex(1);
   EXPECT_FALSE(cell->GetChildAt(1)->Visible());
   EXPECT_TRUE(cell->GetChildAt(2)->Visible());

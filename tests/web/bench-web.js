@@ -2,7 +2,9 @@
 // Chromium (run by scripts/bench-web; figures for the notes, not a test):
 //   1. transfer: every file of the first start, raw, gzip'd and brotli'd, game and floor;
 //   2. start: navigation to the first drawn login frame, game against the floor page, each the
-//      median of RUNS fresh profiles taken in turn (goal: game <= 1.5 x floor);
+//      median of RUNS fresh profiles taken in turn (goal: game <= 1.5 x floor); with
+//      ROLLGAME_WEB_BEFORE naming another build of the page (an earlier one), that one in the same
+//      turns too;
 //   3. frames: requestAnimationFrame times over a roll (the dice animation, the move, the
 //      landing's reward flight) and the ad stand-in's dice flight (p50, p99; goal: no frame over
 //      50 ms after the first second);
@@ -75,6 +77,7 @@ async function part(title, run) {
 
 const game = await serve(requireBuild(WEB, "web"));
 const floor = await serve(requireBuild(WEB_FLOOR, "web-floor"));
+const before = process.env.ROLLGAME_WEB_BEFORE ? await serve(process.env.ROLLGAME_WEB_BEFORE) : null;
 const browser = await launchBrowser();
 try {
   await part("transfer (first start)", async () => {
@@ -90,15 +93,22 @@ try {
   await part(`navigation to the first drawn frame (median of ${RUNS}, fresh profile each)`, async () => {
     const gameTimes = [];
     const floorTimes = [];
+    const beforeTimes = [];
     for (let i = 0; i < RUNS; i++) {
       floorTimes.push(await timeToReady(browser, floor.url));
       gameTimes.push(await timeToReady(browser, game.url));
+      if (before) beforeTimes.push(await timeToReady(browser, before.url));
     }
     const g = median(gameTimes);
     const f = median(floorTimes);
     console.log(`  floor ${fmt(f)} ms [${floorTimes.map(fmt).join(" ")}]`);
     console.log(`  game  ${fmt(g)} ms [${gameTimes.map(fmt).join(" ")}]`);
     console.log(`  game / floor: ${(g / f).toFixed(2)} (goal <= 1.5)`);
+    if (before) {
+      const b = median(beforeTimes);
+      console.log(`  before ${fmt(b)} ms [${beforeTimes.map(fmt).join(" ")}] ` +
+        `(${process.env.ROLLGAME_WEB_BEFORE}): before / floor ${(b / f).toFixed(2)}`);
+    }
   });
 
   await part("frame times (requestAnimationFrame)", async () => {
@@ -134,5 +144,6 @@ try {
   await browser.close();
   await game.close();
   await floor.close();
+  await before?.close();
 }
 process.exitCode = failed ? 1 : 0;

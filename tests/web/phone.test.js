@@ -12,7 +12,7 @@ import { launchBrowser, PHONE, PHONE_PIXELS, newPhonePage, errorsOf } from "./li
 import { serve, REPO } from "./lib/server.js";
 import { nativeScreenshot } from "./lib/native.js";
 import { WEB, requireBuild } from "./lib/build.js";
-import { tap, waitReady, screen, closeDirections } from "./lib/game.js";
+import { tap, waitReady, waitSharp, screen, closeDirections } from "./lib/game.js";
 import { readPng, compare, crop, clone, writePng } from "./lib/png.js";
 import { events, waitForEvent, countersNow, countersAtStart } from "./lib/trace.js";
 
@@ -102,6 +102,7 @@ test("the login page is drawn as the desktop draws it", async () => {
     page = await newPhonePage(own);
     await page.goto(`${server.url}index.html`);
     await waitReady(page);
+    await waitSharp(page);
     const canvas = await page.evaluate(() => {
       const c = document.querySelector("canvas");
       return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight] };

@@ -3,12 +3,16 @@
 // display is needed) and the game reads DIR besides its own raster cache, so that even a first
 // start at the default size rasterises nothing. The game plays with a temporary data folder and
 // settings folder of its own, removed at the end: no file of the player's is read or written.
+// Each raster goes to a temporary file and is renamed into place, so a write that fails (a full
+// disk, a file size limit) leaves no part of one; the command then fails, naming it.
 #include <fmt/core.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -31,13 +35,24 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // Frames drawn once the board is idle, so that what opens at its end is drawn too.
 constexpr int kFramesAfterIdle = 30;
 
+// The rasters that could not be written, told by the renderer's workers.
+struct WriteFailures {
+  std::mutex mutex;
+  std::string first;
+  int count = 0;
+};
+
 // Draws the login page, presses its button and draws the board until its opening is over.
-void DrawLoginAndBoard(const std::string& folder) {
+void DrawLoginAndBoard(const std::string& folder, WriteFailures& failures) {
   SessionOptions options;
   options.headless = false;
   options.mute = true;
   options.display.renderer = ui::RendererKind::Software;
   options.display.rasterFolder = folder;
+  options.display.rasterWriteFailed = [&failures](const std::string& reason) {
+    std::lock_guard lock(failures.mutex);
+    if (failures.count++ == 0) failures.first = reason;
+  };
   options.virtualClock = true;
   options.virtualStep = engine::VirtualStep::Frames;
   GameSession session(options);
@@ -57,13 +72,17 @@ void DrawLoginAndBoard(const std::string& folder) {
   session.Shutdown();
 }
 
-int Prepare(const std::string& folder) {
+int Prepare(const std::string& named) {
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::filesystem::create_directories(named, ec);
+  // The folder named is used as the system resolves it: the raster cache refuses a link.
+  const std::string folder = ec ? named : std::filesystem::canonical(named, ec).string();
   if (ec) {
-    Print(stderr, "rollgame: cannot make the folder {}: {}\n", folder, ec.message());
+    Print(stderr, "rollgame: cannot make the folder {}: {}\n", named, ec.message());
     return 1;
   }
+  // A raster past the file size limit must fail like a full disk, not kill the command.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string data =
       (std::filesystem::temp_directory_path(ec) / "rollgame-rasters-XXXXXX").string();
   if (ec || ::mkdtemp(data.data()) == nullptr) {
@@ -77,10 +96,16 @@ int Prepare(const std::string& folder) {
   const std::string savedConfig = hadConfig ? config : "";
   ::setenv(kConfigFolderVariable, data.c_str(), 1);
   int status = 0;
+  WriteFailures failures;
   try {
-    DrawLoginAndBoard(folder);
+    DrawLoginAndBoard(folder, failures);
   } catch (const std::exception& e) {
     Print(stderr, "rollgame: cannot prepare the rasters in {}: {}\n", folder, e.what());
+    status = 1;
+  }
+  if (failures.count > 0) {
+    Print(stderr, "rollgame: cannot prepare the rasters in {}: {}{}\n", folder, failures.first,
+          failures.count > 1 ? fmt::format(" (and {} more)", failures.count - 1) : "");
     status = 1;
   }
   if (hadConfig)

@@ -10,8 +10,9 @@
 //
 // Errors that stop the page are shown in it (window.rollgameShowError in index.html) and go to
 // console.error. The interactive game sets window.rollgameReady once its first login frame is
-// drawn; the autoplay sets window.rollgameDone = {status} once its saves are in the browser's
-// storage.
+// drawn, and window.rollgameSharp once a frame of it is drawn from its pictures' own rasters
+// (the first frames draw some from coarse ones, SdlRenderer.h); the autoplay sets
+// window.rollgameDone = {status} once its saves are in the browser's storage.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "engine/PersistentData.h"
 #include "engine/Random.h"
 #include "engine/Trace.h"
+#include "ui/sdl/SdlRenderer.h"
 
 namespace {
 
@@ -39,6 +41,10 @@ constexpr const char* kDataFolder = "/rollgame";
 // The trace's file: the page's standard output, which index.html prints one console message a
 // line.
 constexpr const char* kPageOutput = "/dev/stdout";
+// SVG pixels rasterised a frame at most (SdlRenderer.h): a quarter of a million, some tens of
+// milliseconds on the page's one thread. A screen that needs more (the login page at a phone's
+// size needs some five million) opens drawn from coarse rasters and sharpens over the next frames.
+constexpr long long kRasterPixelsPerFrame = 1 << 18;
 
 // clang-format off
 EM_JS(char*, PageQuery, (), {
@@ -57,6 +63,8 @@ EM_JS(void, ShowPageError, (const char* message), {
 
 EM_JS(void, MarkReady, (), { window.rollgameReady = true; });
 
+EM_JS(void, MarkSharp, (), { window.rollgameSharp = true; });
+
 EM_JS(void, MarkDone, (int status), { window.rollgameDone = {status: status}; });
 // clang-format on
 
@@ -66,6 +74,7 @@ struct Page {
   std::string storageReason;
   std::unique_ptr<GameSession> game;
   bool ready = false;
+  bool sharp = false;
 };
 
 Page& P() {
@@ -75,6 +84,23 @@ Page& P() {
 
 void Stop(const std::string& message) {
   ShowPageError(("rollgame: " + message).c_str());
+}
+
+// Called after each loop step, each of which draws its frame: the first with the login page up
+// has drawn it; the first after that drawn from no stand-in raster shows it as the desktop does.
+void MarkReadyOnLogin() {
+  Page& page = P();
+  if (!page.ready && Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>()) {
+    page.ready = true;
+    MarkReady();
+  }
+  if (page.ready && !page.sharp) {
+    auto* renderer = dynamic_cast<ui::sdl::SdlRenderer*>(&page.game->Display().GetRenderer());
+    if (renderer && !renderer->DrewStandIns()) {
+      page.sharp = true;
+      MarkSharp();
+    }
+  }
 }
 
 void Frame() {
@@ -89,20 +115,19 @@ void Frame() {
   web::BrowserStorage::CopyOutIfFlushed();
   // The trace's lines reach the console by the frame they were written in.
   if (engine::trace::On()) std::fflush(nullptr);
-  if (!page.ready && Mgr::UIMgr::Instance().GetActivePanel<HotFix::UI::LoginPageView>()) {
-    page.ready = true;
-    MarkReady();
-  }
+  MarkReadyOnLogin();
 }
 
 void PlayTheGame() {
   Page& page = P();
   SessionOptions options;
   options.headless = false;
+  options.display.rasterPixelsPerFrame = kRasterPixelsPerFrame;
   // As `rollgame play --seed S --trace F`: the trace stays open for the page's life, since the
   // game is never shut down here.
   std::string error;
-  if (page.parameters.trace && !engine::trace::Open(kPageOutput, error)) {
+  if (page.parameters.trace &&
+      !engine::trace::Open(kPageOutput, error, engine::trace::Target::AnyStream)) {
     Stop(error);
     return;
   }
@@ -114,6 +139,8 @@ void PlayTheGame() {
     Stop(e.what());
     return;
   }
+  // The start's step drew the first frame, the login page.
+  MarkReadyOnLogin();
   if (page.storageRefused)
     DataSaveMgr::Instance().StorageFailed("the browser refused its storage (" + page.storageReason +
                                           "): progress cannot be kept");

@@ -2,8 +2,10 @@
 // draw calls. The renderer's survey (SdlRenderer::BeginSurvey) notes each call of the frame to
 // come (what it draws, where, in which colour and alpha, and each clip pushed or popped); the
 // frame then differs from the last drawn one only inside the pixels of the calls that differ,
-// the old call's area and the new one's. With the same calls in the same order nothing changed;
-// with another number of calls the whole frame is taken as changed.
+// the old call's area and the new one's. With the same calls in the same order nothing changed.
+// With another number of calls, the calls both frames begin and end with are the same, and those
+// in between (a sprite that came or went) change the pixels they touch; where those clip the
+// calls around them, or clear the frame, the whole frame is taken as changed.
 //
 // The window uses this to draw nothing when nothing changed and, where its frame is kept between
 // presents (the software renderer), to draw only the changed part. Main thread only; an idle
@@ -57,6 +59,9 @@ class FrameChanges {
   }
 
  private:
+  static bool Gap(const std::vector<Call>& calls, std::size_t from, std::size_t to, SDL_Rect& part,
+                  bool& any);
+
   std::vector<Call> next_, drawn_;
   bool forgotten_ = true;
 };

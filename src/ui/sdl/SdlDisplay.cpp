@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "ui/RootLink.h"
+#include "ui/sdl/CanvasFrames.h"
 #include "ui/sdl/RendererChoice.h"
 #include "ui/sdl/SdlScreenshot.h"
 #include "ui/sdl/SvgRaster.h"
@@ -48,6 +49,16 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, RendererKind asked) {
 }
 // The icon's side in pixels: window managers scale it to what their task bars show.
 constexpr int kIconPixels = 64;
+#ifdef __EMSCRIPTEN__
+// A page shows its own icons (the web app manifest's), never a window's; and it always draws
+// with WebGL (RendererChoice.h), so its window is made for OpenGL at once rather than made again
+// by the renderer.
+constexpr bool kWindowIcon = false;
+constexpr Uint32 kWindowKind = SDL_WINDOW_OPENGL;
+#else
+constexpr bool kWindowIcon = true;
+constexpr Uint32 kWindowKind = 0;
+#endif
 
 void SetIcon(SDL_Window* window, const std::string& file) {
   SDL_Surface* icon =
@@ -79,7 +90,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     return nullptr;
   }
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | kWindowKind;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   display->window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, flags);
@@ -87,7 +98,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
     error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
     return nullptr;
   }
-  if (!options.iconFile.empty()) SetIcon(display->window_, options.iconFile);
+  if (kWindowIcon && !options.iconFile.empty()) SetIcon(display->window_, options.iconFile);
+  const bool canvasKept = KeepCanvasBetweenFrames();
   SDL_Renderer* r = CreateRenderer(display->window_, options.renderer);
   if (!r) {
     error = std::string("cannot draw in the window (") + SDL_GetError() + "); run with --headless";
@@ -95,15 +107,17 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   }
   display->sdlRenderer_ = r;
   // The software renderer draws into the window's own framebuffer, which keeps its pixels from
-  // one present to the next; an accelerated renderer's back buffer does not.
+  // one present to the next, as a browser's canvas does when asked; a desktop accelerated
+  // renderer's back buffer does not.
   SDL_RendererInfo info;
-  display->keepsFrame_ =
-      SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  display->keepsFrame_ = canvasKept || (SDL_GetRendererInfo(r, &info) == 0 &&
+                                        (info.flags & SDL_RENDERER_SOFTWARE) != 0);
   display->renderer_ = std::make_unique<SdlRenderer>(r);
   if (options.rasterFolder.empty())
     display->renderer_->UseRasterCache(RasterCache::DefaultFolder(), RasterCache::PreparedFolder());
   else
-    display->renderer_->UseRasterCache(options.rasterFolder);
+    display->renderer_->UseRasterCache(options.rasterFolder, {}, options.rasterWriteFailed);
+  display->renderer_->SetRasterPixelsPerFrame(options.rasterPixelsPerFrame);
 
   SDL_DisplayMode mode;
   int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0

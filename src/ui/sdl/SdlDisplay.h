@@ -12,9 +12,9 @@
 //                 (the new SVG rasters it needs are made side by side, and its draw calls are
 //                 compared with the last drawn frame's, FrameChanges.h); a frame that changes
 //                 nothing is not drawn; otherwise it is drawn through SdlRenderer (only the
-//                 changed part, where the software renderer keeps the window's pixels) and
-//                 presented (vsync); a frame shorter than the screen's refresh interval waits out
-//                 the rest, so a driver without vsync does not spin
+//                 changed part, where the software renderer or the browser's canvas keeps the
+//                 window's pixels) and presented (vsync); a frame shorter than the screen's
+//                 refresh interval waits out the rest, so a driver without vsync does not spin
 //   idle wait     between frames with nothing moving: SDL_WaitEventTimeout for at most the time
 //                 to the loop's next due wait (and never longer than the longest frame the loop
 //                 will account for), so an idle game uses next to no CPU

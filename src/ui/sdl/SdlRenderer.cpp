@@ -30,6 +30,15 @@ constexpr int kMinEllipseSegments = 16, kMaxEllipseSegments = 256;
 constexpr Uint32 kTextureFormat = kRasterFormat;
 // A raster stands in for a size it must be enlarged to at most this many times (SdlRenderer.h).
 constexpr int kMaxStandInScale = 2;
+// A part of a kept frame is drawn from a hiding picture up only when the picture hides at least
+// this share of it (SetFramePart).
+constexpr long long kMinHiddenShare = 4;  // a quarter
+// Pixels given up at the edges of what a picture hides, for the renderers' rounding of where a
+// scaled picture's edges fall.
+constexpr int kCoverInset = 1;
+// A coarse raster, made only to stand in over a frame's share of rasterising, is this many times
+// smaller a side than the picture (a sixteenth of its pixels).
+constexpr int kCoarseDivisor = 4;
 // Folded into the change hash of a picture drawn from a stand-in raster.
 constexpr std::uint64_t kStandInMark = 0x5157a9d1e4c3b2a1ull;
 // Worker threads of a survey's rasterising, at most.
@@ -138,6 +147,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+  seq_ = 0;
   if (surveying_) {
     constexpr int kEverywhere = 1 << 30;
     changes_.Note(
@@ -146,30 +156,73 @@ void SdlRenderer::BeginFrame(Color clear) {
   }
   ++frame_;
   clips_.clear();
+  clippedAway_ = false;
   SDL_SetRenderDrawColor(target_, clear.r, clear.g, clear.b, clear.a);
-  if (!framePart_) {
-    clippedAway_ = false;
+  if (parts_.empty()) {
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_RenderClear(target_);
     return;
   }
-  // Only the changed part is drawn again; the rest of the kept frame stays as it is.
-  ApplyClip();
+  // Only the changed part is drawn again; the rest of the kept frame stays as it is. What a
+  // picture hides needs no clearing: the picture covers it.
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(target_, &*framePart_);
+  for (const Part& p : parts_)
+    if (p.from == 0 && ClipToPart(p.area)) SDL_RenderFillRect(target_, &p.area);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::SetFramePart(const SDL_Rect* part) {
-  if (part)
-    framePart_ = *part;
-  else
-    framePart_.reset();
+  parts_.clear();
+  if (!part) return;
+  hidden_.reset();
+  // The topmost picture that hides enough of the part: it hides the most layers.
+  const Cover* best = nullptr;
+  SDL_Rect hidden{};
+  const long long enough = static_cast<long long>(part->w) * part->h / kMinHiddenShare;
+  for (auto c = covers_.rbegin(); c != covers_.rend() && !best; ++c)
+    if (SDL_IntersectRect(&c->hides, part, &hidden) &&
+        static_cast<long long>(hidden.w) * hidden.h >= enough)
+      best = &*c;
+  if (!best) {
+    parts_.push_back({*part, 0});
+    return;
+  }
+  // The rest of the part: the rows above and below the hidden rectangle, and beside it.
+  const int right = part->x + part->w, bottom = part->y + part->h;
+  const int hiddenRight = hidden.x + hidden.w, hiddenBottom = hidden.y + hidden.h;
+  if (hidden.y > part->y) parts_.push_back({{part->x, part->y, part->w, hidden.y - part->y}, 0});
+  if (hiddenBottom < bottom)
+    parts_.push_back({{part->x, hiddenBottom, part->w, bottom - hiddenBottom}, 0});
+  if (hidden.x > part->x) parts_.push_back({{part->x, hidden.y, hidden.x - part->x, hidden.h}, 0});
+  if (hiddenRight < right)
+    parts_.push_back({{hiddenRight, hidden.y, right - hiddenRight, hidden.h}, 0});
+  parts_.push_back({hidden, best->seq});
+  hidden_ = hidden;
+}
+
+bool SdlRenderer::ClipToPart(const SDL_Rect& part) {
+  SDL_Rect clip = part;
+  if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &part, &clip)) return false;
+  if (clip.w <= 0 || clip.h <= 0) return false;
+  SDL_RenderSetClipRect(target_, &clip);
+  return true;
+}
+
+template <class Draw>
+void SdlRenderer::InParts(int seq, Draw&& draw) {
+  if (parts_.empty()) {
+    draw();
+    return;
+  }
+  for (const Part& p : parts_)
+    if (seq >= p.from && ClipToPart(p.area)) draw();
 }
 
 void SdlRenderer::EndFrame() {
   if (surveying_) return;
   surveyed_ = false;
+  // The survey's covers count its draw calls; only the frame drawn next has the same.
+  covers_.clear();
   Trim(pictures_, kMaxCachedPictures);
   Trim(texts_, kMaxCachedTexts);
   SDL_RenderPresent(target_);
@@ -192,6 +245,7 @@ void SdlRenderer::Trim(Map& cache, std::size_t bound) {
 
 void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool flipX, bool flipY,
                               float alpha) {
+  const int seq = seq_++;
   if (clippedAway_ || alpha <= 0 || dest.w <= 0 || dest.h <= 0) return;
   int w = std::min(kMaxPixels, static_cast<int>(std::lround(dest.w)));
   int h = std::min(kMaxPixels, static_cast<int>(std::lround(dest.h)));
@@ -200,19 +254,37 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
     const std::string& file = picture.file.native();
     const std::uint64_t drawn = FrameChanges::Hash(file, Size(w, h));
     std::uint64_t noted = drawn;
-    if (IsSvg(picture.file)) {
+    const bool svg = IsSvg(picture.file);
+    if (surveyClips_ == 0 && ToByte(alpha) == 255)
+      if (auto it = pictures_.find(PictureKeyView{file, svg ? w : 0, svg ? h : 0});
+          it != pictures_.end())
+        NoteCover(seq, it->second, dest, flipY);
+    if (svg) {
       drawnThisFrame_.push_back(drawn);
       if (!unreadable_.contains(file) &&
           pictures_.find(PictureKeyView{file, w, h}) == pictures_.end()) {
         // A size not drawn in the last frame is passing by (a pop-in, a zoom): a raster the
         // picture has stands in, scaled, rather than a new one at every size of the way. A
         // stand-in draws as a change of its own, so the sharp raster replaces it once made.
-        if (StandIn(file, w, h) &&
-            !std::binary_search(drawnLastFrame_.begin(), drawnLastFrame_.end(), drawn)) {
+        const Cached* standIn = StandIn(file, w, h);
+        if (standIn && !std::binary_search(drawnLastFrame_.begin(), drawnLastFrame_.end(), drawn)) {
           noted = drawn ^ kStandInMark;
           drewStandIns_ = true;
-        } else {
+        } else if (Afford(w, h)) {
           wanted_.emplace_back(picture.file, w, h);
+        } else {
+          // Over this frame's share: the picture waits for a later frame, drawn meanwhile from
+          // the raster it has or from a coarse one, cheap enough for any frame.
+          noted = drawn ^ kStandInMark;
+          drewStandIns_ = true;
+          if (standIn) {
+            deferred_.emplace_back(picture.file, w, h);
+          } else {
+            const int coarseW = (w + kCoarseDivisor - 1) / kCoarseDivisor;
+            const int coarseH = (h + kCoarseDivisor - 1) / kCoarseDivisor;
+            rasterPixelsLeft_ -= static_cast<long long>(coarseW) * coarseH;
+            wanted_.emplace_back(picture.file, coarseW, coarseH).coarse = true;
+          }
         }
       }
     }
@@ -220,19 +292,39 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
                    static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), Covering(dest)});
     return;
   }
-  SDL_Texture* texture = PictureTexture(picture, w, h);
-  if (!texture) return;
+  Cached* cached = PictureTexture(picture, w, h);
+  if (!cached) return;
+  SDL_Texture* texture = cached->texture;
   SDL_SetTextureAlphaMod(texture, ToByte(alpha));
   bool copy = alpha >= 1.0f && SDL_GetTextureUserData(texture) == &kOpaqueTexture;
   SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect to{dest.x, dest.y, dest.w, dest.h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(target_, texture, nullptr, &to, 0.0, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  InParts(seq, [&] {
+    SDL_RenderCopyExF(target_, texture, nullptr, &to, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  });
+}
+
+// A picture drawn whole at full alpha, unclipped, hides what lies below its opaque rows, less a
+// texel at their edges, into which linear scaling blends the rows beside them.
+void SdlRenderer::NoteCover(int seq, const Cached& picture, const Rect& dest, bool flipY) {
+  const auto [first, rows] = picture.opaqueRows;
+  int tw = 0, th = 0;
+  if (rows <= 2 || SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th) != 0 || th <= 0)
+    return;
+  const float perRow = dest.h / static_cast<float>(th);
+  const float top = static_cast<float>(flipY ? th - first - rows : first);
+  const int x0 = static_cast<int>(std::ceil(dest.x)) + kCoverInset;
+  const int x1 = static_cast<int>(std::floor(dest.x + dest.w)) - kCoverInset;
+  const int y0 = static_cast<int>(std::ceil(dest.y + (top + 1) * perRow)) + kCoverInset;
+  const int y1 = static_cast<int>(std::floor(dest.y + (top + rows - 1) * perRow)) - kCoverInset;
+  if (x1 > x0 && y1 > y0) covers_.push_back({seq, SDL_Rect{x0, y0, x1 - x0, y1 - y0}});
 }
 
 void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> vertices,
                                 float alpha) {
+  const int seq = seq_++;
   std::size_t count = vertices.size() / 3 * 3;
   if (clippedAway_ || alpha <= 0 || count == 0) return;
   auto [pw, ph] = StretchedSize(vertices.first(count));
@@ -259,8 +351,9 @@ void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> 
                    ToByte(alpha), 0, Covering({x0, y0, x1 - x0, y1 - y0})});
     return;
   }
-  SDL_Texture* texture = PictureTexture(picture, w, h);
-  if (!texture) return;
+  Cached* cached = PictureTexture(picture, w, h);
+  if (!cached) return;
+  SDL_Texture* texture = cached->texture;
   // The texture is shared with plain picture draws, which fade it through its alpha modulation and
   // may copy an opaque one unblended; triangles always blend, so their vertex alpha fades them.
   SDL_SetTextureAlphaMod(texture, 255);
@@ -271,10 +364,12 @@ void SdlRenderer::DrawTriangles(const Picture& picture, std::span<const Vertex> 
     SDL_Color c{v.color.r, v.color.g, v.color.b, ToByte(alpha * (v.color.a / 255.0f))};
     fan_.push_back(SDL_Vertex{{v.x, v.y}, c, {v.u, v.v}});
   }
-  SDL_RenderGeometry(target_, texture, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+  InParts(seq, [&] {
+    SDL_RenderGeometry(target_, texture, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+  });
 }
 
-SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
+SdlRenderer::Cached* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
   const std::string& file = picture.file.native();
   bool svg = IsSvg(picture.file);
   PictureKeyView view{file, svg ? w : 0, svg ? h : 0};
@@ -284,14 +379,23 @@ SDL_Texture* SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
     if (svg && surveyed_)
       if (Cached* standIn = StandIn(file, w, h)) {
         standIn->lastFrame = frame_;
-        return standIn->texture;
+        return standIn;
       }
-    SDL_Texture* texture = LoadPicture(picture.file, svg, w, h);
-    if (!texture) return nullptr;
-    it = pictures_.emplace(PictureKey{file, view.w, view.h}, Cached{texture, 0}).first;
+    Cached loaded = LoadPicture(picture.file, svg, w, h);
+    if (!loaded.texture) return nullptr;
+    it = pictures_.emplace(PictureKey{file, view.w, view.h}, loaded).first;
   }
   it->second.lastFrame = frame_;
-  return it->second.texture;
+  return &it->second;
+}
+
+// Whether this frame's share of rasterising has room for a w x h raster, which is then counted.
+bool SdlRenderer::Afford(int w, int h) {
+  if (rasterPixelsPerFrame_ == 0) return true;
+  const long long area = static_cast<long long>(w) * h;
+  if (area > rasterPixelsLeft_) return false;
+  rasterPixelsLeft_ -= area;
+  return true;
 }
 
 // The raster of file that best stands in at w x h: the smallest that needs no enlarging, else the
@@ -307,35 +411,37 @@ SdlRenderer::Cached* SdlRenderer::StandIn(std::string_view file, int w, int h) {
     if (rw >= w && rh >= h && (!fits || area < fitsArea)) fits = &it->second, fitsArea = area;
     if (!largest || area > largestArea) {
       largest = &it->second, largestArea = area;
-      largestNear = rw * kMaxStandInScale >= w && rh * kMaxStandInScale >= h;
+      largestNear = it->second.coarse || (rw * kMaxStandInScale >= w && rh * kMaxStandInScale >= h);
     }
   }
   if (fits) return fits;
   return largestNear ? largest : nullptr;
 }
 
-SDL_Texture* SdlRenderer::LoadPicture(const std::filesystem::path& file, bool svg, int w, int h) {
+SdlRenderer::Cached SdlRenderer::LoadPicture(const std::filesystem::path& file, bool svg, int w,
+                                             int h) {
   if (svg) {
     std::vector<Raster> one;
     one.emplace_back(file, w, h);
     MakeRasters(one);
-    return one.front().texture;
+    return Cached{one.front().texture, 0, one.front().opaqueRows};
   }
   std::string error;
   SDL_Surface* surface = image::Load(file.c_str(), error);
   if (!surface) {
     CannotRead(file, error);
-    return nullptr;
+    return {};
   }
-  bool opaque = IsOpaque(surface);
+  const bool opaque = IsOpaque(surface);
+  const std::pair<int, int> opaqueRows{0, opaque ? surface->h : 0};
   SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
   SDL_FreeSurface(surface);
   if (!texture) {
     Unreadable(file, "cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
-    return nullptr;
+    return {};
   }
   Finish(texture, opaque);
-  return texture;
+  return Cached{texture, 0, opaqueRows};
 }
 
 // A picture that fails is not tried again at any size, so it is read and logged once.
@@ -389,7 +495,7 @@ void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
       Raster& r = (*j->rasters)[i];
       if (!r.texture) continue;
       r.done = RasteriseSvg(r.file, r.pixels, j->cache, r.error);
-      r.opaque = r.done && IsOpaque(r.pixels);
+      if (r.done) r.opaqueRows = OpaqueRows(r.pixels);
     }
     return 0;
   };
@@ -404,7 +510,7 @@ void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
     if (!r.texture) continue;
     SDL_UnlockTexture(r.texture);
     if (r.done) {
-      Finish(r.texture, r.opaque);
+      Finish(r.texture, r.opaqueRows.second == r.pixels.h);
       continue;
     }
     SDL_DestroyTexture(r.texture);
@@ -414,8 +520,11 @@ void SdlRenderer::MakeRasters(std::vector<Raster>& rasters) {
 }
 
 void SdlRenderer::UseRasterCache(const std::filesystem::path& folder,
-                                 const std::filesystem::path& prepared) {
-  rasterCache_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(folder);
+                                 const std::filesystem::path& prepared,
+                                 RasterCache::FailureHandler onFailure) {
+  rasterCache_ = folder.empty() ? nullptr
+                                : std::make_unique<RasterCache>(
+                                      folder, RasterCache::kDefaultMaxBytes, std::move(onFailure));
   if (rasterCache_ && !rasterCache_->Enabled()) rasterCache_.reset();
   if (rasterCache_) rasterCache_->ReadAlsoFrom(prepared);
 }
@@ -424,7 +533,11 @@ void SdlRenderer::UseRasterCache(const std::filesystem::path& folder,
 
 void SdlRenderer::BeginSurvey() {
   surveying_ = true;
+  surveyClips_ = 0;
+  covers_.clear();
   drewStandIns_ = false;
+  rasterPixelsLeft_ = rasterPixelsPerFrame_;
+  deferred_.clear();
   changes_.Begin();
   wanted_.clear();
   drawnThisFrame_.clear();
@@ -435,14 +548,27 @@ void SdlRenderer::EndSurvey() {
   surveyed_ = true;
   std::sort(drawnThisFrame_.begin(), drawnThisFrame_.end());
   drawnLastFrame_.swap(drawnThisFrame_);
+  // A frame whose share no picture fits still makes one raster, the smallest waiting, so that
+  // every picture gets its own in the end. Its calls were noted as drawn from a stand-in, so the
+  // frame counts as changed everywhere for the sharp picture to show now.
+  if (rasterPixelsLeft_ == rasterPixelsPerFrame_ && !deferred_.empty()) {
+    wanted_.push_back(std::move(
+        *std::min_element(deferred_.begin(), deferred_.end(), [](const Raster& a, const Raster& b) {
+          return static_cast<long long>(a.pixels.w) * a.pixels.h <
+                 static_cast<long long>(b.pixels.w) * b.pixels.h;
+        })));
+    changes_.Forget();
+  }
   if (wanted_.empty()) return;
+  // Paths compare as strings here: comparing them as paths splits them into parts every time.
   std::sort(wanted_.begin(), wanted_.end(), [](const Raster& a, const Raster& b) {
-    return std::tie(a.file, a.pixels.w, a.pixels.h) < std::tie(b.file, b.pixels.w, b.pixels.h);
+    return std::tie(a.file.native(), a.pixels.w, a.pixels.h) <
+           std::tie(b.file.native(), b.pixels.w, b.pixels.h);
   });
   wanted_.erase(std::unique(wanted_.begin(), wanted_.end(),
                             [](const Raster& a, const Raster& b) {
-                              return a.file == b.file && a.pixels.w == b.pixels.w &&
-                                     a.pixels.h == b.pixels.h;
+                              return a.file.native() == b.file.native() &&
+                                     a.pixels.w == b.pixels.w && a.pixels.h == b.pixels.h;
                             }),
                 wanted_.end());
   // The largest first, so the last worker to finish does not start on the full-screen picture.
@@ -454,7 +580,7 @@ void SdlRenderer::EndSurvey() {
   for (Raster& r : wanted_)
     if (r.texture)
       pictures_.insert_or_assign(PictureKey{r.file.native(), r.pixels.w, r.pixels.h},
-                                 Cached{r.texture, frame_});
+                                 Cached{r.texture, frame_, r.opaqueRows, r.coarse});
   wanted_.clear();
 }
 
@@ -470,6 +596,7 @@ std::vector<std::pair<int, int>> SdlRenderer::RasterSizes(const std::filesystem:
 
 void SdlRenderer::DrawText(const std::string& utf8, const TextStyle& style, float x, float y,
                            float scale, float alpha) {
+  const int seq = seq_++;
   float opacity = alpha * (style.color.a / 255.0f);
   if (clippedAway_ || utf8.empty() || opacity <= 0) return;
   int px = std::min(kMaxPixels, static_cast<int>(std::lround(style.size * scale)));
@@ -487,7 +614,7 @@ void SdlRenderer::DrawText(const std::string& utf8, const TextStyle& style, floa
   SDL_SetTextureColorMod(texture, style.color.r, style.color.g, style.color.b);
   SDL_SetTextureAlphaMod(texture, ToByte(opacity));
   SDL_FRect to{x, y, static_cast<float>(w), static_cast<float>(h)};
-  SDL_RenderCopyF(target_, texture, nullptr, &to);
+  InParts(seq, [&] { SDL_RenderCopyF(target_, texture, nullptr, &to); });
 }
 
 namespace {
@@ -557,6 +684,7 @@ TTF_Font* SdlRenderer::Font(int px) {
 // --- shapes and clipping -----------------------------------------------------------------------
 
 void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float alpha) {
+  const int seq = seq_++;
   std::uint8_t a = ToByte(alpha * (color.a / 255.0f));
   if (clippedAway_ || a == 0 || dest.w <= 0 || dest.h <= 0) return;
   if (surveying_) {
@@ -567,7 +695,7 @@ void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float al
   if (shape == Shape::Rect) {
     SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, a);
     SDL_FRect r{dest.x, dest.y, dest.w, dest.h};
-    SDL_RenderFillRectF(target_, &r);
+    InParts(seq, [&] { SDL_RenderFillRectF(target_, &r); });
     return;
   }
   float rx = dest.w / 2, ry = dest.h / 2, cx = dest.x + rx, cy = dest.y + ry;
@@ -583,11 +711,14 @@ void SdlRenderer::FillShape(Shape shape, const Rect& dest, Color color, float al
     fan_.push_back(SDL_Vertex{{cx + rx * std::cos(a0), cy + ry * std::sin(a0)}, c, {0, 0}});
     fan_.push_back(SDL_Vertex{{cx + rx * std::cos(a1), cy + ry * std::sin(a1)}, c, {0, 0}});
   }
-  SDL_RenderGeometry(target_, nullptr, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+  InParts(seq, [&] {
+    SDL_RenderGeometry(target_, nullptr, fan_.data(), static_cast<int>(fan_.size()), nullptr, 0);
+  });
 }
 
 void SdlRenderer::PushClip(const Rect& clip) {
   if (surveying_) {
+    ++surveyClips_;
     changes_.Note({FrameChanges::kClipPush, 0, 0, 0, 0, Covering(clip)});
     return;
   }
@@ -603,6 +734,7 @@ void SdlRenderer::PushClip(const Rect& clip) {
 
 void SdlRenderer::PopClip() {
   if (surveying_) {
+    --surveyClips_;
     changes_.Note({FrameChanges::kClipPop, 0, 0, 0, 0, SDL_Rect{0, 0, 0, 0}});
     return;
   }
@@ -614,18 +746,22 @@ void SdlRenderer::PopClip() {
   ApplyClip();
 }
 
+// With parts of the frame to draw, each draw sets its clip in each part (InParts); here a clip
+// outside them all only skips the draws.
 void SdlRenderer::ApplyClip() {
-  if (clips_.empty() && !framePart_) {
+  if (clips_.empty()) {
     clippedAway_ = false;
-    SDL_RenderSetClipRect(target_, nullptr);
+    if (parts_.empty()) SDL_RenderSetClipRect(target_, nullptr);
     return;
   }
-  SDL_Rect clip = clips_.empty() ? *framePart_ : clips_.back();
-  if (framePart_ && !clips_.empty() && !SDL_IntersectRect(&clip, &*framePart_, &clip))
-    clip = SDL_Rect{0, 0, 0, 0};
+  const SDL_Rect& clip = clips_.back();
   // SDL treats an empty clip rectangle as no clipping at all, so an empty clip skips the draws.
   clippedAway_ = clip.w <= 0 || clip.h <= 0;
-  if (!clippedAway_) SDL_RenderSetClipRect(target_, &clip);
+  if (!clippedAway_ && !parts_.empty())
+    clippedAway_ = std::none_of(parts_.begin(), parts_.end(), [&](const Part& p) {
+      return SDL_HasIntersection(&p.area, &clip) == SDL_TRUE;
+    });
+  if (!clippedAway_ && parts_.empty()) SDL_RenderSetClipRect(target_, &clip);
 }
 
 void SdlRenderer::ReportOnce(const std::string& file, const std::string& what) {

@@ -23,6 +23,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -72,16 +73,33 @@ class SdlRenderer : public Renderer {
   // The last surveyed frame drew a picture from a stand-in raster: the next frame should be
   // surveyed too, even if nothing moves, so that it gets its own.
   bool DrewStandIns() const { return drewStandIns_; }
+  // Bounds the SVG pixels a surveyed frame rasterises (0, the default: no bound), for a target
+  // where rasterising holds up the frame (the browser, with no worker threads). A picture over
+  // the bound is drawn from a raster it has, or else from a coarse one (a quarter of its size
+  // each way) scaled up, and gets its own raster in a following frame (DrewStandIns() asks for
+  // it; a frame with no room for any still makes the smallest waiting): a screen opens at once,
+  // soft, and sharpens within a few frames.
+  void SetRasterPixelsPerFrame(long long pixels) { rasterPixelsPerFrame_ = std::max(0LL, pixels); }
+
   // Draw only this part of the next frames (null: the whole frame): BeginFrame then fills only
   // the part with the clear colour, and every clip is cut to it. For a target that keeps its
-  // pixels between frames (the software renderer on the window's framebuffer).
+  // pixels between frames (the software renderer on the window's framebuffer, a browser's kept
+  // canvas). Where pictures of the last survey hide a quarter of the part or more (each drawn
+  // whole, unclipped, at full alpha, over rows of fully opaque pixels: the ad's card over the
+  // board), what the topmost of them hides is drawn from that picture up only; the rest of the
+  // part is drawn as before. Each pixel of a kept frame is filled once per layer drawn over it,
+  // which a software rasteriser pays for in full.
   void SetFramePart(const SDL_Rect* part);
+  // Where the last part set is hidden by a picture and drawn from it up (null: nowhere).
+  const SDL_Rect* Hidden() const { return hidden_ ? &*hidden_ : nullptr; }
 
   // Keeps SVG rasters between runs in folder (ui/sdl/RasterCache.h), reading also those prepared
   // in the prepared folder, if any; an empty folder, or one that cannot be used, turns the cache
-  // off. Off until called.
+  // off. Off until called. onFailure is told of the folder refused and of each entry that could
+  // not be written (RasterCache::FailureHandler).
   void UseRasterCache(const std::filesystem::path& folder,
-                      const std::filesystem::path& prepared = {});
+                      const std::filesystem::path& prepared = {},
+                      RasterCache::FailureHandler onFailure = {});
 
   SDL_Renderer* Target() const { return target_; }
   // The pixel sizes an SVG file is held rasterised at, smallest first (what the cache holds).
@@ -92,6 +110,18 @@ class SdlRenderer : public Renderer {
   struct Cached {
     SDL_Texture* texture = nullptr;  // text: null when it could not be drawn
     std::uint64_t lastFrame = 0;
+    std::pair<int, int> opaqueRows{0, 0};  // a picture's, as OpaqueRows (SvgRaster.h)
+    bool coarse = false;  // a picture's stand-in over a frame's share (SetRasterPixelsPerFrame)
+  };
+  // A picture of the surveyed frame hiding these pixels, the seq-th draw call of the frame.
+  struct Cover {
+    int seq;
+    SDL_Rect hides;
+  };
+  // A part of the frame to draw, with the draw calls from the from-th on.
+  struct Part {
+    SDL_Rect area;
+    int from;
   };
   struct PictureKey {
     std::string file;
@@ -134,14 +164,22 @@ class SdlRenderer : public Renderer {
     std::filesystem::path file;
     SDL_Texture* texture = nullptr;
     RasterPixels pixels;
-    bool done = false, opaque = false;
+    bool done = false, coarse = false;
+    std::pair<int, int> opaqueRows{0, 0};
     std::string error;
   };
-  SDL_Texture* PictureTexture(const Picture& picture, int w, int h);
+  Cached* PictureTexture(const Picture& picture, int w, int h);
+  void NoteCover(int seq, const Cached& picture, const Rect& dest, bool flipY);
+  // Runs draw for the seq-th call once, or once in each part of the frame that draws it, the
+  // clip cut to that part.
+  template <class Draw>
+  void InParts(int seq, Draw&& draw);
   Cached* StandIn(std::string_view file, int w, int h);
-  SDL_Texture* LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
+  bool Afford(int w, int h);
+  Cached LoadPicture(const std::filesystem::path& file, bool svg, int w, int h);
   void MakeRasters(std::vector<Raster>& rasters);
   void Finish(SDL_Texture* texture, bool opaque);
+  bool ClipToPart(const SDL_Rect& part);
   void Unreadable(const std::filesystem::path& file, const std::string& why);
   void CannotRead(const std::filesystem::path& file, const std::string& error);
   SDL_Texture* TextTexture(const std::string& utf8, int px, bool bold);
@@ -167,13 +205,20 @@ class SdlRenderer : public Renderer {
   bool surveying_ = false;
   bool surveyed_ = false;  // this frame was surveyed before it is drawn
   bool drewStandIns_ = false;
+  long long rasterPixelsPerFrame_ = 0;
+  long long rasterPixelsLeft_ = 0;  // of the frame being surveyed
   std::vector<Raster> wanted_;
+  std::vector<Raster> deferred_;  // pictures of this frame waiting, over its share, with a stand-in
   // The change hashes (file and size) of the SVG pictures of the last surveyed frame, sorted, and
   // of the one being surveyed; reused, so a steady frame allocates nothing.
   std::vector<std::uint64_t> drawnLastFrame_, drawnThisFrame_;
   std::unique_ptr<RasterCache> rasterCache_;
   FrameChanges changes_;
-  std::optional<SDL_Rect> framePart_;
+  std::vector<Part> parts_;  // empty: the whole frame
+  std::optional<SDL_Rect> hidden_;
+  int seq_ = 0;  // draw calls of the frame so far, counted alike in its survey and its drawing
+  int surveyClips_ = 0;        // clips pushed and not popped in the survey so far
+  std::vector<Cover> covers_;  // of the last survey
 };
 
 }  // namespace ui::sdl

@@ -71,17 +71,33 @@ bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
   return done;
 }
 
-bool IsOpaque(const RasterPixels& p) {
+namespace {
+bool RowIsOpaque(const RasterPixels& p, int y) {
   constexpr Uint32 kAlpha = 0xff000000u;  // of kRasterFormat
-  for (int y = 0; y < p.h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p.pixels) +
-                                                      static_cast<std::size_t>(y) * p.pitch);
-    // A whole row at once (no early exit inside), which the compiler turns into vector code.
-    Uint32 all = kAlpha;
-    for (int x = 0; x < p.w; ++x) all &= row[x];
-    if ((all & kAlpha) != kAlpha) return false;
-  }
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p.pixels) +
+                                                    static_cast<std::size_t>(y) * p.pitch);
+  // A whole row at once (no early exit inside), which the compiler turns into vector code.
+  Uint32 all = kAlpha;
+  for (int x = 0; x < p.w; ++x) all &= row[x];
+  return (all & kAlpha) == kAlpha;
+}
+}  // namespace
+
+bool IsOpaque(const RasterPixels& p) {
+  for (int y = 0; y < p.h; ++y)
+    if (!RowIsOpaque(p, y)) return false;
   return true;
+}
+
+std::pair<int, int> OpaqueRows(const RasterPixels& p) {
+  std::pair<int, int> best{0, 0};
+  int from = 0;
+  for (int y = 0; y <= p.h; ++y) {
+    if (y < p.h && RowIsOpaque(p, y)) continue;
+    if (y - from > best.second) best = {from, y - from};
+    from = y + 1;
+  }
+  return best;
 }
 
 }  // namespace ui::sdl

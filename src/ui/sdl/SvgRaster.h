@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "ui/sdl/RasterCache.h"
 
@@ -26,5 +27,9 @@ bool RasteriseSvg(const std::filesystem::path& file, const RasterPixels& into,
 
 // Whether every pixel is fully opaque (a picture then may be copied rather than blended).
 bool IsOpaque(const RasterPixels& pixels);
+// The longest run of rows in which every pixel is fully opaque, as {first row, rows} ({0, 0}
+// when there is none): a rounded card is opaque between its corners, and hides what lies below
+// it there.
+std::pair<int, int> OpaqueRows(const RasterPixels& pixels);
 
 }  // namespace ui::sdl

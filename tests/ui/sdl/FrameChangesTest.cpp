@@ -1,4 +1,5 @@
-// Comparing a frame's draw calls with the last drawn frame's: nothing, a part, or the whole.
+// Comparing a frame's draw calls with the last drawn frame's: nothing, a part, or the whole, with
+// the same calls, changed ones, and calls that came or went.
 #include "ui/sdl/FrameChanges.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,46 @@ TEST(FrameChanges, TellsWhatAFrameChangesAgainstTheLastDrawnOne) {
        },
        Change::Part,
        {300, 300, 120, 100}},
-      {"one call more",
-       [](std::vector<Call>& c) { c.push_back(Picture(0, 0)); },
+      {"a sprite came on top",
+       [](std::vector<Call>& c) { c.push_back(Picture(200, 220)); },
+       Change::Part,
+       {200, 220, 50, 40}},
+      {"a sprite came between two pictures",
+       [](std::vector<Call>& c) { c.insert(c.begin() + 3, Picture(200, 220)); },
+       Change::Part,
+       {200, 220, 50, 40}},
+      {"a sprite went",
+       [](std::vector<Call>& c) { c.erase(c.begin() + 2); },
+       Change::Part,
+       {100, 100, 50, 40}},
+      {"a sprite came and another moved",
+       [](std::vector<Call>& c) {
+         c[2] = Picture(120, 90);
+         c.push_back(Picture(0, 0));
+       },
+       Change::Part,
+       {0, 0, 400, 400}},
+      {"a clip came with what it clips",
+       [](std::vector<Call>& c) {
+         c.push_back(Call{FrameChanges::kClipPush, 0, 0, 0, 0, {400, 400, 50, 50}});
+         c.push_back(Picture(410, 410));
+         c.push_back(Call{FrameChanges::kClipPop, 0, 0, 0, 0, {0, 0, 0, 0}});
+       },
+       Change::Part,
+       {400, 400, 60, 50}},
+      {"a clip went, what it clipped stayed",
+       [](std::vector<Call>& c) { c.erase(c.begin() + 3); },
+       Change::Whole,
+       {}},
+      {"a clip came around calls that stayed",
+       [](std::vector<Call>& c) {
+         c.insert(c.begin() + 2, Call{FrameChanges::kClipPush, 0, 0, 0, 0, {90, 90, 20, 20}});
+         c.push_back(Call{FrameChanges::kClipPop, 0, 0, 0, 0, {0, 0, 0, 0}});
+       },
+       Change::Whole,
+       {}},
+      {"the frame is cleared again on top",
+       [](std::vector<Call>& c) { c.push_back(Scene().front()); },
        Change::Whole,
        {}},
       {"another clear colour", [](std::vector<Call>& c) { c[0].colour = 0; }, Change::Whole, {}},

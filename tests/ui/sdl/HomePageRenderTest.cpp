@@ -2,8 +2,9 @@
 // game fills it (platforms, cell kinds, step counts and the token of a real map from the design
 // tables), the pop-ups and the ad stand-in. The longest texts the game writes fit their boxes,
 // the screen's parts and the cells of every outline keep clear of each other, and every frame
-// draws. With ROLLGAME_PREVIEW_DIR set the frames are also written there as PNG, at 540 x 960
-// and 1080 x 1920, for a designer to look at.
+// draws. The lap badge at 540 x 960 matches its reference crop (tests/data/screens/README.md).
+// With ROLLGAME_PREVIEW_DIR set the frames are also written there as PNG, at 540 x 960 and
+// 1080 x 1920, for a designer to look at, and so is the badge's crop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "SdlTestSupport.h"
@@ -328,6 +330,53 @@ TEST_F(HomePageRender, EveryScreenDraws) {
 
   Show("AdView");
   Frame("ad");
+}
+
+// The part of a frame inside a widget's box, as a surface of its own.
+SurfacePtr Crop(SDL_Surface* frame, const Widget& w, float scale) {
+  Box box = GlobalBox(w);
+  SDL_Rect r{static_cast<int>(std::lround(box.x0 * scale)),
+             static_cast<int>(std::lround(box.y0 * scale)),
+             static_cast<int>(std::lround((box.x1 - box.x0) * scale)),
+             static_cast<int>(std::lround((box.y1 - box.y0) * scale))};
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(frame, &r, out.get(), nullptr);
+  return out;
+}
+
+// The lap badge ("12" over 圈) in the default window, against the crop a person read and found
+// legible: the same size, on average within a few levels, and hardly a pixel far off, so a
+// smudged or blocky 圈 fails where a changed rasteriser's rounding does not.
+TEST_F(HomePageRender, TheLapBadgeAt540x960MatchesItsReferenceCrop) {
+  auto view = As<Component>(Show("RollView"));
+  view->GetChildAt(11)->SetVisible(false);
+  FillBoard(view, 1, 0);
+  FillCounters(view);
+  std::string error;
+  SurfacePtr frame = RenderFrame(
+      540, 960, [](Renderer& r) { DrawRoot(r); }, error);
+  ASSERT_TRUE(frame) << error;
+  SurfacePtr badge = Crop(frame.get(), *view->GetChildAt(5), 0.5f);
+  if (const char* dir = std::getenv("ROLLGAME_PREVIEW_DIR"))
+    IMG_SavePNG(badge.get(), (std::string(dir) + "/lap_badge_540x960.png").c_str());
+  SurfacePtr reference =
+      LoadPng(std::string(ROLLGAME_TEST_DATA_DIR) + "/screens/lap_badge_540x960.png");
+  ASSERT_TRUE(reference);
+  ASSERT_EQ(badge->w, reference->w);
+  ASSERT_EQ(badge->h, reference->h);
+  double sum = 0;
+  int farOff = 0;
+  for (int y = 0; y < badge->h; ++y)
+    for (int x = 0; x < badge->w; ++x) {
+      Color a = PixelAt(badge.get(), x, y), b = PixelAt(reference.get(), x, y);
+      int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      sum += d;
+      if (d > 64) ++farOff;
+    }
+  const int pixels = badge->w * badge->h;
+  EXPECT_LT(sum / pixels, 4.0) << "mean difference per pixel";
+  EXPECT_LT(farOff, pixels / 100) << "pixels far from the reference, of " << pixels;
 }
 
 TEST_F(HomePageRender, EveryCellKindDrawsOnEveryPlatform) {

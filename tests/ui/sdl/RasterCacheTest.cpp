@@ -1,12 +1,16 @@
 // The raster cache on disk: what is stored is found again pixel for pixel, anything damaged or
-// made from another document or size is a miss, the folder is trimmed oldest first, and a
-// renderer that has the cache draws from it instead of rasterising again.
+// made from another document or size is a miss, the folder is kept under its bound oldest first
+// and only ever loses the cache's own entries, and a renderer that has the cache draws from it
+// instead of rasterising again.
 #include "ui/sdl/RasterCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -149,12 +153,157 @@ TEST(RasterCache, TheFolderIsTrimmedOldestFirstAndLeftoverTemporariesGo) {
           path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(i - 10));
     }
   }
-  dir.Write("0000000000000009-8x4.raster.AbC123", "half written");
+  // Temporaries of killed writers: one cut short after its header, one before it.
+  const std::string entry = ReadFile(dir.Path() / "0000000000000001-8x4.raster");
+  dir.Write("0000000000000009-8x4.raster.AbC123", entry.substr(0, entry.size() / 2));
+  dir.Write("000000000000000a-8x4.raster.XyZ789", "");
   RasterCache trimmed(dir.Path(), entryBytes * 2);
   EXPECT_FALSE(std::filesystem::exists(trimmed.EntryPath(1, kW, kH))) << "the oldest stayed";
   EXPECT_TRUE(std::filesystem::exists(trimmed.EntryPath(2, kW, kH)));
   EXPECT_TRUE(std::filesystem::exists(trimmed.EntryPath(3, kW, kH)));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "0000000000000009-8x4.raster.AbC123"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "000000000000000a-8x4.raster.XyZ789"));
+}
+
+// The cache's own entries in the folder and their bytes together.
+std::uintmax_t EntryBytes(const std::filesystem::path& folder) {
+  std::uintmax_t total = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() == ".raster") total += e.file_size();
+  return total;
+}
+
+// The bound holds while the game runs, not only from one start to the next: each entry added
+// makes room for itself, oldest first.
+TEST(RasterCache, EachEntryAddedMakesRoomForItselfOldestFirst) {
+  TempDir dir;
+  std::uintmax_t entryBytes = 0;
+  {
+    RasterCache probe(dir.Path() / "probe");
+    StoreFilled(probe, 1, kW, kH, kGreen);
+    entryBytes = std::filesystem::file_size(probe.EntryPath(1, kW, kH));
+  }
+  const std::uintmax_t bound = entryBytes * 3;
+  const std::filesystem::path folder = dir.Path() / "rasters";
+  RasterCache cache(folder, bound);
+  for (std::uint64_t key = 1; key <= 6; ++key) {
+    StoreFilled(cache, key, kW, kH, kGreen);
+    EXPECT_LE(EntryBytes(folder), bound) << "past the bound after entry " << key;
+    EXPECT_TRUE(Found(cache, key, kW, kH)) << "entry " << key << " was not kept";
+  }
+  for (std::uint64_t key = 1; key <= 3; ++key)
+    EXPECT_FALSE(std::filesystem::exists(cache.EntryPath(key, kW, kH))) << "entry " << key;
+  for (std::uint64_t key = 4; key <= 6; ++key)
+    EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(key, kW, kH))) << "entry " << key;
+
+  // An entry stored again replaces the old one rather than counting twice.
+  StoreFilled(cache, 6, kW, kH, kBlue);
+  EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(4, kW, kH))) << "room made for a replacement";
+  EXPECT_TRUE(Near(FirstPixel(Found(cache, 6, kW, kH).get()), kBlue));
+}
+
+// Workers of the renderer store at once; the bound holds for all of them together.
+TEST(RasterCache, StoresFromManyThreadsKeepTheBound) {
+  TempDir dir;
+  const std::uintmax_t entryBytes = 32 + kW * kH * 4;
+  const std::uintmax_t bound = entryBytes * 4;
+  RasterCache cache(dir.Path(), bound);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&cache, t] {
+      SurfacePtr pixels = Filled(kW, kH, kGreen);
+      for (int i = 0; i < 25; ++i)
+        cache.Store(static_cast<std::uint64_t>(t * 100 + i), View(pixels));
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_LE(EntryBytes(dir.Path()), bound);
+  EXPECT_GT(EntryBytes(dir.Path()), 0u);
+}
+
+// Only files that show they are the cache's own are counted or removed, however small the bound:
+// a file with an entry's name but not its header, another user's, and the temporary of another
+// program all stay.
+TEST(RasterCache, OnlyTheCachesOwnEntriesAreEverRemoved) {
+  TempDir dir;
+  std::filesystem::path foreign = dir.Write("0000000000000001-8x4.raster", "someone's notes");
+  std::filesystem::path foreignTemp = dir.Write("0000000000000002-8x4.raster.AbC123", "keep me");
+  std::filesystem::path others;
+  if (::geteuid() == 0) {
+    {
+      RasterCache maker(dir.Path() / "maker");
+      StoreFilled(maker, 3, kW, kH, kGreen);
+      std::filesystem::rename(maker.EntryPath(3, kW, kH),
+                              dir.Path() / "0000000000000003-8x4.raster");
+    }
+    others = dir.Path() / "0000000000000003-8x4.raster";
+    ASSERT_EQ(::chown(others.c_str(), 65534, 65534), 0);
+  }
+  {
+    RasterCache cache(dir.Path(), /*maxBytes=*/1);
+    EXPECT_EQ(Found(cache, 3, kW, kH), nullptr) << "another user's entry was read";
+  }
+  RasterCache cache(dir.Path(), 32 + kW * kH * 4);
+  StoreFilled(cache, 5, kW, kH, kGreen);
+  StoreFilled(cache, 6, kW, kH, kGreen);
+  EXPECT_EQ(ReadFile(foreign), "someone's notes");
+  EXPECT_EQ(ReadFile(foreignTemp), "keep me");
+  if (!others.empty()) {
+    EXPECT_TRUE(std::filesystem::exists(others)) << "another user's entry was removed";
+  }
+  EXPECT_FALSE(std::filesystem::exists(cache.EntryPath(5, kW, kH)))
+      << "the oldest own entry stayed";
+  EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(6, kW, kH)));
+}
+
+// A cache folder that is a link is not followed: the folder it leads to is neither read, written
+// nor trimmed.
+TEST(RasterCache, AFolderThatIsALinkTurnsTheCacheOffAndIsNotTrimmed) {
+  TempDir dir;
+  const std::filesystem::path real = dir.Path() / "elsewhere", link = dir.Path() / "rasters";
+  {
+    RasterCache maker(real);
+    StoreFilled(maker, 1, kW, kH, kGreen);
+  }
+  std::filesystem::create_directory_symlink(real, link);
+  std::vector<std::string> told;
+  RasterCache cache(link, /*maxBytes=*/1, [&](const std::string& why) { told.push_back(why); });
+  EXPECT_FALSE(cache.Enabled());
+  EXPECT_EQ(Found(cache, 1, kW, kH), nullptr);
+  StoreFilled(cache, 2, kW, kH, kGreen);
+  EXPECT_TRUE(std::filesystem::exists(real / "0000000000000001-8x4.raster"))
+      << "trimmed through a link";
+  EXPECT_FALSE(std::filesystem::exists(real / "0000000000000002-8x4.raster"))
+      << "written through a link";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(link.string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("symbolic link"), std::string::npos) << told[0];
+}
+
+// A write that fails (here past the file size limit, as on a full disk) keeps no part of an
+// entry, and the failure is told with the entry's path.
+TEST(RasterCache, AFailedWriteLeavesNothingAndIsTold) {
+  TempDir dir;
+  std::vector<std::string> told;
+  RasterCache cache(dir.Path(), RasterCache::kDefaultMaxBytes,
+                    [&](const std::string& why) { told.push_back(why); });
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  StoreFilled(cache, 1, 64, 64, kGreen);
+  StoreFilled(cache, 2, 4, 4, kGreen);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(cache.EntryPath(1, 64, 64).string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find(std::strerror(EFBIG)), std::string::npos) << told[0];
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{cache.EntryPath(2, 4, 4).filename().string()})
+      << "a part of the failed entry, or its temporary, was left";
 }
 
 TEST(RasterCache, WhatIsNotARegularFileIsAMissAndNeitherCountedNorRemoved) {

@@ -219,6 +219,50 @@ TEST_F(SdlDisplayTest, OnlyTheChangedPartIsDrawnAgain) {
   EXPECT_TRUE(Near(Shown(250, 550), kRed)) << Describe(Shown(250, 550));
 }
 
+// A card of opaque pixels between rounded corners, moved over what lies below it: its part of
+// the frame is drawn from the card up where the card hides the rest, and every pixel shows what
+// the whole frame shows, in the corners too, where what lies below shows through.
+TEST_F(SdlDisplayTest, WhatAnOpaquePictureHidesIsDrawnFromThePictureUp) {
+  SKIP_WITHOUT_OFFSCREEN();
+  TempDir dir;
+  Picture card{dir.Write("card.svg",
+                         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' "
+                         "viewBox='0 0 10 10'><rect width='10' height='10' rx='2' "
+                         "fill='#00ff00'/></svg>"),
+               10, 10};
+  DisplayOptions options;
+  options.rasterFolder = (dir.Path() / "rasters").string();
+  auto& renderer = static_cast<SdlRenderer&>(Open(options).GetRenderer());
+  Root::Instance().SetClearColor(kBlue);
+  AddBox(kRed, {0, 600, 1080, 400});  // window rows 300..500, below the card's top half
+  auto box = std::make_shared<PictureBox>(card);
+  box->SetPosition(200, 500);  // window pixels 100..300 x 250..450
+  box->SetSize(400, 400);
+  Root::Instance().AddChild(box);
+  loop_->Step();
+  loop_->Step();
+  box->SetPosition(200, 520);
+  loop_->Step();
+  const SDL_Rect* hidden = renderer.Hidden();
+  ASSERT_NE(hidden, nullptr) << "the card's part was drawn all from below";
+  // The card (window 100..300 x 260..460) less its rounded rows (2/10 of its height, 40 pixels)
+  // and the moved part's own edges.
+  EXPECT_GE(hidden->x, 100);
+  EXPECT_LE(hidden->x + hidden->w, 300);
+  EXPECT_GE(hidden->y, 300);
+  EXPECT_LE(hidden->y + hidden->h, 420);
+  EXPECT_GT(hidden->w * hidden->h, 200 * 100);
+  std::string error;
+  SurfacePtr whole = RenderFrame(
+      display_->PixelWidth(), display_->PixelHeight(), [](Renderer& r) { DrawRoot(r); }, error);
+  ASSERT_TRUE(whole) << error;
+  for (int y = 240; y < 480; y += 2)
+    for (int x = 90; x < 310; x += 2)
+      ASSERT_TRUE(Near(Shown(x, y), PixelAt(whole.get(), x, y)))
+          << "at (" << x << ", " << y << "): shown " << Describe(Shown(x, y)) << ", whole frame "
+          << Describe(PixelAt(whole.get(), x, y));
+}
+
 TEST_F(SdlDisplayTest, OnTheWallClockAFrameIsDrawnOnlyWhenSomethingMayHaveChanged) {
   SKIP_WITHOUT_OFFSCREEN();
   loop_.reset();

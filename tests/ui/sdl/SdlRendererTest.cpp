@@ -246,6 +246,70 @@ TEST(SdlRenderer, APictureChangingSizeIsDrawnFromAStandInUntilItsSizeHolds) {
   }
 }
 
+// With a share of rasterising a frame, pictures over it are drawn from coarse rasters and get
+// their own over the next frames, the smallest first where none fits; each frame still shows
+// every picture, and the frame a sharp raster arrives in counts as a change.
+TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames) {
+  TempDir dir;
+  auto svg = [&](const std::string& name, const char* fill) {
+    return dir.Write(name, std::string("<svg xmlns='http://www.w3.org/2000/svg' width='10' "
+                                       "height='10' viewBox='0 0 10 10'><rect width='10' "
+                                       "height='10' fill='") +
+                               fill + "'/></svg>");
+  };
+  const Picture big{svg("big.svg", "#ff0000"), 10, 10};      // 50 x 50: 2500 pixels
+  const Picture middle{svg("mid.svg", "#00ff00"), 10, 10};   // 45 x 45: 2025
+  const Picture small{svg("small.svg", "#0000ff"), 10, 10};  // 20 x 20: 400
+  using Sizes = std::vector<std::pair<int, int>>;
+  struct Step {
+    Sizes big, middle, small;
+    bool standIn, changes;
+    const char* why;
+  };
+  const Step steps[] = {
+      {{{13, 13}},
+       {{12, 12}},
+       {{20, 20}},
+       true,
+       true,
+       "first frame: the two over the share coarse, the small one sharp"},
+      {{{13, 13}},
+       {{12, 12}, {45, 45}},
+       {{20, 20}},
+       true,
+       true,
+       "no room for either: the smaller waiting one is made"},
+      {{{13, 13}, {50, 50}}, {{12, 12}, {45, 45}}, {{20, 20}}, true, true, "then the larger"},
+      {{{13, 13}, {50, 50}},
+       {{12, 12}, {45, 45}},
+       {{20, 20}},
+       false,
+       true,
+       "all sharp: the last one's raster is drawn as its own"},
+      {{{13, 13}, {50, 50}}, {{12, 12}, {45, 45}}, {{20, 20}}, false, false, "nothing new"},
+  };
+  SoftwareTarget target;
+  SdlRenderer r(target.renderer);
+  r.SetRasterPixelsPerFrame(2000);
+  for (const Step& step : steps) {
+    FrameChanges::Change change = SurveyedFrame(r, [&](Renderer& to) {
+      to.BeginFrame(kBlack);
+      to.DrawPicture(big, {0, 0, 50, 50}, false, false, 1);
+      to.DrawPicture(middle, {50, 0, 45, 45}, false, false, 1);
+      to.DrawPicture(small, {0, 60, 20, 20}, false, false, 1);
+      to.EndFrame();
+    });
+    EXPECT_EQ(r.RasterSizes(big.file), step.big) << step.why;
+    EXPECT_EQ(r.RasterSizes(middle.file), step.middle) << step.why;
+    EXPECT_EQ(r.RasterSizes(small.file), step.small) << step.why;
+    EXPECT_EQ(r.DrewStandIns(), step.standIn) << step.why;
+    EXPECT_EQ(change != FrameChanges::Change::None, step.changes) << step.why;
+    EXPECT_PIXEL(target.surface, 25, 25, kRed);
+    EXPECT_PIXEL(target.surface, 72, 22, kGreen);
+    EXPECT_PIXEL(target.surface, 10, 70, kBlue);
+  }
+}
+
 TEST(SdlRenderer, UnreadablePictureDrawsNothingAndIsLoggedOnce) {
   TempDir dir;
   struct Case {

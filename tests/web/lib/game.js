@@ -1,6 +1,7 @@
 // Driving the game page as a phone's thumb does: where a widget of the UI packages sits on the
 // phone's screen, a tap there, and waits for the page's own signals (window.rollgameReady after
-// the first drawn login frame, window.rollgameDone when an autoplay has ended).
+// the first drawn login frame, window.rollgameSharp once it is drawn sharp, window.rollgameDone
+// when an autoplay has ended).
 //
 // The game scales its 1080 x 1920 design to the screen's height, as the desktop window does; a
 // widget laid out "centerX" keeps its offset from the middle of the screen.
@@ -35,6 +36,12 @@ export async function tap(page, button) {
 
 export async function waitReady(page, timeout = 60000) {
   await page.waitForFunction(() => window.rollgameReady === true, null, { timeout });
+}
+
+// The login page drawn from its pictures' own rasters: its first frames draw the larger ones
+// from coarse rasters, sharpened over the next frames.
+export async function waitSharp(page, timeout = 60000) {
+  await page.waitForFunction(() => window.rollgameSharp === true, null, { timeout });
 }
 
 // The screen in device pixels as a PNG buffer.

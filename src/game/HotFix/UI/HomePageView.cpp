@@ -80,6 +80,16 @@ void HomePageView::InitElements() {
   shaiziAni->InitAnimation(1.0f, 1.0f);
   if (WndComp) soundMark_.Attach(*WndComp);
   compositeGlow_.Attach(buttons.m_btnComposite.m_btn);
+  const auto& cards = m_UiComp.m_itemComp;
+  floaters_.Attach(m_UiComp.m_com);
+  floaters_.Watch(static_cast<int>(AllItemType::Shaizi), buttons.m_btnRoll.m_itemCount);
+  floaters_.Watch(static_cast<int>(AllItemType::ShaiziBreak), buttons.m_btnComposite.m_itemCount);
+  floaters_.Watch(static_cast<int>(AllItemType::JumpOver), cards.m_jumpOverCard.m_useBtn.m_count);
+  floaters_.Watch(static_cast<int>(AllItemType::RefreshItem), cards.m_refreshCard.m_useBtn.m_count);
+  floaters_.Watch(static_cast<int>(AllItemType::RemoveItem), cards.m_removeCard.m_useBtn.m_count);
+  floaters_.Watch(static_cast<int>(AllItemType::AddPointItem),
+                  cards.m_addPointCard.m_useBtn.m_count);
+  floaters_.Watch(static_cast<int>(AllItemType::Coin), m_UiComp.m_score.m_coinIcon.m_count);
 }
 
 void HomePageView::RegisterEvent() {
@@ -314,9 +324,12 @@ std::int32_t* HomePageView::CounterOf(int itemType) {
 void HomePageView::AddItemCount(int itemType, int delta) {
   std::int32_t* counter = CounterOf(itemType);
   if (!counter) return;
+  const std::int32_t before = *counter;
   *counter = Saturating::Add(*counter, delta);
   if (delta > 0 && itemType >= 0 && itemType < kItemIds)
     gained[itemType] = Saturating::Add(gained[itemType], delta);
+  // What the counter shows changed by, which is less than delta at its limit.
+  floaters_.Changed(itemType, Saturating::Sub(*counter, before));
   if (engine::trace::On())
     engine::trace::Emit("credit", {{"item", itemType}, {"delta", delta}, {"value", *counter}});
 }

@@ -40,6 +40,7 @@
 #include "HotFix/Enum/UserData.h"
 #include "HotFix/UI/CodePanel.h"
 #include "HotFix/UI/CompositeGlow.h"
+#include "HotFix/UI/CounterFloaters.h"
 #include "HotFix/UI/Map.h"
 #include "HotFix/UI/SoundMark.h"
 #include "HotFix/UI/UI_RollView.h"
@@ -224,6 +225,7 @@ class HomePageView : public BaseUIView {
   std::string ShownCode() const { return codePanel_.Shown(); }
   const SoundMark& Sound() const { return soundMark_; }
   const CompositeGlow& Glow() const { return compositeGlow_; }
+  const CounterFloaters& Floaters() const { return floaters_; }
   void OnDetailClick();
   void ShowTalkComp(const std::string& desc);
   void CheckShowTalk();
@@ -239,8 +241,11 @@ class HomePageView : public BaseUIView {
   static std::int32_t* CounterOf(int itemType);
   // The one way a counter changes: by delta, or to a value; writes the "credit" trace event.
   // Unknown item kinds change nothing.
+  // Also shows the change beside its counter (CounterFloaters.h).
   void AddItemCount(int itemType, int delta);
   void SetItemCount(int itemType, int value);
+  // The item kind whose counter a flight to this target grows, or 0.
+  int FlyKindOf(const ui::ImageLoader& target) const;
 
   // Starts a coroutine of this view, counted as pending until it ends.
   void Run(std::function<engine::Task<void>()> start);
@@ -315,6 +320,7 @@ class HomePageView : public BaseUIView {
   CodePanel codePanel_;
   SoundMark soundMark_;
   CompositeGlow compositeGlow_;
+  CounterFloaters floaters_;
 };
 
 }  // namespace HotFix::UI

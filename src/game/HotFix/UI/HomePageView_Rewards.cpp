@@ -4,6 +4,7 @@
 //
 // A credit is made when its flight's end comes (count x 0.15 s after the start), never before;
 // the view counts each flight as pending until then.
+#include <algorithm>
 #include <string>
 
 #include "DataSaveMgr.h"
@@ -55,13 +56,22 @@ void HomePageView::PlayRewardItems(const std::shared_ptr<ui::ImageLoader>& targe
     EndPending();
   };
   std::weak_ptr<ui::Widget> size = target;
-  host->StartRoutine([url, fromPoint, toPoint, done, size, count] {
+  const int kind = FlyKindOf(*target);
+  floaters_.Expect(kind, std::min(count, UIUtils::kMaxFlyIcons));
+  std::function<void()> arrive = [this, alive = std::weak_ptr<int>(life_), kind] {
+    if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance()) audio->PlayerEAXAudio(kArriveSound, true);
+    if (!alive.expired()) floaters_.Arrived(kind);
+  };
+  host->StartRoutine([url, fromPoint, toPoint, done, size, count, arrive] {
     return UIUtils::FlyRewardIcon(url, fromPoint, toPoint, done, size, count, kFlySeconds,
-                                  kFlyInterval, [] {
-                                    if (Mgr::AudioMgr* audio = Mgr::AudioMgr::Instance())
-                                      audio->PlayerEAXAudio(kArriveSound, true);
-                                  });
+                                  kFlyInterval, arrive);
   });
+}
+
+int HomePageView::FlyKindOf(const ui::ImageLoader& target) const {
+  for (int kind = 1; kind < kItemIds; ++kind)
+    if (GetFlyRewardTarget(kind).get() == &target) return kind;
+  return 0;
 }
 
 std::shared_ptr<ui::ImageLoader> HomePageView::GetFlyRewardTarget(int itemType) const {

@@ -1,5 +1,6 @@
 // The board screen drawn for real, through the game: after the build of a map, each of the 20
-// cells and the token are drawn where the board's outline page for that map puts them. The frame
+// cells and the token are drawn where the board's outline page for that map puts them; a held
+// button is drawn pressed and a counter's floating change is drawn beside it. The frame
 // goes through the SDL renderer onto a memory surface (written as PNG into the case's folder, or
 // into ROLLGAME_PREVIEW_DIR when set); a part counts as drawn where hiding it changes the pixels.
 #include <gtest/gtest.h>
@@ -115,5 +116,57 @@ TEST_P(HomePageRenderTest, TheCellsAndTheTokenAreDrawnWhereTheMapsPagePutsThem) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Outlines, HomePageRenderTest, ::testing::Values(1, 2, 3, 4));
+
+class HomePageLookTest : public HomePageRenderTest {
+ protected:
+  HomePageView& Open() {
+    Start();
+    Player().PlayedGame = true;
+    Items().ShaiziCount = 20;
+    HomePageView& home = LoginAndSettle();
+    loop_.Advance(5);  // every tip gone
+    ui::Root::Instance().SetScreenSize(kWidth, kHeight);
+    return home;
+  }
+  // The middle of a widget in window pixels.
+  static std::pair<int, int> Middle(const ui::Widget& w) {
+    ui::Vec2 m = w.LocalToGlobal({w.Width() / 2, w.Height() / 2});
+    return {static_cast<int>(m.x * kScale), static_cast<int>(m.y * kScale)};
+  }
+};
+
+TEST_F(HomePageLookTest, AHeldButtonIsDrawnPressedAndLooksAsBeforeOnceThePointerLeaves) {
+  HomePageView& home = Open();
+  const auto& roll = home.m_UiComp.m_rollBtnComp.m_btnRoll.m_btn;
+  auto up = Frame("roll-up");
+  // The face shrinks toward the middle: its edge moves, its middle stays.
+  ui::Vec2 corner = roll->LocalToGlobal({12, roll->Height() / 2});
+  int ex = static_cast<int>(corner.x * kScale), ey = static_cast<int>(corner.y * kScale);
+  auto [mx, my] = Middle(*roll);
+  ui::Root& root = ui::Root::Instance();
+  root.OnPointerDown(static_cast<float>(mx), static_cast<float>(my));
+  auto held = Frame("roll-held");
+  EXPECT_GT(ChangedAround(up.get(), held.get(), ex, ey), 4) << "the edge of the held button";
+  root.OnPointerMove(5, 5);
+  auto left = Frame();
+  EXPECT_EQ(ChangedAround(up.get(), left.get(), ex, ey), 0) << "released when the pointer left";
+  root.OnPointerUp(5, 5);
+  EXPECT_EQ(Items().ShaiziCount, 20) << "a press that left the button rolls nothing";
+}
+
+TEST_F(HomePageLookTest, ACountersChangeIsDrawnBesideItWhileItRises) {
+  HomePageView& home = Open();
+  auto before = Frame();
+  home.StandReward();
+  loop_.Advance(0.85);  // the third of the five coins has landed
+  auto shown = Frame("floater-coins");
+  const auto& count = home.m_UiComp.m_score.m_coinIcon.m_count;
+  ui::Vec2 beside = count->LocalToGlobal({count->Block().width + 40, count->Height() / 2 - 10});
+  int bx = static_cast<int>(beside.x * kScale), by = static_cast<int>(beside.y * kScale);
+  EXPECT_GT(ChangedAround(before.get(), shown.get(), bx, by), 3) << "'+5' beside the coins";
+  loop_.Advance(2);
+  auto gone = Frame();
+  EXPECT_EQ(ChangedAround(before.get(), gone.get(), bx, by), 0) << "and gone again";
+}
 
 }  // namespace
