@@ -7,42 +7,58 @@
 // The store and the baseline run interleaved, round after round (store/1, bare/1, store/2, ...),
 // so that a disk that slows down or speeds up during the run weighs on both alike; compare the
 // rounds pair by pair.
+//
+// A landing's save round: the saves that one frame of a landing makes (the player's record twice,
+// the items once), written together at the frame's commit, against the same saves made one by
+// one between frames (three files and three folder flushes).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DataSaveMgr.h"
+#include "GameSession.h"
 #include "Save/NrbfStream.h"
 #include "Save/RecordCodec.h"
-#include "engine/PersistentData.h"
+#include "engine/Loop.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// A data folder on the same disk as the build, so that fsync does real work.
+// A data folder on the same disk as the build, so that fsync does real work, with a session of
+// its own (the store belongs to one) and nothing on its scene.
 class BenchDir {
  public:
   BenchDir() {
-    std::string pattern = (fs::current_path() / "save-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    engine::PersistentData::SetOverride(path_);
     fs::create_directories(path_ + "/Extensions");
     fs::create_directories(path_ + "/DataType");
   }
   ~BenchDir() {
-    engine::PersistentData::ClearOverride();
+    session_.reset();
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
   const std::string& Path() const { return path_; }
+  engine::Loop& Loop() { return session_->Loop(); }
 
  private:
-  std::string path_;
+  static std::string MakeFolder() {
+    std::string pattern = (fs::current_path() / "save-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  static std::unique_ptr<GameSession> MakeSession(const std::string& dir) {
+    SessionOptions options;
+    options.dataDir = dir;
+    options.withGame = false;
+    return std::make_unique<GameSession>(options);
+  }
+  std::string path_ = MakeFolder();
+  std::unique_ptr<GameSession> session_ = MakeSession(path_);
 };
 
 HotFix::Enum::PlayerData Sample() {
@@ -105,6 +121,42 @@ void SaveNewNameWithSystemCalls(benchmark::State& state) {
   }
 }
 
+// The saves of a landing's frame: the player's record at the landing and again with the coins,
+// and the items.
+void SaveLanding(HotFix::Enum::PlayerData& p, HotFix::Enum::PlayerItemData& items) {
+  DataSaveMgr& store = DataSaveMgr::Instance();
+  ++p.CurStandCellIndex;
+  store.Save("PlayerData", p);
+  p.Coins += 5;
+  store.Save("PlayerData", p);
+  --items.ShaiziCount;
+  store.Save("PlayerItemData", items);
+}
+
+void SaveRoundInOneFrame(benchmark::State& state) {
+  BenchDir dir;
+  HotFix::Enum::PlayerData p = Sample();
+  HotFix::Enum::PlayerItemData items{1'000'000, 0, 1, 0, 2, 0};
+  engine::Loop& loop = dir.Loop();
+  for (auto _ : state) {
+    loop.Post([&] { SaveLanding(p, items); });
+    loop.Step();
+  }
+  if (DataSaveMgr::Instance().FailedSaves() != 0) state.SkipWithError("a save failed");
+}
+
+void SaveRoundBetweenFrames(benchmark::State& state) {
+  BenchDir dir;
+  HotFix::Enum::PlayerData p = Sample();
+  HotFix::Enum::PlayerItemData items{1'000'000, 0, 1, 0, 2, 0};
+  engine::Loop& loop = dir.Loop();
+  for (auto _ : state) {
+    SaveLanding(p, items);
+    loop.Step();
+  }
+  if (DataSaveMgr::Instance().FailedSaves() != 0) state.SkipWithError("a save failed");
+}
+
 constexpr int kRounds = 5;
 const bool kRegistered = [] {
   for (int round = 1; round <= kRounds; ++round) {
@@ -121,6 +173,12 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(
         ("BM_SaveNewNameWithSystemCalls/round" + std::to_string(round)).c_str(),
         SaveNewNameWithSystemCalls)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_SaveRoundInOneFrame/round" + std::to_string(round)).c_str(),
+                                 SaveRoundInOneFrame)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        ("BM_SaveRoundBetweenFrames/round" + std::to_string(round)).c_str(), SaveRoundBetweenFrames)
         ->Unit(benchmark::kMicrosecond);
   }
   return true;

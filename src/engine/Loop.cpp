@@ -90,6 +90,14 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
   deltaGameMicros_ = endGame - gameMicros_;
   ++frameCount_;
   frameDidWork_ = HasFrameWork();
+  // Cleared however the frame ends, a throwing hook or event included: work done after it has no
+  // commit to wait for.
+  struct BeforeCommitScope {
+    bool& flag;
+    bool was;
+    ~BeforeCommitScope() { flag = was; }
+  } scope{beforeCommit_, beforeCommit_};
+  beforeCommit_ = true;
   RunHooks(HookPhase::Input);
   RunHooks(HookPhase::Start);
 
@@ -103,6 +111,8 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
 
   RunHooks(HookPhase::Tweens);
   RunHooks(HookPhase::Layout);
+  beforeCommit_ = false;
+  RunHooks(HookPhase::Commit);
   RunHooks(HookPhase::Render);
 }
 
@@ -191,6 +201,8 @@ void Loop::Resume(Entry& entry, bool cancelled) {
 }
 
 void Loop::RunHooks(HookPhase phase) {
+  // Most frames have no hook in some phase (the commit's is there only while saves wait).
+  if (hooksIn_[static_cast<std::size_t>(phase)] == 0) return;
   // Index loop: a hook may add or remove hooks while it runs.
   for (std::size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase) continue;
@@ -304,11 +316,16 @@ std::int64_t Loop::MicrosToNextDue() const {
 Loop::HookId Loop::AddHook(HookPhase phase, std::function<void()> hook) {
   HookId id = ++nextHook_;
   hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+  ++hooksIn_[static_cast<std::size_t>(phase)];
   return id;
 }
 
 void Loop::RemoveHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(hooks_, [&](const Hook& h) {
+    if (h.id != id) return false;
+    --hooksIn_[static_cast<std::size_t>(h.phase)];
+    return true;
+  });
   std::erase_if(activities_, [id](const auto& a) { return a.first == id; });
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }

@@ -18,6 +18,8 @@
 //   clocks at (R1, G1)
 //   tween hooks                 every tween evaluated at G1
 //   layout hooks
+//   commit hooks                what the frame changed is made to last (the save store writes
+//                               the frame's saves) before any of it is drawn
 //   render hooks
 //
 // Clocks. Game time is scaled by TimeScale() and stands still while paused; real time never does.
@@ -59,7 +61,8 @@ enum class ClockMode { Virtual, Wall };
 // How Advance moves the virtual clock (see above).
 enum class VirtualStep { Frames, Events };
 enum class TimeKind { Game, Real };
-enum class HookPhase { Input, Start, Tweens, Layout, Render };
+// Render stays last: the loop counts its hooks by phase up to it.
+enum class HookPhase { Input, Start, Tweens, Layout, Commit, Render };
 
 // Set on a wait that was cancelled; the awaiting coroutine then throws TaskCancelled.
 struct WaitState {
@@ -111,6 +114,9 @@ class Loop {
   // with frame work (HasFrameWork), resumed a NextFrame routine or ran an event. A display skips
   // drawing a frame that did not, unless its own input or window asked for it.
   bool FrameDidWork() const { return frameDidWork_; }
+  // True from a frame's input hooks to the end of its layout hooks: work done now is followed, in
+  // this frame, by the commit hooks. False between frames and in the commit and render hooks.
+  bool BeforeCommit() const { return beforeCommit_; }
 
   // --- clocks -----------------------------------------------------------------------------
   double GameTime() const { return gameMicros_ / 1e6; }
@@ -234,6 +240,7 @@ class Loop {
   bool ending_ = false;
   std::uint64_t frameCount_ = 0;
   bool frameDidWork_ = false;
+  bool beforeCommit_ = false;
 
   Queue queues_[2][2];
   std::vector<Entry> nextFrame_, nextFrameSwap_;
@@ -254,6 +261,7 @@ class Loop {
     std::shared_ptr<std::function<void()>> fn;
   };
   std::vector<Hook> hooks_;
+  std::size_t hooksIn_[static_cast<std::size_t>(HookPhase::Render) + 1] = {};  // by phase
   std::vector<std::pair<HookId, std::function<bool()>>> activities_;
   std::vector<std::pair<HookId, std::shared_ptr<EventSource>>> sources_;
   std::function<void(double)> idleWait_;

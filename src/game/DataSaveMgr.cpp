@@ -210,32 +210,54 @@ bool RemoveFile(const std::string& path, MemoryFiles* memory) {
 }
 }  // namespace
 
-std::string DataSaveMgr::WriteIfChanged(const std::string& path,
-                                        std::span<const std::uint8_t> bytes, bool& wrote) {
-  if (memory_) {
-    std::vector<std::uint8_t>& stored = (*memory_)[path];
-    if (std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end())) return {};
-    stored.assign(bytes.begin(), bytes.end());
-    wrote = true;
-    return {};
-  }
-  kept_[path].assign(bytes.begin(), bytes.end());
+bool SaveResult::Durable() const {
+  if (!waiting_) return durable_;
+  if (!waiting_->written) store_->WriteStaged();
+  return waiting_->durable;
+}
+
+DataSaveMgr::~DataSaveMgr() {
+  engine::Loop* loop = engine::Loop::MainOrNull();
+  if (commitLoop_ != 0 && loop && loop->Serial() == commitLoop_) loop->RemoveHook(commitHook_);
+  WriteStaged(false);
+}
+
+void DataSaveMgr::WriteInMemory(const std::string& path, std::span<const std::uint8_t> bytes,
+                                bool& wrote) {
+  std::vector<std::uint8_t>& stored = (*memory_)[path];
+  if (std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end())) return;
+  stored.assign(bytes.begin(), bytes.end());
+  wrote = true;
+}
+
+const std::vector<std::uint8_t>* DataSaveMgr::KnownOnDisk(const std::string& path) {
   auto known = onDisk_.find(path);
   if (known == onDisk_.end()) {
     Save::FileBytes old = Save::ReadWholeFile(path);
-    if (old.bytes) known = onDisk_.emplace(path, std::move(*old.bytes)).first;
+    if (!old.bytes) return nullptr;
+    known = onDisk_.emplace(path, std::move(*old.bytes)).first;
   }
-  if (known != onDisk_.end() &&
-      std::equal(known->second.begin(), known->second.end(), bytes.begin(), bytes.end()))
-    return {};
-  wrote = true;
-  std::string error =
-      Save::WriteFileAtomically(path, bytes, engine::PersistentData::IfMissing::Make);
-  if (error.empty())
-    onDisk_[path].assign(bytes.begin(), bytes.end());
+  return &known->second;
+}
+
+bool DataSaveMgr::Stage(StagedFile& file, const std::string& path,
+                        std::span<const std::uint8_t> bytes) {
+  kept_[path].assign(bytes.begin(), bytes.end());
+  auto same = [&](const std::vector<std::uint8_t>& held) {
+    return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
+  };
+  if (file.waiting && same(file.bytes)) return false;
+  const std::vector<std::uint8_t>* onDisk = KnownOnDisk(path);
+  const bool written = onDisk && same(*onDisk);
+  // Back to what the disk holds: the bytes that waited need not be written at all.
+  if (written && !file.waiting) return false;
+  file.path = path;
+  file.waiting = !written;
+  if (written)
+    file.bytes.clear();
   else
-    onDisk_.erase(path);
-  return error;
+    file.bytes.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 std::string DataSaveMgr::RestoreRemadeFolders() {
@@ -254,33 +276,117 @@ std::string DataSaveMgr::RestoreRemadeFolders() {
 }
 
 template <class T>
-bool DataSaveMgr::SaveValue(const std::string& name, const T& value) {
+SaveResult DataSaveMgr::SaveValue(const std::string& name, const T& value) {
   // The data folder this run locked is lost: that was said at the first save that found it.
   if (!memory_ && engine::PersistentData::DataFolderLost()) {
     ++failedSaves_;
-    return false;
+    return SaveResult(false);
   }
   const std::string dir = engine::PersistentData::Resolve();
-  // The data file first: a marker on disk then always has its data file beside it. Each folder
-  // is made when a file is first written into it.
-  bool wrote = false;
-  std::string error = WriteIfChanged(dir + DataRelative(name, kExtension), Encode(value), wrote);
-  if (error.empty())
-    error = WriteIfChanged(MarkerPath(dir, name), Save::Nrbf::WriteStringStream(kExtension), wrote);
-  if (error.empty() && !memory_) error = RestoreRemadeFolders();
-  if (!error.empty()) {
-    SaveFailed("cannot save " + name + ": " + error);
-    return false;
+  const std::string dataPath = dir + DataRelative(name, kExtension);
+  const std::string markerPath = MarkerPath(dir, name);
+  const std::vector<std::uint8_t> data = Encode(value);
+  static const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream(kExtension);
+  if (memory_) {
+    bool wrote = false;
+    WriteInMemory(dataPath, data, wrote);
+    WriteInMemory(markerPath, marker, wrote);
+    if (wrote && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
+    return SaveResult(true);
   }
-  // An unchanged record was not written, so it is no save in the trace either.
-  if (wrote && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
-  return true;
+  auto record = std::find_if(staged_.begin(), staged_.end(),
+                             [&](const Staged& r) { return r.data.path == dataPath; });
+  if (record == staged_.end()) {
+    staged_.push_back({{dataPath, {}, false}, {markerPath, {}, false}, name, nullptr});
+    record = staged_.end() - 1;
+  }
+  // A save that changes nothing the files will hold is no save in the trace either; one that
+  // changes them counts in it when it is asked for, whenever its files are written.
+  bool changed = Stage(record->data, dataPath, data);
+  changed = Stage(record->marker, markerPath, marker) || changed;
+  if (changed && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
+  if (!record->data.waiting && !record->marker.waiting) {
+    // Nothing (or nothing any more) to write: what was asked of the record is on the disk.
+    if (record->result) *record->result = {true, true};
+    staged_.erase(record);
+    // Nothing waits for the commit, so a folder made anew gets its files back now.
+    const std::string error = RestoreRemadeFolders();
+    if (!error.empty()) {
+      SaveFailed("cannot save " + name + ": " + error);
+      return SaveResult(false);
+    }
+    return SaveResult(true);
+  }
+  if (!record->result) record->result = std::make_shared<SaveResult::Waiting>();
+  SaveResult result(*this, record->result);
+  engine::Loop* loop = engine::Loop::MainOrNull();
+  if (loop && loop->BeforeCommit())
+    WriteAtCommit();
+  else
+    WriteStaged();
+  return result;
 }
 
-void DataSaveMgr::SaveFailed(const std::string& message) {
+void DataSaveMgr::WriteAtCommit() {
+  engine::Loop& loop = engine::Loop::Main();
+  if (commitLoop_ == loop.Serial()) return;
+  commitLoop_ = loop.Serial();
+  commitHook_ = loop.AddHook(engine::HookPhase::Commit, [this] {
+    commitLoop_ = 0;
+    engine::Loop::Main().RemoveHook(commitHook_);
+    WriteStaged();
+  });
+}
+
+void DataSaveMgr::WriteFiles(std::vector<Staged>& records, StagedFile Staged::*file,
+                             std::vector<std::string>& errors) {
+  std::vector<Save::FileWrite> writes;
+  std::vector<std::size_t> owners;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const StagedFile& f = records[i].*file;
+    if (!f.waiting || !errors[i].empty()) continue;
+    writes.push_back({f.path, f.bytes, {}});
+    owners.push_back(i);
+  }
+  if (writes.empty()) return;
+  Save::WriteFilesAtomically(writes, engine::PersistentData::IfMissing::Make);
+  for (std::size_t k = 0; k < writes.size(); ++k) {
+    StagedFile& f = records[owners[k]].*file;
+    if (writes[k].error.empty()) {
+      onDisk_[f.path] = std::move(f.bytes);
+    } else {
+      onDisk_.erase(f.path);
+      errors[owners[k]] = std::move(writes[k].error);
+    }
+  }
+}
+
+void DataSaveMgr::WriteStaged(bool tellPlayer) {
+  if (staged_.empty()) return;
+  // Taken out first: a save made while these are written (by whatever a failure sets off) waits
+  // anew.
+  std::vector<Staged> records = std::move(staged_);
+  staged_.clear();
+  std::vector<std::string> errors(records.size());
+  WriteFiles(records, &Staged::data, errors);
+  WriteFiles(records, &Staged::marker, errors);
+  // A folder made anew since the last write gets back every file it held; a save whose files
+  // were written fails when that fails, as its folder lacks the rest of the store.
+  const std::string restoreError = RestoreRemadeFolders();
+  if (!restoreError.empty())
+    for (std::string& error : errors)
+      if (error.empty()) error = restoreError;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    *records[i].result = {true, errors[i].empty()};
+    if (!errors[i].empty())
+      SaveFailed("cannot save " + records[i].name + ": " + errors[i], tellPlayer);
+  }
+}
+
+void DataSaveMgr::SaveFailed(const std::string& message, bool tellPlayer) {
   engine::Log::Error(message);
   ++failedSaves_;
-  TellPlayer();
+  if (tellPlayer) TellPlayer();
 }
 
 // The tips are drawn from the "Common" package, which the first window loads, after the saves of
@@ -306,6 +412,7 @@ void DataSaveMgr::TellPlayer() {
 }
 
 void DataSaveMgr::KeepInMemory(bool on) {
+  WriteStaged();
   onDisk_.clear();
   kept_.clear();
   if (on)
@@ -315,6 +422,7 @@ void DataSaveMgr::KeepInMemory(bool on) {
 }
 
 void DataSaveMgr::ResetFailedSaves() {
+  WriteStaged();
   onDisk_.clear();
   failedSaves_ = 0;
   failureTipShown_ = false;
@@ -341,26 +449,30 @@ std::string DataSaveMgr::RemoveLeftoverTemporaries() {
 }
 
 std::string DataSaveMgr::DataExt(const std::string& dataName) {
+  WriteStaged();
   Marker m = ReadMarker(MarkerPath(engine::PersistentData::Resolve(), dataName), memory_.get());
   return m.state == Marker::State::Found ? m.ext : std::string();
 }
 
-bool DataSaveMgr::Save(const std::string& dataName, std::int32_t data) {
+SaveResult DataSaveMgr::Save(const std::string& dataName, std::int32_t data) {
   return SaveValue(dataName, data);
 }
-bool DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::PlayerData& data) {
+SaveResult DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::PlayerData& data) {
   return SaveValue(dataName, data);
 }
-bool DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::PlayerItemData& data) {
+SaveResult DataSaveMgr::Save(const std::string& dataName,
+                             const HotFix::Enum::PlayerItemData& data) {
   return SaveValue(dataName, data);
 }
-bool DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::UserData& data) {
+SaveResult DataSaveMgr::Save(const std::string& dataName, const HotFix::Enum::UserData& data) {
   return SaveValue(dataName, data);
 }
 
 template <class T>
 LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) {
-  // A load may set files aside or find them changed: what this store knew of them is forgotten.
+  // A load reads what the saves before it wrote. It may set files aside or find them changed:
+  // what this store knew of them is forgotten.
+  WriteStaged();
   onDisk_.clear();
   const std::string dir = engine::PersistentData::Resolve();
   const std::string markerPath = MarkerPath(dir, dataName);
@@ -424,10 +536,12 @@ template LoadResult<HotFix::Enum::UserData> DataSaveMgr::Load<HotFix::Enum::User
     const std::string&, OnUnreadable);
 
 bool DataSaveMgr::Exit(const std::string& dataName) {
+  WriteStaged();
   return Exists(MarkerPath(engine::PersistentData::Resolve(), dataName), memory_.get());
 }
 
 bool DataSaveMgr::Delete(const std::string& dataName) {
+  WriteStaged();
   onDisk_.clear();
   kept_.clear();
   const std::string dir = engine::PersistentData::Resolve();
@@ -438,6 +552,7 @@ bool DataSaveMgr::Delete(const std::string& dataName) {
 }
 
 bool DataSaveMgr::DeleteAllData() {
+  WriteStaged();
   onDisk_.clear();
   kept_.clear();
   const std::string dir = engine::PersistentData::Resolve();

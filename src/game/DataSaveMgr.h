@@ -7,7 +7,10 @@
 //
 // Saves are crash-safe: each file is written beside its target, flushed and renamed into place,
 // so a file is always either the old bytes or the new ones. A file that already holds exactly the
-// bytes a save would write is left as it is (not written, not flushed).
+// bytes a save would write is left as it is (not written, not flushed). The saves made while a
+// frame of the main loop runs are written together at its commit, before it is drawn (see
+// SaveResult): a record saved twice in one frame is written once, and the files of one folder
+// share one flush of it.
 //
 // Loads never lose a stored file. A data file whose marker is missing is still loaded, under the
 // extension every save writes ("dat"); the next save writes the marker again. A stored file that
@@ -18,11 +21,12 @@
 // file or folder that cannot be read at all (no permission, an input/output error) is reported
 // Inaccessible and nothing is moved: the caller must not go on as if nothing were stored.
 //
-// Main thread only; every call blocks until its files are written or read. Failures to write are
-// logged (path and reason), counted (FailedSaves), told once to the player with a floating tip
-// (kSaveFailedTip; a failure before the first window shows it as soon as the window is up), and
-// reported as false; nothing throws except EncryptString when the cipher
-// library itself fails.
+// Main thread only; every call blocks until its files are written or read, but for a save made
+// while a frame runs, which the frame's commit writes. Failures to write are logged (path and
+// reason), counted (FailedSaves), told once to the player with a floating tip (kSaveFailedTip; a
+// failure before the first window shows it as soon as the window is up), and reported as a
+// SaveResult that is false; nothing throws except EncryptString when the cipher library itself
+// fails.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +63,38 @@ struct LoadResult {
   T ValueOr(T fallback) const { return value ? *value : std::move(fallback); }
 };
 
+class DataSaveMgr;
+
+// What became of a save. A save made between frames of the main loop is written before Save
+// returns. One made while a frame runs (before its commit hooks, engine::Loop::BeforeCommit)
+// waits with the frame's other saves for the frame's commit, so that nothing of the frame is
+// drawn before its saves are on the disk. Asking for the answer (Durable(), or the conversion to
+// bool) writes whatever waits there and then, so the answer is always whether the record's latest
+// value is on the disk. Nobody needs to ask: a failure is logged, counted and told to the player
+// either way.
+class SaveResult {
+ public:
+  bool Durable() const;
+  // Implicit, so that `const bool saved = store.Save(...)` reads as it did before saves waited.
+  operator bool() const { return Durable(); }
+
+ private:
+  friend class DataSaveMgr;
+  // Shared by the saves of one record that wait for the same write.
+  struct Waiting {
+    bool written = false;
+    bool durable = false;
+  };
+  explicit SaveResult(bool durable) : durable_(durable) {}
+  SaveResult(DataSaveMgr& store, std::shared_ptr<Waiting> waiting)
+      : store_(&store), waiting_(std::move(waiting)) {}
+
+  // Valid while waiting_ is not written: the store writes everything that waits before it goes.
+  DataSaveMgr* store_ = nullptr;
+  std::shared_ptr<Waiting> waiting_;
+  bool durable_ = false;
+};
+
 // What a load does with a file it cannot read. Only tools that must not touch the files
 // (`rollgame save dump`) leave it in place; they get the reason and report it themselves, so
 // nothing is logged for it.
@@ -69,13 +105,17 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // The floating tip shown at the first failed save of a run.
   static constexpr const char* kSaveFailedTip = "存档失败,进度可能无法保存";
 
+  // Writes what still waits (saves of a frame cut short by a throw), telling failures to the log
+  // only: the session's views are gone by now.
+  ~DataSaveMgr();
+
   // The extension held by N's marker; empty when there is no marker or it cannot be read.
   std::string DataExt(const std::string& dataName);
 
-  bool Save(const std::string& dataName, std::int32_t data);
-  bool Save(const std::string& dataName, const HotFix::Enum::PlayerData& data);
-  bool Save(const std::string& dataName, const HotFix::Enum::PlayerItemData& data);
-  bool Save(const std::string& dataName, const HotFix::Enum::UserData& data);
+  SaveResult Save(const std::string& dataName, std::int32_t data);
+  SaveResult Save(const std::string& dataName, const HotFix::Enum::PlayerData& data);
+  SaveResult Save(const std::string& dataName, const HotFix::Enum::PlayerItemData& data);
+  SaveResult Save(const std::string& dataName, const HotFix::Enum::UserData& data);
 
   // T is std::int32_t, PlayerData, PlayerItemData or UserData. An integer that is not stored is
   // reported Missing; the game reads it as ValueOr(0).
@@ -125,25 +165,56 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
 
  private:
   friend class Singleton<DataSaveMgr>;
+  friend class SaveResult;
   DataSaveMgr() = default;
 
+  // One file of a record asked to be saved and not written yet.
+  struct StagedFile {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+    bool waiting = false;
+  };
+  // A record's files waiting for the frame's commit, and the answer its saves wait for.
+  struct Staged {
+    StagedFile data, marker;
+    std::string name;
+    std::shared_ptr<SaveResult::Waiting> result;
+  };
+
   template <class T>
-  bool SaveValue(const std::string& name, const T& value);
-  // Writes path unless it holds exactly these bytes already. Sets wrote when it did write.
-  std::string WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes,
-                             bool& wrote);
+  SaveResult SaveValue(const std::string& name, const T& value);
+  // Sets wrote unless the file in memory holds exactly these bytes already.
+  void WriteInMemory(const std::string& path, std::span<const std::uint8_t> bytes, bool& wrote);
+  // Whether `bytes` change what `path` will hold once what waits is written. They wait in `file`,
+  // unless they are what the path holds on the disk already.
+  bool Stage(StagedFile& file, const std::string& path, std::span<const std::uint8_t> bytes);
+  // The bytes the file held on the disk when this process last read or wrote it; null when it
+  // could not be read.
+  const std::vector<std::uint8_t>* KnownOnDisk(const std::string& path);
+  // Writes every record that waits: the data files, then the markers whose data file is on the
+  // disk, so that a marker on disk always has its data file beside it.
+  void WriteStaged(bool tellPlayer = true);
+  void WriteFiles(std::vector<Staged>& records, StagedFile Staged::*file,
+                  std::vector<std::string>& errors);
+  // Has the loop's commit hooks write what waits at the end of this frame.
+  void WriteAtCommit();
+  void SaveFailed(const std::string& message, bool tellPlayer = true);
   // When a folder of the store was made since the last save (FoldersMade in
   // engine/PersistentData.h: the data folder removed or emptied while the game runs), writes again
   // each file of kept_ that is missing, so the folder holds every file a fresh install has. The
   // first failure, or empty.
   std::string RestoreRemadeFolders();
-  void SaveFailed(const std::string& message);
   void TellPlayer();
 
   // The bytes of each stored file as this process last read or wrote them, so that an unchanged
   // record is told without reading the file again; the process holds the data folder's lock, so
   // nobody else writes there meanwhile. Forgotten at each load, delete and session start.
   std::map<std::string, std::vector<std::uint8_t>> onDisk_;
+  // The records saved in this frame and not written yet, in the order of their first save.
+  std::vector<Staged> staged_;
+  // The commit hook that writes them, and the serial of the loop it is on (0: none).
+  std::uint64_t commitHook_ = 0;
+  std::uint64_t commitLoop_ = 0;
   // The bytes each file was last saved with in this run, kept through loads: what is written
   // again when the folder is made anew.
   std::map<std::string, std::vector<std::uint8_t>> kept_;

@@ -17,7 +17,9 @@
 //   store, last: a caller reads its count of failed saves up to here
 //
 // None of these destructors saves or plays anything: the scene's end (which comes first, see
-// GameSession.h) is where the root behaviour saves. Main thread only.
+// GameSession.h) is where the root behaviour saves. The one exception is the save store, which
+// writes the saves that a frame cut short by a throw left waiting for its commit (DataSaveMgr.h).
+// Main thread only.
 #pragma once
 
 #include "GameEntry.h"

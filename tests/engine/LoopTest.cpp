@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ TEST(Loop, OneFrameRunsThePhasesInOrder) {
   loop.AddHook(HookPhase::Input, [&] { order.push_back("input"); });
   loop.AddHook(HookPhase::Layout, [&] { order.push_back("layout"); });
   loop.AddHook(HookPhase::Start, [&] { order.push_back("start"); });
+  loop.AddHook(HookPhase::Commit, [&] { order.push_back("commit"); });
   auto routine = [&]() -> Task<void> {
     co_await NextFrame{};
     order.push_back("routine");
@@ -30,7 +32,36 @@ TEST(Loop, OneFrameRunsThePhasesInOrder) {
   loop.Post([&] { order.push_back("timer"); });
   loop.Step();
   EXPECT_EQ(order, (std::vector<std::string>{"input", "start", "routine", "timer", "tweens",
-                                             "layout", "render"}));
+                                             "layout", "commit", "render"}));
+}
+
+TEST(Loop, WorkBeforeTheCommitIsToldFromWhatComesAfterIt) {
+  Loop loop;
+  std::map<std::string, bool> before;
+  auto note = [&](const char* what) { return [&, what] { before[what] = loop.BeforeCommit(); }; };
+  loop.AddHook(HookPhase::Input, note("input"));
+  loop.AddHook(HookPhase::Layout, note("layout"));
+  loop.AddHook(HookPhase::Commit, note("commit"));
+  loop.AddHook(HookPhase::Render, note("render"));
+  loop.Post(note("event"));
+  EXPECT_FALSE(loop.BeforeCommit());
+  loop.Step();
+  EXPECT_EQ(before, (std::map<std::string, bool>{{"input", true},
+                                                 {"event", true},
+                                                 {"layout", true},
+                                                 {"commit", false},
+                                                 {"render", false}}));
+  EXPECT_FALSE(loop.BeforeCommit()) << "between frames";
+}
+
+TEST(Loop, AFrameCutShortByAThrowLeavesNothingWaitingForItsCommit) {
+  Loop loop;
+  bool committed = false;
+  loop.AddHook(HookPhase::Commit, [&] { committed = true; });
+  loop.Post([] { throw std::runtime_error("an event failed"); });
+  EXPECT_THROW(loop.Step(), std::runtime_error);
+  EXPECT_FALSE(committed);
+  EXPECT_FALSE(loop.BeforeCommit()) << "what runs next must not wait for a commit";
 }
 
 TEST(Loop, AdvanceJumpsToTheNextDueTimerWhenNothingMoves) {

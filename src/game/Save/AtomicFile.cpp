@@ -3,7 +3,10 @@
 // and durable; a stream library would hide the flush. fdatasync is enough for the file: it
 // carries the data and the size, which is all a reader needs; the folder's entry needs the fsync.
 // The temporary file is made and renamed relative to the folder's held descriptor, and that same
-// descriptor is flushed, so a save walks no path but the one stat that checks the folder.
+// descriptor is flushed, so a save walks no path but the one stat that checks the folder. Files of
+// one folder written together share that stat and the folder's fsync: each file's own flush
+// before its rename is what keeps it whole, and the one fsync after the last rename makes every
+// entry durable.
 #include "Save/AtomicFile.h"
 
 #include <fcntl.h>
@@ -14,6 +17,8 @@
 #include <cerrno>
 #include <cstring>
 #include <regex>
+#include <string_view>
+#include <vector>
 
 #include "engine/RegularFile.h"
 
@@ -97,9 +102,10 @@ int CreateTemporary(const Target& t, std::string& tempName, std::string& temp, s
   return -1;
 }
 
-// One attempt at the whole write. err is the errno of the make or the rename when one of them
-// failed, so that the caller can tell a folder that went away.
-std::string WriteInFolder(const Target& t, std::span<const std::uint8_t> bytes, int& err) {
+// One file made beside its target, flushed and renamed over it; the folder is not flushed here.
+// err is the errno of the make or the rename when one of them failed, so that the caller can tell
+// a folder that went away.
+std::string ReplaceInFolder(const Target& t, std::span<const std::uint8_t> bytes, int& err) {
   std::string tempName, temp, error;
   int fd = CreateTemporary(t, tempName, temp, error, err);
   if (fd < 0) return error;
@@ -120,29 +126,85 @@ std::string WriteInFolder(const Target& t, std::span<const std::uint8_t> bytes, 
   if (!error.empty()) {
     BeforeCall("unlink", temp);
     ::unlinkat(t.dir, tempName.c_str(), 0);
-    return error;
   }
-  BeforeCall("fsync", t.folder);
-  if (::fsync(t.dir) != 0) return Reason("flush the folder", t.folder, errno);
-  return {};
+  return error;
+}
+
+std::string NameIn(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The files of one folder: each replaced in turn, then the folder flushed once. A folder removed
+// between the look and the write is looked up (and made) once more, and every file of the folder
+// written again, since those already renamed went with it.
+void WriteFolder(const std::string& folder, const std::vector<FileWrite*>& files,
+                 engine::PersistentData::IfMissing ifMissing) {
+  for (int attempt = 0;; ++attempt) {
+    std::string error;
+    const int dir = engine::PersistentData::HoldFolder(folder, ifMissing, error);
+    if (dir < 0) {
+      for (FileWrite* f : files) f->error = error;
+      return;
+    }
+    bool gone = false, renamed = false;
+    for (FileWrite* f : files) {
+      int err = 0;
+      f->error = ReplaceInFolder({dir, folder, NameIn(f->path), f->path}, f->bytes, err);
+      renamed = renamed || f->error.empty();
+      if (!f->error.empty() && FolderGone(err)) {
+        gone = true;
+        error = f->error;
+        break;
+      }
+    }
+    if (gone && attempt == 0) {
+      engine::PersistentData::ForgetFolder(folder);
+      continue;
+    }
+    if (gone) {
+      for (FileWrite* f : files) f->error = error;
+      return;
+    }
+    if (!renamed) return;
+    BeforeCall("fsync", folder);
+    if (::fsync(dir) != 0) {
+      error = Reason("flush the folder", folder, errno);
+      for (FileWrite* f : files)
+        if (f->error.empty()) f->error = error;
+    }
+    return;
+  }
 }
 }  // namespace
 
+void WriteFilesAtomically(std::span<FileWrite> files, engine::PersistentData::IfMissing folder) {
+  // The folder part of a path, as ParentOf tells it, without making a text of it.
+  auto folderOf = [](const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string_view(".")
+                                      : std::string_view(path).substr(0, slash);
+  };
+  std::vector<FileWrite*> group;
+  std::vector<bool> taken(files.size());
+  for (std::size_t first = 0; first < files.size(); ++first) {
+    if (taken[first]) continue;
+    const std::string_view parent = folderOf(files[first].path);
+    group.clear();
+    for (std::size_t i = first; i < files.size(); ++i)
+      if (!taken[i] && folderOf(files[i].path) == parent) {
+        taken[i] = true;
+        group.push_back(&files[i]);
+      }
+    WriteFolder(engine::PersistentData::ParentOf(files[first].path), group, folder);
+  }
+}
+
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 engine::PersistentData::IfMissing folder) {
-  const std::string::size_type slash = path.find_last_of('/');
-  Target t{-1, engine::PersistentData::ParentOf(path),
-           slash == std::string::npos ? path : path.substr(slash + 1), path};
-  // A folder removed between the look and the write is looked up (and made) once more.
-  for (int attempt = 0;; ++attempt) {
-    std::string error;
-    t.dir = engine::PersistentData::HoldFolder(t.folder, folder, error);
-    if (t.dir < 0) return error;
-    int err = 0;
-    error = WriteInFolder(t, bytes, err);
-    if (error.empty() || !FolderGone(err) || attempt > 0) return error;
-    engine::PersistentData::ForgetFolder(t.folder);
-  }
+  FileWrite file{path, bytes, {}};
+  WriteFilesAtomically({&file, 1}, folder);
+  return file.error;
 }
 
 bool IsTemporaryName(const std::string& name) {

@@ -24,6 +24,21 @@ std::string WriteFileAtomically(
     const std::string& path, std::span<const std::uint8_t> bytes,
     engine::PersistentData::IfMissing folder = engine::PersistentData::IfMissing::Fail);
 
+// One file of WriteFilesAtomically: where, what, and on return why it was not written (empty when
+// it was, durably).
+struct FileWrite {
+  std::string path;
+  std::span<const std::uint8_t> bytes;
+  std::string error;
+};
+// Writes several files, each as WriteFileAtomically writes one, with one flush per folder: the
+// files of a folder (folders in the order of their first file) are made, flushed and renamed one
+// after the other, and then the folder is flushed once. Every file holds its old bytes or its new
+// ones at every moment, and those without an error survive a power cut once this returns. A file
+// that fails leaves the others to go on; a failed flush of a folder fails every file renamed in it.
+void WriteFilesAtomically(std::span<FileWrite> files, engine::PersistentData::IfMissing folder =
+                                                          engine::PersistentData::IfMissing::Fail);
+
 // Whether `name` (a file name without folder) is a temporary file that WriteFileAtomically leaves
 // behind when the process dies before the rename ("<file>.tmp", "<file>.tmp.<pid>.<n>").
 bool IsTemporaryName(const std::string& name);

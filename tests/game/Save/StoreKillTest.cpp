@@ -1,7 +1,8 @@
 // The game killed in the middle of a save: for every system call that a save of the three
 // records makes, a child process is killed (SIGKILL) just before that call, and the next start
 // must find each record whole, with its old values or its new ones, and the same identity.
-// The kill comes through the file layer's call observer, so each point is hit exactly.
+// The same for the saves of one frame, written together at its commit. The kill comes through
+// the file layer's call observer, so each point is hit exactly.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "HotFix/UI/HomePageMgr.h"
 #include "Save/SaveTestSupport.h"
 #include "engine/Log.h"
+#include "engine/Loop.h"
 #include "engine/PersistentData.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +47,9 @@ PlayerData Progress(int coins, int cell) {
 
 const PlayerData kOldProgress = Progress(1234, 7), kNewProgress = Progress(1190, 12);
 const PlayerItemData kOldItems{40, 5, 2, 1, 3, 4}, kNewItems{39, 0, 2, 1, 3, 4};
+// Saved and overtaken within one frame: never written.
+const PlayerData kPassingProgress = Progress(1200, 9);
+const PlayerItemData kPassingItems{39, 5, 2, 1, 3, 4};
 const UserData kIdentity{"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"};
 
 void SaveAll(const PlayerData& p, const PlayerItemData& i) {
@@ -106,19 +111,32 @@ TEST(StoreKill, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewValues) {
   EXPECT_GT(sawNew, 0);
 }
 
-TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecords) {
+// The landing's saves: the records saved twice in one frame, written at its commit.
+void SaveInOneFrame() {
+  engine::Loop& loop = engine::Loop::Main();
+  loop.Post([] {
+    SaveAll(kPassingProgress, kPassingItems);
+    SaveAll(kNewProgress, kNewItems);
+  });
+  loop.Step();
+}
+
+TEST(StoreKill, AKillAtAnySystemCallOfAFramesSavesLeavesTheOldOrTheNewValues) {
   savetest::TempDataDir dir;
-  const fs::path fresh = dir.Path() / "new-player";
-  engine::PersistentData::SetOverride(fresh.string());
-  int points = 0;
+  TempDir snapshot("rollgame-kill-old");
+  SaveAll(kOldProgress, kOldItems);
+  fs::copy(dir.Path(), snapshot.Path(), fs::copy_options::recursive);
+
+  int points = 0, sawOld = 0, sawNew = 0;
   for (int point = 1;; ++point) {
     SCOPED_TRACE("killed before system call " + std::to_string(point));
-    fs::remove_all(fresh);
+    fs::remove_all(dir.Path());
+    fs::copy(snapshot.Path(), dir.Path(), fs::copy_options::recursive);
     pid_t pid = fork();
     if (pid == 0) {
       g_callsLeft = point;
       engine::PersistentData::SetCallObserver(&KillAtCall);
-      SaveAll(kNewProgress, kNewItems);
+      SaveInOneFrame();
       _exit(0);
     }
     int status = 0;
@@ -131,21 +149,84 @@ TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecor
     LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
     LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
     LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
-    // Nothing stored yet, or the record whole: never a broken file.
-    EXPECT_TRUE(progress.status == LoadStatus::Missing || progress.value == kNewProgress)
-        << progress.reason;
-    EXPECT_TRUE(items.status == LoadStatus::Missing || items.value == kNewItems) << items.reason;
-    EXPECT_TRUE(user.status == LoadStatus::Missing || user.value == kIdentity) << user.reason;
-    EXPECT_FALSE(log.Contains("cannot be read"));
+    ASSERT_EQ(progress.status, LoadStatus::Loaded) << progress.reason;
+    ASSERT_EQ(items.status, LoadStatus::Loaded) << items.reason;
+    ASSERT_EQ(user.status, LoadStatus::Loaded) << user.reason;
+    EXPECT_TRUE(*progress.value == kOldProgress || *progress.value == kNewProgress)
+        << "coins " << progress.value->Coins << ", cell " << progress.value->CurStandCellIndex;
+    EXPECT_TRUE(*items.value == kOldItems || *items.value == kNewItems)
+        << "dice " << items.value->ShaiziCount;
+    EXPECT_EQ(*user.value, kIdentity);
+    EXPECT_TRUE(log.Lines().empty()) << "nothing looked broken: " << log.Lines()[0].text;
+    sawOld += *items.value == kOldItems;
+    sawNew += *progress.value == kNewProgress;
     if (!killed) {
-      EXPECT_EQ(progress.value, kNewProgress);
-      EXPECT_EQ(user.value, kIdentity);
+      EXPECT_EQ(*progress.value, kNewProgress) << "a frame left to finish stores the new values";
+      EXPECT_EQ(*items.value, kNewItems);
       break;
     }
     ++points;
   }
-  EXPECT_GT(points, 20)
-      << "each folder is made as the first file goes into it: six files and three folders";
+  // Kills fell before, between and after the two records' replacements, and the whole frame
+  // took fewer calls than the two records saved one by one (six calls each, with a flush of the
+  // folder each).
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+  EXPECT_GT(points, 8);
+  EXPECT_LT(points, 2 * 6);
+}
+
+TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecords) {
+  savetest::TempDataDir dir;
+  const fs::path fresh = dir.Path() / "new-player";
+  engine::PersistentData::SetOverride(fresh.string());
+  // The records saved one by one between frames, and all in the first frame (as the game's
+  // start-up saves them), written together at its commit.
+  for (const bool inFrame : {false, true}) {
+    SCOPED_TRACE(inFrame ? "in one frame" : "between frames");
+    int points = 0;
+    for (int point = 1;; ++point) {
+      SCOPED_TRACE("killed before system call " + std::to_string(point));
+      fs::remove_all(fresh);
+      pid_t pid = fork();
+      if (pid == 0) {
+        g_callsLeft = point;
+        engine::PersistentData::SetCallObserver(&KillAtCall);
+        if (inFrame) {
+          engine::Loop::Main().Post([] { SaveAll(kNewProgress, kNewItems); });
+          engine::Loop::Main().Step();
+        } else {
+          SaveAll(kNewProgress, kNewItems);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+      engine::LogCapture log;
+      DataSaveMgr& store = DataSaveMgr::Instance();
+      LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
+      LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
+      LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
+      // Nothing stored yet, or the record whole: never a broken file.
+      EXPECT_TRUE(progress.status == LoadStatus::Missing || progress.value == kNewProgress)
+          << progress.reason;
+      EXPECT_TRUE(items.status == LoadStatus::Missing || items.value == kNewItems) << items.reason;
+      EXPECT_TRUE(user.status == LoadStatus::Missing || user.value == kIdentity) << user.reason;
+      EXPECT_FALSE(log.Contains("cannot be read"));
+      EXPECT_FALSE(log.Contains("Doesn't Exit:")) << "a marker never comes before its data file";
+      if (!killed) {
+        EXPECT_EQ(progress.value, kNewProgress);
+        EXPECT_EQ(user.value, kIdentity);
+        break;
+      }
+      ++points;
+    }
+    EXPECT_GT(points, 20)
+        << "each folder is made as the first file goes into it: six files and three folders";
+  }
   engine::PersistentData::SetOverride(dir.Path().string());
 }
 

@@ -1,7 +1,7 @@
 // The save store when things go wrong around it: a marker lost or broken, two writers on one
 // folder, links planted where temporary files go, folders made on a fresh install, folders
-// removed or replaced under the running game, and records that did not change since the last
-// save.
+// removed or replaced under the running game, records that did not change since the last save,
+// and the saves of one frame, written together at its commit.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@
 #include "Save/RecordCodec.h"
 #include "Save/SaveTestSupport.h"
 #include "engine/Log.h"
+#include "engine/Loop.h"
 #include "engine/PersistentData.h"
+#include "engine/Trace.h"
 
 namespace fs = std::filesystem;
 using HotFix::Enum::PlayerData;
@@ -38,6 +42,10 @@ PlayerData Progress(int coins) {
   p.CurStandCellIndex = 9;
   p.ShowTalkLevel = 2;
   return p;
+}
+
+HotFix::Enum::PlayerItemData Dice(int count) {
+  return {count, 0, 1, 0, 2, 0};
 }
 
 std::vector<std::string> NamesIn(const fs::path& folder) {
@@ -363,6 +371,172 @@ TEST_F(StoreReliabilityTest, FailedSavesAreCountedUntilReset) {
   EXPECT_TRUE(log.Contains("a file of that name is in the way")) << log.Errors()[0];
   store.ResetFailedSaves();
   EXPECT_EQ(store.FailedSaves(), 0);
+}
+
+// What the flush handler (the browser build's copy to its storage) was told, while the object
+// lives.
+class FlushLog {
+ public:
+  FlushLog() {
+    Folders().clear();
+    engine::PersistentData::SetFlushHandler(&Record);
+  }
+  ~FlushLog() { engine::PersistentData::SetFlushHandler(nullptr); }
+  static std::vector<std::string>& Folders() {
+    static std::vector<std::string> folders;
+    return folders;
+  }
+
+ private:
+  static void Record(const std::string& folder) { Folders().push_back(folder); }
+};
+
+std::size_t CountStarting(const std::vector<std::string>& calls, const std::string& prefix) {
+  return static_cast<std::size_t>(std::count_if(
+      calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+TEST_F(StoreReliabilityTest, TheSavesOfAFrameAreWrittenOnceEachAtItsCommitWithOneFlushOfTheFolder) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(1)));
+  ASSERT_TRUE(store.Save("PlayerItemData", Dice(10)));
+  engine::Loop& loop = engine::Loop::Main();
+  CallLog log;
+  FlushLog flushes;
+  std::size_t callsBeforeCommit = 0;
+  loop.Post([&] {
+    store.Save("PlayerData", Progress(2));
+    store.Save("PlayerItemData", Dice(9));
+    store.Save("PlayerData", Progress(3));
+    callsBeforeCommit = CallLog::Calls().size();
+  });
+  bool writtenBeforeDrawn = false;
+  const auto render = loop.AddHook(engine::HookPhase::Render, [&] {
+    writtenBeforeDrawn = ReadFile(Data("PlayerData.dat")) == Save::EncodeRecord(Progress(3));
+  });
+  loop.Step();
+  loop.RemoveHook(render);
+  EXPECT_EQ(callsBeforeCommit, 0u) << "nothing is written while the frame runs";
+  EXPECT_TRUE(writtenBeforeDrawn) << "the frame's saves are on the disk before it is drawn";
+
+  const std::vector<std::string>& calls = CallLog::Calls();
+  const std::string folder = (dir.Path() / "DataType").string();
+  EXPECT_EQ(CountStarting(calls, "rename " + Data("PlayerData.dat").string() + ".tmp."), 1u);
+  EXPECT_EQ(CountStarting(calls, "rename " + Data("PlayerItemData.dat").string() + ".tmp."), 1u);
+  EXPECT_EQ(CountStarting(calls, "fsync "), 1u) << ::testing::PrintToString(calls);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "fsync " + folder) << "the folder is flushed after both renames";
+  EXPECT_EQ(FlushLog::Folders(), std::vector<std::string>{folder})
+      << "the browser's copy is asked for once, within the frame";
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(3)));
+  EXPECT_EQ(ReadFile(Data("PlayerItemData.dat")), Save::EncodeRecord(Dice(9)));
+}
+
+TEST_F(StoreReliabilityTest, ASaveTakenBackInTheSameFrameWritesNothingAndIsTracedAsEver) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(1)));
+  TempDir traces("rollgame-trace");
+  // The same saves one by one between frames, and within one frame: the same trace lines.
+  std::vector<std::string> traced[2];
+  std::size_t written[2] = {0, 0};
+  for (int inFrame = 0; inFrame < 2; ++inFrame) {
+    SCOPED_TRACE(inFrame ? "within one frame" : "between frames");
+    auto saves = [&] {
+      store.Save("PlayerData", Progress(2));
+      store.Save("PlayerData", Progress(2));
+      store.Save("PlayerData", Progress(1));
+    };
+    const std::string file = (traces.Path() / std::to_string(inFrame)).string();
+    std::string error;
+    ASSERT_TRUE(engine::trace::Open(file, error)) << error;
+    {
+      CallLog log;
+      if (inFrame) {
+        engine::Loop::Main().Post(saves);
+        engine::Loop::Main().Step();
+      } else {
+        saves();
+      }
+      written[inFrame] = CountStarting(CallLog::Calls(), "rename ");
+    }
+    ASSERT_TRUE(engine::trace::Close(error)) << error;
+    const Bytes bytes = ReadFile(file);
+    const std::string text(bytes.begin(), bytes.end());
+    for (std::size_t at = text.find("\"ev\":\"save\""); at != std::string::npos;
+         at = text.find("\"ev\":\"save\"", at + 1))
+      traced[inFrame].push_back(text.substr(at, text.find('\n', at) - at));
+  }
+  EXPECT_EQ(traced[0].size(), 2u) << "a change and its taking back; the repeat is no save";
+  EXPECT_EQ(traced[1], traced[0]);
+  EXPECT_EQ(written[0], 2u);
+  EXPECT_EQ(written[1], 0u) << "the frame ends with what the disk holds already";
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(1)));
+}
+
+TEST_F(StoreReliabilityTest, AskingForASavesResultWithinTheFrameWritesItThereAndThen) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(1)));
+  CallLog log;
+  std::size_t before = 1, after = 0;
+  bool durable = false;
+  std::optional<LoadResult<PlayerData>> loaded;
+  engine::Loop::Main().Post([&] {
+    SaveResult saved = store.Save("PlayerData", Progress(2));
+    before = CallLog::Calls().size();
+    durable = saved.Durable();
+    after = CallLog::Calls().size();
+    store.Save("PlayerData", Progress(3));
+    loaded = store.Load<PlayerData>("PlayerData");
+  });
+  engine::Loop::Main().Step();
+  EXPECT_EQ(before, 0u);
+  EXPECT_TRUE(durable);
+  EXPECT_GT(after, 0u) << "the answer waited for the disk";
+  ASSERT_TRUE(loaded && loaded->value);
+  EXPECT_EQ(loaded->value, Progress(3)) << "a load writes what waits before it reads";
+}
+
+TEST_F(StoreReliabilityTest, ASaveThatFailsAtTheCommitIsLoggedCountedAndAnsweredFalse) {
+  store.ResetFailedSaves();
+  WriteFile(dir.Path() / "DataType", savetest::Text("a file where the folder should be"));
+  engine::LogCapture log;
+  std::optional<SaveResult> first, second;
+  engine::Loop::Main().Post([&] {
+    first = store.Save("PlayerData", Progress(1));
+    second = store.Save("PlayerData", Progress(2));
+  });
+  engine::Loop::Main().Step();
+  EXPECT_EQ(store.FailedSaves(), 1) << "one write failed, for both saves";
+  EXPECT_TRUE(log.Contains("cannot save PlayerData: "));
+  EXPECT_TRUE(log.Contains("a file of that name is in the way"));
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(first->Durable());
+  EXPECT_FALSE(*second);
+  EXPECT_FALSE(fs::exists(Marker("PlayerData.dat"))) << "no marker without its data file";
+}
+
+TEST_F(StoreReliabilityTest, SavesAFrameThatThrewLeftWaitingAreWrittenByTheNextCall) {
+  ASSERT_TRUE(store.Save("PlayerData", Progress(1)));
+  engine::Loop::Main().Post([&] {
+    store.Save("PlayerData", Progress(2));
+    throw std::runtime_error("a handler failed");
+  });
+  EXPECT_THROW(engine::Loop::Main().Step(), std::runtime_error);
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(1)));
+  // Between frames a save is written at once, with what waits.
+  ASSERT_TRUE(store.Save("PlayerItemData", Dice(4)));
+  EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(2)));
+}
+
+TEST(StoreEnd, SavesAFrameThatThrewLeftWaitingAreWrittenWhenTheSessionEnds) {
+  TempDir folder("rollgame-save");
+  {
+    GameSession session(TestOptions({.dataDir = folder.Str(), .withGame = false}));
+    session.Loop().Post([] {
+      DataSaveMgr::Instance().Save("PlayerData", Progress(5));
+      throw std::runtime_error("a handler failed");
+    });
+    EXPECT_THROW(session.Loop().Step(), std::runtime_error);
+    EXPECT_FALSE(fs::exists(folder.Path() / "DataType/PlayerData.dat"));
+  }
+  EXPECT_EQ(ReadFile(folder.Path() / "DataType/PlayerData.dat"), Save::EncodeRecord(Progress(5)));
 }
 
 }  // namespace
