@@ -85,7 +85,7 @@ int RunPlay(const PlayRunOptions& o) {
       Print(stderr, "rollgame: {}\n", problem);
       return 1;
     }
-  if (!o.trace.empty() && !engine::trace::Open(o.trace, error)) {
+  if (!o.trace.empty() && !engine::trace::Open(o.trace, error, o.traceTarget)) {
     Print(stderr, "rollgame: {}\n", error);
     return 1;
   }

@@ -16,12 +16,15 @@
 #include <string>
 
 #include "GameSession.h"
+#include "engine/Trace.h"
 
 struct PlayRunOptions {
   SessionOptions session;
   int autoplay = 0;  // 0: no autoplay
   std::optional<std::uint64_t> seed;
-  std::string trace;       // empty: no trace
+  std::string trace;  // empty: no trace
+  // A regular file for the command line; the page's standard output for the browser.
+  engine::trace::Target traceTarget = engine::trace::Target::RegularFile;
   std::string screenshot;  // empty: none
   double runFor =
       -1;  // headless: game seconds (default 0); window: real seconds (-1: until closed)

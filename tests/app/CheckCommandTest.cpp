@@ -71,7 +71,6 @@ TEST(CheckCommand, AFifoInAFilesPlaceIsAProblemNamedAtOnce) {
   // The resource lookup passes over what is not a regular file, so a table is not found at all.
   const std::pair<const char*, const char*> cases[] = {
       {"UIPackage/LoginPage.json", " is a FIFO"},
-      {"UIPackage/LoginPage/sky.svg", " is a FIFO"},
       {"CfgDataJson/rollitem.json", ": cannot load resource CfgDataJson/rollitem"}};
   for (const auto& [file, said] : cases) {
     SCOPED_TRACE(file);

@@ -155,7 +155,10 @@ void RunTheAutoplay() {
   run.session.headless = true;
   run.autoplay = p.autoplay;
   run.seed = p.seed;
-  if (p.trace) run.trace = kPageOutput;
+  if (p.trace) {
+    run.trace = kPageOutput;
+    run.traceTarget = engine::trace::Target::AnyStream;
+  }
   const int status = RunPlay(run);
   std::fflush(stdout);
   web::BrowserStorage::WhenIdle([status] { MarkDone(status); });
