@@ -22,6 +22,10 @@ int Component::GetChildIndex(const Widget& child) const {
   return -1;
 }
 
+Component::~Component() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
 void Component::AddChild(std::shared_ptr<Widget> child) {
   AddChildAt(std::move(child), NumChildren());
 }

@@ -23,6 +23,9 @@ enum class Relation { None, CenterX, Stretch };
 class Component : public Widget {
  public:
   Component() = default;
+  // A child that outlives its component (another owner holds it) is left without a parent,
+  // never with a pointer to the destroyed one.
+  ~Component() override;
 
   int NumChildren() const { return static_cast<int>(children_.size()); }
   // The child at an index, or null outside 0 .. NumChildren()-1.

@@ -109,6 +109,26 @@ TEST_F(CoordinatesTest, AWidgetIsOnTheRootAtTheTopOfItsOwnParentChain) {
   }
 }
 
+// A view may hold one of its page's widgets after the page is gone (a pop-up closed while a
+// tween still holds its icon): the widget stands alone, as one never added anywhere.
+TEST_F(CoordinatesTest, AWidgetThatOutlivesItsParentHasNoParent) {
+  auto page = std::make_shared<Component>();
+  page->SetPosition(100, 200);
+  auto w = std::make_shared<Component>();
+  w->SetPosition(10, 20);
+  page->AddChild(w);
+  root().AddChild(page);
+  root().RemoveChild(*page);
+  page.reset();
+  EXPECT_EQ(w->Parent(), nullptr);
+  EXPECT_FALSE(w->OnRoot());
+  EXPECT_EQ(w->LocalToGlobal({1, 2}), (Vec2{11, 22}));
+  w->RemoveFromParent();
+  root().AddChild(w);
+  EXPECT_TRUE(w->OnRoot());
+  EXPECT_EQ(w->LocalToGlobal({1, 2}), (Vec2{11, 22}));
+}
+
 TEST_F(CoordinatesTest, ChildrenFollowTheirRelationsWhenTheParentGrows) {
   auto page = std::make_shared<Component>();
   page->SetSize(1080, 1920);
