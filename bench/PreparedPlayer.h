@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DataSaveMgr.h"
+#include "ReturningPlayer.h"
 #include "engine/PersistentData.h"
 
 namespace bench {
@@ -17,14 +18,8 @@ inline constexpr int kPreparedDice = 20'000;
 // store has logged why).
 inline bool PreparePlayer(const std::string& dir, int dice = kPreparedDice) {
   engine::PersistentData::SetOverride(dir);
-  HotFix::Enum::PlayerData progress;
-  progress.PlayedGame = true;
-  progress.MapId = 1;
-  progress.CurTurnRewardId = 1;
-  progress.ShowTalkLevel = 1;
-  progress.noShowDirectionsView = true;
-  HotFix::Enum::PlayerItemData items;
-  items.ShaiziCount = dice;
+  const HotFix::Enum::PlayerData progress = ReturningPlayerProgress();
+  const HotFix::Enum::PlayerItemData items = ReturningPlayerItems(dice);
   bool ok = DataSaveMgr::Instance().Save("PlayerData", progress) &&
             DataSaveMgr::Instance().Save("PlayerItemData", items);
   engine::PersistentData::ClearOverride();

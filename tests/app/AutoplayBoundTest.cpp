@@ -8,6 +8,7 @@
 #include "DataSaveMgr.h"
 #include "GameSession.h"
 #include "RunRollgame.h"
+#include "Support/ReturningPlayer.h"
 #include "Support/TestSession.h"
 #include "engine/PersistentData.h"
 #include "engine/Resources.h"
@@ -32,14 +33,8 @@ TEST(AutoplayBound, ARollThatNeverEndsStopsTheRunWithAMessage) {
 
   const TempDir player;
   auto saving = std::make_unique<GameSession>(TestOptionsIn(player.Str(), {.withGame = false}));
-  HotFix::Enum::PlayerData progress;
-  progress.PlayedGame = true;
-  progress.MapId = 1;
-  progress.CurTurnRewardId = 1;
-  progress.ShowTalkLevel = 1;
-  progress.noShowDirectionsView = true;
-  HotFix::Enum::PlayerItemData items;
-  items.ShaiziCount = 5;
+  const HotFix::Enum::PlayerData progress = ReturningPlayerProgress();
+  const HotFix::Enum::PlayerItemData items = ReturningPlayerItems(5);
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerData", progress));
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerItemData", items));
   saving.reset();

@@ -16,6 +16,7 @@
 #include "DataSaveMgr.h"
 #include "GameSession.h"
 #include "RunRollgame.h"
+#include "Support/ReturningPlayer.h"
 #include "TraceReplay.h"
 #include "engine/PersistentData.h"
 #include "engine/Resources.h"
@@ -54,14 +55,8 @@ void PlayerWithDice(const TempDir& data, int dice) {
   options.dataDir = data.Str();
   options.withGame = false;
   auto saving = std::make_unique<GameSession>(options);
-  HotFix::Enum::PlayerData progress;
-  progress.PlayedGame = true;
-  progress.MapId = 1;
-  progress.CurTurnRewardId = 1;
-  progress.ShowTalkLevel = 1;
-  progress.noShowDirectionsView = true;
-  HotFix::Enum::PlayerItemData items;
-  items.ShaiziCount = dice;
+  const HotFix::Enum::PlayerData progress = ReturningPlayerProgress();
+  const HotFix::Enum::PlayerItemData items = ReturningPlayerItems(dice);
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerData", progress));
   ASSERT_TRUE(DataSaveMgr::Instance().Save("PlayerItemData", items));
   saving.reset();

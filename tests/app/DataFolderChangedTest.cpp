@@ -27,19 +27,9 @@ constexpr int kWaitSeconds = 120;
 
 // A headless autoplay on `data`, its standard error going to errFile.
 pid_t StartGame(const fs::path& data, const fs::path& errFile) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const int null = ::open("/dev/null", O_WRONLY);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(null, 1);
-    ::dup2(err, 2);
-    ::execl(ROLLGAME_BINARY, ROLLGAME_BINARY, "play", "--headless", "--autoplay", kRolls, "--seed",
-            "1", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  return pid;
+  return StartRollgame(
+      {"play", "--headless", "--autoplay", kRolls, "--seed", "1", "--data-dir", data.string()}, {},
+      errFile);
 }
 
 bool WaitUntil(const std::function<bool()>& done) {
@@ -65,14 +55,9 @@ bool WaitUntilRolling(const fs::path& folder) {
 
 // Waits for the game's end and returns its exit status; -1 when it did not exit by itself in time.
 int EndOf(pid_t pid) {
-  int status = 0;
-  const bool ended = WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  bool timedOut = false;
+  const int status = WaitForChild(pid, kWaitSeconds, timedOut);
+  return !timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::map<std::string, std::string> FilesIn(const fs::path& folder) {

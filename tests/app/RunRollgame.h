@@ -2,6 +2,8 @@
 // environment and a fresh data folder, and collects its exit status and output.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,3 +27,18 @@ struct RunResult {
 // instead of blocking the whole run.
 RunResult RunRollgame(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 600);
+
+// Starts the binary with args in the background, with the same environment rules as RunRollgame;
+// its standard output is thrown away and its standard error goes to errFile (thrown away when
+// empty). The caller ends it with WaitForChild.
+pid_t StartRollgame(const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& env = {},
+                    const std::filesystem::path& errFile = {});
+
+// The wait status of pid. A child still running after timeoutSeconds is killed (SIGKILL) and
+// timedOut is set.
+int WaitForChild(pid_t pid, int timeoutSeconds, bool& timedOut);
+
+// True as soon as a process holds the lock of the data folder (a game plays on it); false when
+// none has taken it within timeoutSeconds.
+bool WaitUntilFolderLocked(const std::filesystem::path& data, int timeoutSeconds = 30);

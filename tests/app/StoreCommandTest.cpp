@@ -129,36 +129,20 @@ TEST(StoreCommand, ASecondGameOnTheSameFolderSaysItIsInUseAndExitsOne) {
 
 TEST(StoreCommand, ARunningGameHoldsItsFoldersLock) {
   StoredGame game;
-  pid_t pid = fork();
-  if (pid == 0) {
-    // A window on SDL's off-screen driver, so that the game runs for real time.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the GL drivers' own allocations
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(ROLLGAME_BINARY, ROLLGAME_BINARY, "play", "--data-dir", game.Str().c_str(), "--run-for",
-          "4", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int fd = ::open(game.Str().c_str(), O_RDONLY | O_DIRECTORY);
-  bool held = false;
-  for (int i = 0; i < 200 && !held; ++i) {
-    held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (!held) {
-      ::flock(fd, LOCK_UN);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ::close(fd);
+  // A window on SDL's off-screen driver, so that the game runs for real time; the GL drivers' own
+  // allocations are not ours to report.
+  const pid_t pid = StartRollgame({"play", "--data-dir", game.Str(), "--run-for", "120"},
+                                  {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  const bool held = WaitUntilFolderLocked(game.Path());
   EXPECT_TRUE(held) << "the running game never took the lock";
   if (held) {
     RunResult second = RunRollgame(Play(game));
     EXPECT_EQ(second.status, 1) << second.err;
   }
   ::kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  bool timedOut = false;
+  WaitForChild(pid, 60, timedOut);
+  EXPECT_FALSE(timedOut) << "the game did not end at SIGTERM";
 }
 
 TEST(StoreCommand, ALinkWhereTheTemporaryFileGoesIsNotFollowed) {
