@@ -14,6 +14,23 @@
 #include <sstream>
 #include <thread>
 
+void SetChildEnvironment(const std::map<std::string, std::string>& env) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  for (const auto& [k, v] : env) v.empty() ? unsetenv(k.c_str()) : setenv(k.c_str(), v.c_str(), 1);
+}
+
+void ExecWithArgs(const std::string& binary, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string path = binary;
+  argv.push_back(path.data());
+  std::vector<std::string> copy = args;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
+  _exit(127);
+}
+
 namespace {
 
 // In the child: standard output and error go to the two paths (opened for writing, emptied), the
@@ -25,17 +42,8 @@ namespace {
   const int err = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(out, 1);
   dup2(err, 2);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  for (const auto& [k, v] : env) v.empty() ? unsetenv(k.c_str()) : setenv(k.c_str(), v.c_str(), 1);
-  std::vector<char*> argv;
-  std::string binary = ROLLGAME_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  execv(binary.c_str(), argv.data());
-  _exit(127);
+  SetChildEnvironment(env);
+  ExecWithArgs(ROLLGAME_BINARY, args);
 }
 
 }  // namespace

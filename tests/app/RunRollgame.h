@@ -42,3 +42,9 @@ int WaitForChild(pid_t pid, int timeoutSeconds, bool& timedOut);
 // True as soon as a process holds the lock of the data folder (a game plays on it); false when
 // none has taken it within timeoutSeconds.
 bool WaitUntilFolderLocked(const std::filesystem::path& data, int timeoutSeconds = 30);
+
+// In a forked child: SDL's off-screen video and dummy audio drivers unless already set, then env's
+// variables (an empty value removes one).
+void SetChildEnvironment(const std::map<std::string, std::string>& env);
+// In a forked child: replaces it by binary with args; exits with 127 when that fails.
+[[noreturn]] void ExecWithArgs(const std::string& binary, const std::vector<std::string>& args);

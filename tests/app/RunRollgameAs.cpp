@@ -92,10 +92,7 @@ RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>&
       ::close(fd);
     }
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const auto& [k, v] : setup.env)
-      v.empty() ? unsetenv(k.c_str()) : setenv(k.c_str(), v.c_str(), 1);
+    SetChildEnvironment(setup.env);
     if (setup.fileSizeLimit) {
       rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit),
                    static_cast<rlim_t>(*setup.fileSizeLimit)};
@@ -117,13 +114,7 @@ RunResult RunRollgameAs(const ChildSetup& setup, const std::vector<std::string>&
       if (chown(io.Str().c_str(), *setup.user, group) != 0) _exit(126);
       if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*setup.user) != 0) _exit(126);
     }
-    std::vector<char*> argv;
-    argv.push_back(binary.data());
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
+    ExecWithArgs(binary, args);
   }
   ::close(outPipe[1]);
   ::close(errPipe[1]);
