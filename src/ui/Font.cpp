@@ -153,8 +153,9 @@ std::vector<Unit> SplitUnits(std::string_view para) {
   return units;
 }
 
-void TrimTrailingSpaces(std::string& s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+std::string_view WithoutTrailingSpaces(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
 }
 
 }  // namespace
@@ -196,48 +197,57 @@ bool Available() {
 TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, float lineSpacing) {
   TextBlock block;
   float lineHeight = LineHeight(style);
-  auto push = [&](std::string line) {
-    TrimTrailingSpaces(line);
+  auto push = [&](std::string_view line) {
+    line = WithoutTrailingSpaces(line);
     float y = block.lines.empty() ? 0 : block.lines.back().y + lineHeight + lineSpacing;
     float w = MeasureWidth(line, style);
     block.width = std::max(block.width, w);
-    block.lines.push_back({std::move(line), w, y});
+    block.lines.push_back({std::string(line), w, y});
   };
 
   std::size_t start = 0;
   while (true) {
     std::size_t nl = utf8.find('\n', start);
     std::string_view para = utf8.substr(start, nl == std::string_view::npos ? nl : nl - start);
-    std::string line;
-    for (const Unit& u : SplitUnits(para)) {
-      std::string candidate = line + std::string(u.text);
-      if (maxWidth <= 0 || line.empty() || u.closing ||
-          MeasureWidth(candidate, style) <= maxWidth) {
-        line = std::move(candidate);
-      } else if (u.space) {
-        push(std::move(line));
-        line.clear();
-        continue;
-      } else {
-        push(std::move(line));
-        line = std::string(u.text);
-      }
-      // A single word wider than the line is broken between its characters.
-      while (maxWidth > 0 && !u.space && !u.closing && MeasureWidth(line, style) > maxWidth) {
-        std::size_t cut = 0, i = 0;
-        while (i < line.size()) {
-          std::size_t next = i;
-          engine::Utf8::Next(line, next);
-          if (cut > 0 && MeasureWidth(std::string_view(line).substr(0, next), style) > maxWidth)
-            break;
-          cut = i = next;
+    if (maxWidth <= 0) {
+      // Nothing wraps: the units all join into one line, the paragraph itself.
+      push(para);
+    } else {
+      // The line under way is always the part of the paragraph from `from` to `to`.
+      std::size_t from = 0, to = 0;
+      auto line = [&] { return para.substr(from, to - from); };
+      for (const Unit& u : SplitUnits(para)) {
+        const std::size_t at = static_cast<std::size_t>(u.text.data() - para.data());
+        const std::size_t end = at + u.text.size();
+        if (to == from || u.closing ||
+            MeasureWidth(para.substr(from, end - from), style) <= maxWidth) {
+          to = end;
+        } else if (u.space) {
+          push(line());
+          from = to = end;
+          continue;
+        } else {
+          push(line());
+          from = at;
+          to = end;
         }
-        if (cut == 0 || cut >= line.size()) break;
-        push(line.substr(0, cut));
-        line = line.substr(cut);
+        // A single word wider than the line is broken between its characters.
+        while (!u.space && !u.closing && MeasureWidth(line(), style) > maxWidth) {
+          const std::string_view whole = line();
+          std::size_t cut = 0, i = 0;
+          while (i < whole.size()) {
+            std::size_t next = i;
+            engine::Utf8::Next(whole, next);
+            if (cut > 0 && MeasureWidth(whole.substr(0, next), style) > maxWidth) break;
+            cut = i = next;
+          }
+          if (cut == 0 || cut >= whole.size()) break;
+          push(whole.substr(0, cut));
+          from += cut;
+        }
       }
+      push(line());
     }
-    push(std::move(line));
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "engine/Loop.h"
@@ -22,10 +24,9 @@ TweenManager& TheManager() {
   return *Context::Current().tweens;
 }
 
-TweenPtr Start(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<float> to,
-               double duration, Tween::Apply apply) {
-  auto tween = std::make_shared<Tween>(std::move(target), std::move(from), std::move(to), duration,
-                                       std::move(apply));
+TweenPtr Start(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
+               Tween::Apply apply) {
+  auto tween = std::make_shared<Tween>(std::move(target), from, to, duration, std::move(apply));
   TweenManager& m = TheManager();
   m.Ensure();
   m.Add(tween);
@@ -153,12 +154,21 @@ float Evaluate(Ease ease, float t) {
   return t;
 }
 
-Tween::Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<float> to,
-             double duration, Apply apply)
+TweenValues::TweenValues(std::initializer_list<float> values) {
+  if (values.size() > kMax) {
+    std::fprintf(stderr, "ui: a tween moves at most %zu values, not %zu\n", kMax, values.size());
+    std::abort();
+  }
+  std::copy(values.begin(), values.end(), values_.begin());
+  size_ = values.size();
+}
+
+Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
+             Apply apply)
     : target_(std::move(target)),
       hasTarget_(!target_.expired()),
-      from_(std::move(from)),
-      to_(std::move(to)),
+      from_(from),
+      to_(to),
       now_(from_),
       duration_(duration),
       apply_(std::move(apply)) {
@@ -222,7 +232,8 @@ void Tween::Kill(bool complete) {
 void Tween::Rewind() {
   if (!Running()) return;
   now_ = from_;
-  if (apply_) apply_(now_.data());
+  std::shared_ptr<Widget> widget = target_.lock();
+  if (apply_ && (widget || !hasTarget_)) apply_(widget.get(), now_.data());
   Finish(TweenState::Killed);
 }
 
@@ -244,7 +255,9 @@ bool Tween::EndMicros(std::int64_t& end) const {
 
 void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   if (!Running()) return;
-  if (!TargetStillShown()) {
+  std::shared_ptr<Widget> widget = hasTarget_ ? target_.lock() : nullptr;
+  if (!TargetStillShown(widget.get())) {
+    widget.reset();
     Finish(TweenState::Killed);
     return;
   }
@@ -252,18 +265,17 @@ void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   // where rounding puts that a hair before the delay's end.
   std::int64_t end = 0;
   if (EndMicros(end) && nowMicros >= end) {
-    ApplyAt(duration_ * (repeat_ + 1));
+    ApplyAt(duration_ * (repeat_ + 1), std::move(widget));
     if (mayComplete) Finish(TweenState::Completed);
     return;
   }
   double elapsed = (nowMicros - startMicros_) / 1e6;
   if (elapsed < delay_) return;
-  ApplyAt(elapsed - delay_);
+  ApplyAt(elapsed - delay_, std::move(widget));
 }
 
-bool Tween::TargetStillShown() {
+bool Tween::TargetStillShown(const Widget* widget) {
   if (!hasTarget_) return true;
-  std::shared_ptr<Widget> widget = target_.lock();
   if (!widget) return false;
   if (widget->OnRoot()) {
     targetShown_ = true;
@@ -273,6 +285,10 @@ bool Tween::TargetStillShown() {
 }
 
 void Tween::ApplyAt(double t) {
+  ApplyAt(t, target_.lock());
+}
+
+void Tween::ApplyAt(double t, std::shared_ptr<Widget> target) {
   double progress = 1;
   bool back = false;
   if (duration_ > 0) {
@@ -289,7 +305,9 @@ void Tween::ApplyAt(double t) {
   }
   float e = Evaluate(ease_, static_cast<float>(back ? 1 - progress : progress));
   for (std::size_t i = 0; i < now_.size(); ++i) now_[i] = from_[i] + (to_[i] - from_[i]) * e;
-  if (apply_) apply_(now_.data());
+  if (apply_ && (target || !hasTarget_)) apply_(target.get(), now_.data());
+  // Let go first: the callbacks may drop the last hold on the widget, which then goes at once.
+  target.reset();
   if (onUpdate_) onUpdate_();
 }
 
@@ -304,55 +322,41 @@ void Tween::Finish(TweenState state) {
 }
 
 TweenPtr TweenMove(const std::shared_ptr<Widget>& widget, Vec2 to, double duration) {
-  std::weak_ptr<Widget> w = widget;
-  return Start(w, {widget->X(), widget->Y()}, {to.x, to.y}, duration, [w](const float* v) {
-    if (auto s = w.lock()) s->SetPosition(v[0], v[1]);
-  });
+  return Start(widget, {widget->X(), widget->Y()}, {to.x, to.y}, duration,
+               [](Widget* w, const float* v) { w->SetPosition(v[0], v[1]); });
 }
 
 TweenPtr TweenMoveX(const std::shared_ptr<Widget>& widget, float to, double duration) {
-  std::weak_ptr<Widget> w = widget;
-  return Start(w, {widget->X()}, {to}, duration, [w](const float* v) {
-    if (auto s = w.lock()) s->SetX(v[0]);
-  });
+  return Start(widget, {widget->X()}, {to}, duration,
+               [](Widget* w, const float* v) { w->SetX(v[0]); });
 }
 
 TweenPtr TweenMoveY(const std::shared_ptr<Widget>& widget, float to, double duration) {
-  std::weak_ptr<Widget> w = widget;
-  return Start(w, {widget->Y()}, {to}, duration, [w](const float* v) {
-    if (auto s = w.lock()) s->SetY(v[0]);
-  });
+  return Start(widget, {widget->Y()}, {to}, duration,
+               [](Widget* w, const float* v) { w->SetY(v[0]); });
 }
 
 TweenPtr TweenScale(const std::shared_ptr<Widget>& widget, Vec2 to, double duration) {
-  std::weak_ptr<Widget> w = widget;
-  return Start(w, {widget->ScaleX(), widget->ScaleY()}, {to.x, to.y}, duration,
-               [w](const float* v) {
-                 if (auto s = w.lock()) s->SetScale(v[0], v[1]);
-               });
+  return Start(widget, {widget->ScaleX(), widget->ScaleY()}, {to.x, to.y}, duration,
+               [](Widget* w, const float* v) { w->SetScale(v[0], v[1]); });
 }
 
 TweenPtr TweenFade(const std::shared_ptr<Widget>& widget, float to, double duration) {
-  std::weak_ptr<Widget> w = widget;
-  return Start(w, {widget->Alpha()}, {to}, duration, [w](const float* v) {
-    if (auto s = w.lock()) s->SetAlpha(v[0]);
-  });
+  return Start(widget, {widget->Alpha()}, {to}, duration,
+               [](Widget* w, const float* v) { w->SetAlpha(v[0]); });
 }
 
 TweenPtr TweenScaleFade(const std::shared_ptr<Widget>& widget, Vec2 scale, float alpha,
                         double duration) {
-  std::weak_ptr<Widget> w = widget;
-  return Start(w, {widget->ScaleX(), widget->ScaleY(), widget->Alpha()}, {scale.x, scale.y, alpha},
-               duration, [w](const float* v) {
-                 if (auto s = w.lock()) {
-                   s->SetScale(v[0], v[1]);
-                   s->SetAlpha(v[2]);
-                 }
+  return Start(widget, {widget->ScaleX(), widget->ScaleY(), widget->Alpha()},
+               {scale.x, scale.y, alpha}, duration, [](Widget* w, const float* v) {
+                 w->SetScale(v[0], v[1]);
+                 w->SetAlpha(v[2]);
                });
 }
 
 TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue) {
-  return Start({}, {from}, {to}, duration, [onValue = std::move(onValue)](const float* v) {
+  return Start({}, {from}, {to}, duration, [onValue = std::move(onValue)](Widget*, const float* v) {
     if (onValue) onValue(v[0]);
   });
 }

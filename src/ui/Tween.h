@@ -23,10 +23,11 @@
 // needs engine::Loop::Main().
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
-#include <vector>
 
 #include "engine/Task.h"
 #include "ui/Widget.h"
@@ -41,11 +42,32 @@ float Evaluate(Ease ease, float t);
 
 enum class TweenState { Running, Completed, Killed };
 
+// The floats one tween moves, held in the tween itself: a tween is made for every flight of an
+// icon, and three heap blocks for its values would cost more than the tween. Aborts with a
+// message on more than kMax values (a programming error).
+class TweenValues {
+ public:
+  static constexpr std::size_t kMax = 3;  // a scale and an alpha together
+  TweenValues() = default;
+  TweenValues(std::initializer_list<float> values);
+  std::size_t size() const { return size_; }
+  float* data() { return values_.data(); }
+  const float* data() const { return values_.data(); }
+  float& operator[](std::size_t i) { return values_[i]; }
+  float operator[](std::size_t i) const { return values_[i]; }
+
+ private:
+  std::array<float, kMax> values_{};
+  std::size_t size_ = 0;
+};
+
 class Tween {
  public:
-  using Apply = std::function<void(const float* values)>;
-  Tween(std::weak_ptr<Widget> target, std::vector<float> from, std::vector<float> to,
-        double duration, Apply apply);
+  // Puts the values on the target; the target is null for a tween of nobody's, and the call is
+  // skipped when a target the tween had is gone.
+  using Apply = std::function<void(Widget* target, const float* values)>;
+  Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
+        Apply apply);
   ~Tween();
   Tween(const Tween&) = delete;
   Tween& operator=(const Tween&) = delete;
@@ -80,18 +102,23 @@ class Tween {
   void Update(std::int64_t nowMicros, bool mayComplete = true);
 
  private:
+  // target: the locked target, null for a tween of nobody's or one whose target is gone; let go
+  // of before OnUpdate runs.
+  void ApplyAt(double elapsed, std::shared_ptr<Widget> target);
+  // ApplyAt with the target locked here.
   void ApplyAt(double elapsed);
   void Finish(TweenState state);
 
   // False when the tween must stop now: its widget is gone, or it was shown and is not any more.
-  bool TargetStillShown();
+  // widget: the locked target (null when the tween has none).
+  bool TargetStillShown(const Widget* widget);
   // Works out endMicros_ again; the end is read for every tween at every event, so it is kept.
   void RecomputeEnd();
 
   std::weak_ptr<Widget> target_;
   bool hasTarget_;
   bool targetShown_ = false;  // the widget was seen on the UI root
-  std::vector<float> from_, to_, now_;
+  TweenValues from_, to_, now_;
   double duration_, delay_ = 0;
   std::int64_t startMicros_ = 0;
   std::uint64_t order_ = 0;
