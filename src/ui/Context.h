@@ -38,7 +38,8 @@ class Context : public engine::SessionPart<Context> {
   std::map<std::string, std::shared_ptr<const PackageData>> packages;
   // The pictures found at ui:// addresses since the last package was added (a board's cells and
   // token change pictures at every step).
-  std::unordered_map<std::string, std::optional<Picture>> picturesByUrl;
+  // Null: the address names no picture.
+  std::unordered_map<std::string, std::shared_ptr<const Picture>> picturesByUrl;
   std::set<std::string> missingPictures;
   std::shared_ptr<Root> root;
   std::unique_ptr<TweenManager> tweens;

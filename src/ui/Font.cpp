@@ -32,7 +32,12 @@ class FontCache {
   // Null when the font cannot be had (then estimates are used).
   TTF_Font* Get(const TextStyle& style) {
     auto key = std::make_pair(style.size, style.bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    // Texts come in runs of one style (a text is measured piece by piece as it is broken).
+    if (lastFont_ && lastFont_->first == key) return lastFont_->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+      lastFont_ = &*it;
+      return it->second;
+    }
     TTF_Font* font = nullptr;
     if (!failed_) {
       if (!ttfStarted_ && TTF_Init() == 0) ttfStarted_ = true;
@@ -48,7 +53,7 @@ class FontCache {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
       }
     }
-    fonts_[key] = font;
+    lastFont_ = &*fonts_.emplace(key, font).first;
     return font;
   }
   bool Failed() const { return failed_; }
@@ -79,6 +84,7 @@ class FontCache {
   }
 
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  const std::pair<const std::pair<int, bool>, TTF_Font*>* lastFont_ = nullptr;  // in fonts_
   std::unordered_map<std::string, int> widths_;
   std::string key_;
   std::size_t measured_ = 0;
@@ -194,7 +200,11 @@ bool Available() {
   return !Cache().Failed();
 }
 
-TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, float lineSpacing) {
+namespace {
+
+// The line breaker itself (Layout without its memory).
+TextBlock LayoutAfresh(std::string_view utf8, const TextStyle& style, float maxWidth,
+                       float lineSpacing) {
   TextBlock block;
   float lineHeight = LineHeight(style);
   auto push = [&](std::string_view line) {
@@ -252,6 +262,34 @@ TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, 
     start = nl + 1;
   }
   if (!block.lines.empty()) block.height = block.lines.back().y + lineHeight;
+  return block;
+}
+
+}  // namespace
+
+TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, float lineSpacing) {
+  // The last layout, kept: the same text is often laid out again at once in the same size (the
+  // copies of a text drawn as its outline, a field given its style and then its text).
+  struct Last {
+    std::string text;
+    int size = 0;
+    bool bold = false;
+    float maxWidth = 0, lineSpacing = 0;
+    TextBlock block;
+    bool valid = false;
+  };
+  static Last last;
+  if (last.valid && last.size == style.size && last.bold == style.bold &&
+      last.maxWidth == maxWidth && last.lineSpacing == lineSpacing && last.text == utf8)
+    return last.block;
+  TextBlock block = LayoutAfresh(utf8, style, maxWidth, lineSpacing);
+  last.text.assign(utf8);
+  last.size = style.size;
+  last.bold = style.bold;
+  last.maxWidth = maxWidth;
+  last.lineSpacing = lineSpacing;
+  last.block = block;
+  last.valid = true;
   return block;
 }
 

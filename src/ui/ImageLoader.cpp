@@ -23,7 +23,7 @@ void ImageLoader::SetUrl(std::string url) {
   url_ = std::move(url);
   content_.reset();
   if (!url_.empty()) {
-    content_ = Packages::PictureFor(url_);
+    content_ = Packages::SharedPictureFor(url_);
     if (!content_) {
       // Logged once per address, so a missing icon does not flood the log every redraw.
       if (Context::Current().missingPictures.insert(url_).second)
@@ -35,7 +35,8 @@ void ImageLoader::SetUrl(std::string url) {
 
 void ImageLoader::SetTexture(std::optional<Picture> texture) {
   url_.clear();
-  content_ = std::move(texture);
+  content_.reset();
+  if (texture) content_ = std::make_shared<const Picture>(std::move(*texture));
   FitSize();
 }
 

@@ -31,7 +31,8 @@ class ImageLoader : public Widget {
   void SetUrl(std::string url);
   // Shows a picture that is not in a package (a downloaded one); clears the address.
   void SetTexture(std::optional<Picture> texture);
-  const std::optional<Picture>& Content() const { return content_; }
+  // The picture shown, or null.
+  const Picture* Content() const { return content_.get(); }
   FillMode Fill() const { return fill_; }
   void SetFill(FillMode fill) { fill_ = fill; }
   bool AutoSize() const { return autoSize_; }
@@ -48,7 +49,9 @@ class ImageLoader : public Widget {
   void FitSize();
 
   std::string url_;
-  std::optional<Picture> content_;
+  // Shared with the look-up by address: a board's cells and its flying icons change pictures
+  // all the time, and a picture's file name is costly to copy.
+  std::shared_ptr<const Picture> content_;
   FillMode fill_ = FillMode::Scale;
   bool autoSize_ = false;
   HAlign align_ = HAlign::Center;

@@ -117,6 +117,8 @@ std::shared_ptr<Widget> Create(const std::string& package, const std::string& it
 std::shared_ptr<Widget> CreateFromUrl(const std::string& url);
 // The picture an address names, or none (package not loaded, no such picture).
 std::optional<Picture> PictureFor(const std::string& url);
+// The same, shared with every other asker of that address; null for none.
+std::shared_ptr<const Picture> SharedPictureFor(const std::string& url);
 }  // namespace Packages
 
 // Validates every package under assetsRoot/UIPackage: each file parses, every dependency,

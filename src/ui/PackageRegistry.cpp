@@ -135,16 +135,23 @@ std::shared_ptr<Widget> CreateFromUrl(const std::string& url) {
   return BuildComponentAt(url, 0);
 }
 
-std::optional<Picture> PictureFor(const std::string& url) {
+std::shared_ptr<const Picture> SharedPictureFor(const std::string& url) {
   auto& known = Context::Current().picturesByUrl;
   if (auto hit = known.find(url); hit != known.end()) return hit->second;
-  std::optional<Picture> found;
+  std::shared_ptr<const Picture> found;
   std::string package, item;
   if (ParseUrl(url, package, item))
     if (const PackageData* pkg = Find(package))
-      if (auto it = pkg->pictures.find(item); it != pkg->pictures.end()) found = it->second;
+      if (auto it = pkg->pictures.find(item); it != pkg->pictures.end())
+        found = std::make_shared<const Picture>(it->second);
   known.emplace(url, found);
   return found;
+}
+
+std::optional<Picture> PictureFor(const std::string& url) {
+  std::shared_ptr<const Picture> found = SharedPictureFor(url);
+  if (!found) return std::nullopt;
+  return *found;
 }
 
 }  // namespace Packages

@@ -76,10 +76,10 @@ TEST_F(PackageTest, AnImageLoaderShowsAnAddressAndSizesItselfWhenAsked) {
   ImageLoader loader;
   loader.SetAutoSize(true);
   loader.SetUrl("ui://LoginPage/moon");
-  ASSERT_TRUE(loader.Content().has_value());
+  ASSERT_TRUE(loader.Content() != nullptr);
   EXPECT_EQ(loader.Size(), (Vec2{360, 360}));
   loader.SetUrl("");
-  EXPECT_FALSE(loader.Content().has_value());
+  EXPECT_EQ(loader.Content(), nullptr);
 }
 
 TEST_F(PackageTest, MissingThingsAreNamedInTheMessage) {
@@ -181,7 +181,7 @@ TEST(PackageFiles, ControllerPagesAndRelationsComeFromTheFile) {
   c->SetSelectedIndex(1);
   EXPECT_FALSE(cell->GetChildAt(1)->Visible());
   EXPECT_TRUE(cell->GetChildAt(2)->Visible());
-  EXPECT_TRUE(As<ImageLoader>(cell->GetChildAt(0))->Content().has_value());
+  EXPECT_TRUE(As<ImageLoader>(cell->GetChildAt(0))->Content() != nullptr);
 }
 
 TEST(PackageCheck, TheShippedPackagesPassTheCheck) {

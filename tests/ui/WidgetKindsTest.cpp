@@ -60,7 +60,7 @@ TEST(WidgetKinds, EveryKindBuildsItsWidgetWithItsOwnFields) {
       {"loader", R"({"type": "loader", "url": "dot", "autoSize": true})",
        [](const auto& w) {
          auto l = As<ImageLoader>(w);
-         return l && l->Content().has_value() && l->Width() == 8;
+         return l && l->Content() != nullptr && l->Width() == 8;
        }},
       {"richtext", R"({"type": "richtext", "text": "hi"})",
        [](const auto& w) {

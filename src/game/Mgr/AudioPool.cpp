@@ -25,7 +25,7 @@ void AudioPool::AddAudioSource(bool is3d) {
 
 AudioSourceHandle AudioPool::GetAudioSource(bool is3d, const std::string& audioname) {
   for (std::size_t i = pool_.size(); i-- > 0;) {
-    AudioSourceHandle channel = pool_[i];
+    const AudioSourceHandle& channel = pool_[i];
     if (!channel->slot.Alive() || !channel->audiosource) {
       channel->audiosource.reset();
       pool_.erase(pool_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -46,7 +46,7 @@ TEST(LoadImage, DownloadedPictureBecomesTheLoadersTexture) {
   auto loader = std::make_shared<ui::ImageLoader>();
   engine::Task<void> task = UIUtils::LoadImage(server.Url("/avatar.png"), loader);
   RunUntilDone(loop, task);
-  ASSERT_TRUE(loader->Content().has_value());
+  ASSERT_TRUE(loader->Content() != nullptr);
   EXPECT_EQ(loader->Content()->width, 48);
   EXPECT_EQ(loader->Content()->height, 32);
   EXPECT_TRUE(std::filesystem::exists(loader->Content()->file));
@@ -72,7 +72,7 @@ TEST(LoadImage, FailuresAreLoggedAndTheLoaderKeepsWhatItShowed) {
     EXPECT_EQ(log.Errors()[0].rfind("Failed to load image. Error: ", 0), 0u) << log.Errors()[0];
     EXPECT_NE(log.Errors()[0].find(c.reason), std::string::npos) << log.Errors()[0];
     EXPECT_EQ(loader->Url(), "ui://Common/icon_coin");
-    EXPECT_FALSE(loader->Content().has_value() &&
+    EXPECT_FALSE(loader->Content() != nullptr &&
                  loader->Content()->file.string().find("rollgame-pictures") != std::string::npos);
   }
 }
