@@ -279,6 +279,13 @@ TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, 
     bool valid = false;
   };
   static Last last;
+  if (utf8.empty()) {
+    // One empty line, a line high: what a field shows before it is given its text.
+    TextBlock block;
+    block.lines.emplace_back();
+    block.height = LineHeight(style);
+    return block;
+  }
   if (last.valid && last.size == style.size && last.bold == style.bold &&
       last.maxWidth == maxWidth && last.lineSpacing == lineSpacing && last.text == utf8)
     return last.block;

@@ -48,7 +48,13 @@ void TextField::OnSizeChanged() {
 
 void TextField::Relayout() {
   bool wrap = !singleLine_ && autoSize_ != TextAutoSize::Both;
-  block_ = Font::Layout(text_, style_, wrap ? Width() : 0, lineSpacing_);
+  const LaidWith with{style_.size, style_.bold, wrap ? Width() : 0, lineSpacing_};
+  if (!laidOut_ || with != laidWith_ || text_ != laidText_) {
+    block_ = Font::Layout(text_, style_, with.maxWidth, lineSpacing_);
+    laidWith_ = with;
+    laidText_ = text_;
+    laidOut_ = true;
+  }
   laying_ = true;
   if (autoSize_ == TextAutoSize::Both) SetSize(block_.width, block_.height);
   if (autoSize_ == TextAutoSize::Height) SetSize(Width(), block_.height);

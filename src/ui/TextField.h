@@ -56,6 +56,17 @@ class TextField : public Widget {
   bool singleLine_ = false;
   float lineSpacing_ = 0;
   TextBlock block_;
+  // What block_ was laid out from besides the text: a change of colour, or a style set again,
+  // lays nothing out again.
+  struct LaidWith {
+    int size = 0;
+    bool bold = false;
+    float maxWidth = 0, lineSpacing = 0;
+    bool operator==(const LaidWith&) const = default;
+  };
+  LaidWith laidWith_;
+  std::string laidText_;
+  bool laidOut_ = false;
   bool laying_ = false;
 };
 
