@@ -201,18 +201,16 @@ void Loop::Resume(Entry& entry, bool cancelled) {
 }
 
 void Loop::RunHooks(HookPhase phase) {
-  // Most frames have no hook in some phase (the commit's is there only while saves wait).
-  if (hooksIn_[static_cast<std::size_t>(phase)] == 0) return;
+  std::vector<Hook>& hooks = hooks_[static_cast<std::size_t>(phase)];
   // Index loop: a hook may add or remove hooks while it runs.
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase) continue;
-    HookId id = hooks_[i].id;
-    std::shared_ptr<std::function<void()>> fn = hooks_[i].fn;
+  for (std::size_t i = 0; i < hooks.size(); ++i) {
+    HookId id = hooks[i].id;
+    std::shared_ptr<std::function<void()>> fn = hooks[i].fn;
     (*fn)();
-    if (i >= hooks_.size() || hooks_[i].id != id) {
+    if (i >= hooks.size() || hooks[i].id != id) {
       auto it =
-          std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
-      i = it == hooks_.end() ? i - 1 : std::size_t(it - hooks_.begin());
+          std::find_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; });
+      i = it == hooks.end() ? i - 1 : std::size_t(it - hooks.begin());
     }
   }
 }
@@ -315,17 +313,13 @@ std::int64_t Loop::MicrosToNextDue() const {
 
 Loop::HookId Loop::AddHook(HookPhase phase, std::function<void()> hook) {
   HookId id = ++nextHook_;
-  hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
-  ++hooksIn_[static_cast<std::size_t>(phase)];
+  hooks_[static_cast<std::size_t>(phase)].push_back(
+      {id, std::make_shared<std::function<void()>>(std::move(hook))});
   return id;
 }
 
 void Loop::RemoveHook(HookId id) {
-  std::erase_if(hooks_, [&](const Hook& h) {
-    if (h.id != id) return false;
-    --hooksIn_[static_cast<std::size_t>(h.phase)];
-    return true;
-  });
+  for (auto& hooks : hooks_) std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
   std::erase_if(activities_, [id](const auto& a) { return a.first == id; });
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }

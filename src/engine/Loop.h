@@ -256,12 +256,11 @@ class Loop {
 
   struct Hook {
     HookId id;
-    HookPhase phase;
     // Shared, so that a hook running while hooks are added or removed stays alive without a copy.
     std::shared_ptr<std::function<void()>> fn;
   };
-  std::vector<Hook> hooks_;
-  std::size_t hooksIn_[static_cast<std::size_t>(HookPhase::Render) + 1] = {};  // by phase
+  // By phase, each in the order added: a phase runs its own list only.
+  std::vector<Hook> hooks_[static_cast<std::size_t>(HookPhase::Render) + 1];
   std::vector<std::pair<HookId, std::function<bool()>>> activities_;
   std::vector<std::pair<HookId, std::shared_ptr<EventSource>>> sources_;
   std::function<void(double)> idleWait_;

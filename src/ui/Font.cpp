@@ -3,6 +3,8 @@
 
 #include <SDL_ttf.h>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -63,13 +65,18 @@ class FontCache {
   // lays out every glyph.
   const int* KnownWidth(const TextStyle& style, std::string_view text) {
     WidthKey(style, text);
+    Recent& recent = RecentSlot();
+    if (recent.hash == keyHash_ && recent.key == key_) return &recent.width;
     auto it = widths_.find(key_);
-    return it == widths_.end() ? nullptr : &it->second;
+    if (it == widths_.end()) return nullptr;
+    Keep(recent, it->second);
+    return &recent.width;
   }
   void RememberWidth(const TextStyle& style, std::string_view text, int width) {
     if (widths_.size() >= kMaxKnownWidths) widths_.clear();
     WidthKey(style, text);
     widths_.emplace(key_, width);
+    Keep(RecentSlot(), width);
     ++measured_;
   }
   std::size_t Measured() const { return measured_; }
@@ -81,12 +88,30 @@ class FontCache {
   void WidthKey(const TextStyle& style, std::string_view text) {
     key_.assign(std::to_string(style.size)).push_back(style.bold ? 'b' : 'r');
     key_.append(text);
+    keyHash_ = std::hash<std::string>{}(key_);
+  }
+  // The widths met last, one per slot by the key's hash, looked at before widths_: the texts of a
+  // roll (its "+5", the counters' numbers) come back within a few rolls, and a slot is one
+  // cache line where the map is a bucket and a node far apart.
+  struct Recent {
+    std::size_t hash = 0;
+    std::string key;
+    int width = 0;
+  };
+  static constexpr std::size_t kRecentSlots = 64;  // a power of two
+  Recent& RecentSlot() { return recent_[keyHash_ & (kRecentSlots - 1)]; }
+  void Keep(Recent& slot, int width) {
+    slot.hash = keyHash_;
+    slot.key = key_;
+    slot.width = width;
   }
 
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   const std::pair<const std::pair<int, bool>, TTF_Font*>* lastFont_ = nullptr;  // in fonts_
   std::unordered_map<std::string, int> widths_;
   std::string key_;
+  std::size_t keyHash_ = 0;
+  std::array<Recent, kRecentSlots> recent_;
   std::size_t measured_ = 0;
   bool ttfStarted_ = false, failed_ = false;
 };

@@ -66,9 +66,14 @@ void Root::Relayout() {
 void Root::OnPointerDown(float px, float py) {
   pointer_ = WindowToRoot(px, py);
   HideTooltips();
-  Widget* target = ClickTarget(HitTest(pointer_));
+  Press(ClickTarget(HitTest(pointer_)));
+}
+
+void Root::Press(Widget* target) {
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Widget>();
-  ShowHeld(true);
+  // ShowHeld(true) without its hit test: nothing has changed since target was found.
+  std::shared_ptr<Widget> pressed = pressed_.lock();
+  if (auto* button = dynamic_cast<Button*>(pressed.get())) button->SetHeld(true);
 }
 
 void Root::OnPointerMove(float px, float py) {
@@ -103,7 +108,13 @@ void Root::OnPointerUp(float px, float py) {
 Widget* Root::Tap(const Widget& widget) {
   Vec2 middle = RootToWindow(widget.LocalToGlobal({widget.Width() / 2, widget.Height() / 2}));
   Widget* target = ClickTarget(HitTest(WindowToRoot(middle.x, middle.y)));
-  OnPointerDown(middle.x, middle.y);
+  if (tooltip_ && tooltip_->Parent() == this) {
+    OnPointerDown(middle.x, middle.y);
+  } else {
+    // No tooltip to hide: the press would find the same target again.
+    pointer_ = WindowToRoot(middle.x, middle.y);
+    Press(target);
+  }
   bool reaches = !pressed_.expired();
   OnPointerUp(middle.x, middle.y);
   return reaches ? target : nullptr;

@@ -105,6 +105,9 @@ class Root : public Component {
   void Relayout();
   // Holds the pressed button while the pointer is over it, releases it otherwise.
   void ShowHeld(bool pointerDown);
+  // A press on target, the click target under the pointer found just now: it becomes the
+  // pressed widget and, a button, is held.
+  void Press(Widget* target);
 
   float designWidth_ = kDesignWidth, designHeight_ = kDesignHeight;
   ScreenMatchMode mode_ = ScreenMatchMode::MatchHeight;
