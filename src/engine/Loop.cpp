@@ -170,8 +170,10 @@ void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
           frameGame_ + Scale(due.realAt - frameReal_, endGame - frameGame_, endReal - frameReal_));
     }
     for (std::size_t i = 0; i < sources_.size(); ++i) {
+      if (!sources_[i].second->sync) continue;
+      // Held: a sync may remove its own source.
       std::shared_ptr<EventSource> source = sources_[i].second;
-      if (source->sync) source->sync();
+      source->sync();
     }
     if (!due.queue) {
       if (due.source < sources_.size()) {

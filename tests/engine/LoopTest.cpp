@@ -120,6 +120,37 @@ TEST(Loop, AHookMayRemoveItselfWhileHooksRun) {
   EXPECT_EQ(b, 2);
 }
 
+TEST(Loop, HooksAddedOrRemovedWhileAPhaseRunsKeepTheOrderOfEachPhase) {
+  Loop loop;
+  std::vector<std::string> order;
+  Loop::HookId later = 0;
+  loop.AddHook(HookPhase::Tweens, [&] {
+    order.push_back("tweens 1");
+    if (later) {
+      loop.RemoveHook(later);
+      later = 0;
+    }
+  });
+  later = loop.AddHook(HookPhase::Tweens, [&] { order.push_back("tweens removed"); });
+  bool added = false;
+  loop.AddHook(HookPhase::Tweens, [&] {
+    order.push_back("tweens 3");
+    if (added) return;
+    added = true;
+    loop.AddHook(HookPhase::Tweens, [&] { order.push_back("tweens added"); });
+    loop.AddHook(HookPhase::Input, [&] { order.push_back("input added"); });
+    loop.AddHook(HookPhase::Layout, [&] { order.push_back("layout added"); });
+  });
+  loop.AddHook(HookPhase::Layout, [&] { order.push_back("layout"); });
+  loop.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"tweens 1", "tweens 3", "tweens added", "layout",
+                                             "layout added"}));
+  order.clear();
+  loop.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"input added", "tweens 1", "tweens 3", "tweens added",
+                                             "layout", "layout added"}));
+}
+
 TEST(Loop, CancellingAHostUnwindsItsWaitsOnly) {
   Loop loop;
   auto host = loop.NewHost();

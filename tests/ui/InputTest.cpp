@@ -122,6 +122,35 @@ TEST_F(InputTest, AButtonShowsItsPressedPageWhileHeldOverIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputTest, ATapHoldsTheButtonOnTheWayDownAndClicksItOnceReleased) {
+  auto b = WithPressedPage(AddButton(100, 100, 200, 100), ButtonMode::Common);
+  std::vector<int> pages;
+  b->GetController("button")->OnChanged([&](int page) { pages.push_back(page); });
+  int clicks = 0;
+  bool heldAtClick = true;
+  b->AddClickListener([&] {
+    ++clicks;
+    heldAtClick = b->Held();
+  });
+  EXPECT_EQ(root().Tap(*b), b.get());
+  EXPECT_EQ(pages, (std::vector<int>{1, 0})) << "held, then released";
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(heldAtClick);
+  EXPECT_FALSE(b->Held());
+}
+
+TEST_F(InputTest, ATapOnACoveredButtonReachesTheCover) {
+  auto b = AddButton(100, 100, 200, 100);
+  auto cover = AddButton(0, 0, 400, 400);
+  int under = 0, over = 0;
+  b->AddClickListener([&] { ++under; });
+  cover->AddClickListener([&] { ++over; });
+  EXPECT_EQ(root().Tap(*b), cover.get());
+  EXPECT_EQ(under, 0);
+  EXPECT_EQ(over, 1);
+  EXPECT_FALSE(cover->Held());
+}
+
 TEST_F(InputTest, APressThatLeavesTheButtonLooksReleasedAndClicksNothing) {
   auto b = WithPressedPage(AddButton(100, 100, 200, 100), ButtonMode::Common);
   int clicks = 0;

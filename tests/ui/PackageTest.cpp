@@ -82,6 +82,22 @@ TEST_F(PackageTest, AnImageLoaderShowsAnAddressAndSizesItselfWhenAsked) {
   EXPECT_EQ(loader.Content(), nullptr);
 }
 
+TEST_F(PackageTest, LoadersOfOneAddressShareItsPictureAndATextureIsALoadersOwn) {
+  Packages::Add("UIPackage/LoginPage");
+  ImageLoader a, b;
+  a.SetUrl("ui://LoginPage/moon");
+  b.SetUrl("ui://LoginPage/moon");
+  ASSERT_NE(a.Content(), nullptr);
+  EXPECT_EQ(a.Content(), b.Content()) << "one picture for one address";
+  b.SetTexture(Picture{"elsewhere.png", 12, 34});
+  ASSERT_NE(b.Content(), nullptr);
+  EXPECT_EQ(b.Content()->file, "elsewhere.png");
+  EXPECT_EQ(a.Content()->file.filename(), "moon.svg") << "the texture replaced b's picture only";
+  b.SetTexture(std::nullopt);
+  EXPECT_EQ(b.Content(), nullptr);
+  EXPECT_EQ(b.Url(), "");
+}
+
 TEST_F(PackageTest, MissingThingsAreNamedInTheMessage) {
   struct Case {
     std::function<void()> act;

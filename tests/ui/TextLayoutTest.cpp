@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/Utf8.h"
 #include "ui/Font.h"
 #include "ui/RecordingRenderer.h"
 #include "ui/TextField.h"
@@ -77,6 +78,89 @@ TEST(TextLayout, NewlinesBreakAndSpacingAddsBetweenLines) {
   EXPECT_FLOAT_EQ(b.lines[1].y, Font::LineHeight(style) + 10);
 }
 
+// What the greedy breaker promises for any text: the lines hold the text's characters in order
+// (only the spaces at a break are dropped), each fits unless it is a single unit, and no line
+// could have taken the first unit of the next one.
+TEST(TextLayout, EveryWrappedLineIsAsFullAsTheWidthAllows) {
+  struct Case {
+    const char* text;
+    const char* widthOf;  // maxWidth: the width of this text, plus one
+  };
+  const Case cases[] = {
+      {"roll the dice again and again", "the dice"},
+      {"观看次数达到上限休息一下再来玩吧", "观看次"},
+      {"前进3步 then 倒退2步，再来", "前进3步 t"},
+      {"supercalifragilistic word", "super"},
+      {"trailing spaces   ", "trailing"},
+      {"小心锅里，有炸弹！真的", "小心锅"},
+  };
+  TextStyle style;
+  style.size = 36;
+  for (const Case& c : cases) {
+    const float maxWidth = Font::MeasureWidth(c.widthOf, style) + 1;
+    TextBlock b = Font::Layout(c.text, style, maxWidth, 0);
+    ASSERT_FALSE(b.lines.empty()) << c.text;
+    const std::string text = c.text;
+    std::vector<std::size_t> starts;  // where each line begins in the text
+    std::size_t pos = 0;
+    for (const TextLine& line : b.lines) {
+      while (pos < text.size() && text[pos] == ' ' && line.text.rfind(' ', 0) != 0) ++pos;
+      ASSERT_EQ(text.compare(pos, line.text.size(), line.text), 0)
+          << c.text << ": expected '" << line.text << "' at byte " << pos;
+      starts.push_back(pos);
+      pos += line.text.size();
+      EXPECT_FLOAT_EQ(line.width, Font::MeasureWidth(line.text, style)) << line.text;
+    }
+    EXPECT_EQ(text.find_first_not_of(' ', pos), std::string::npos)
+        << c.text << ": left over '" << text.substr(pos) << "'";
+    for (std::size_t i = 0; i + 1 < b.lines.size(); ++i) {
+      // The next line's first unit: a Latin word, or one character.
+      const std::size_t next = starts[i + 1];
+      std::size_t end = next;
+      while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != ' ')
+        ++end;
+      if (end == next) engine::Utf8::Next(text, end);
+      const std::string joined = text.substr(starts[i], end - starts[i]);
+      EXPECT_GT(Font::MeasureWidth(joined, style), maxWidth)
+          << c.text << ": '" << joined << "' would have fitted on one line";
+    }
+    for (const TextLine& line : b.lines) {
+      std::size_t chars = 0;
+      for (std::size_t at = 0; at < line.text.size(); ++chars) engine::Utf8::Next(line.text, at);
+      // Only a line of one character may be wider than the box (it cannot be broken).
+      if (chars > 1) EXPECT_LE(line.width, maxWidth) << c.text << ": '" << line.text << "'";
+    }
+  }
+}
+
+TEST(TextLayout, TheSameTextInAnotherSizeWeightOrWidthIsLaidOutAnew) {
+  TextStyle style;
+  style.size = 30;
+  const std::string text = "12345 金币";
+  const TextBlock plain = Font::Layout(text, style, 0, 0);
+  TextStyle larger = style;
+  larger.size = 60;
+  EXPECT_GT(Font::Layout(text, larger, 0, 0).width, plain.width * 1.8f);
+  TextStyle bold = style;
+  bold.bold = true;
+  EXPECT_FLOAT_EQ(Font::Layout(text, bold, 0, 0).width, Font::MeasureWidth(text, bold));
+  const float narrow = Font::MeasureWidth("12345", style) + 1;
+  EXPECT_EQ(Font::Layout(text, style, narrow, 0).lines.size(), 2u);
+  EXPECT_EQ(Font::Layout(text, style, narrow, 10).lines[1].y, Font::LineHeight(style) + 10);
+  EXPECT_EQ(Font::Layout(text, style, 0, 0).lines.size(), 1u) << "and back as it was";
+  EXPECT_FLOAT_EQ(Font::Layout(text, style, 0, 0).width, plain.width);
+}
+
+TEST(TextLayout, AnEmptyTextIsOneEmptyLineALineHigh) {
+  TextStyle style;
+  style.size = 44;
+  TextBlock b = Font::Layout("", style, 0, 0);
+  ASSERT_EQ(b.lines.size(), 1u);
+  EXPECT_EQ(b.lines[0].text, "");
+  EXPECT_EQ(b.width, 0);
+  EXPECT_FLOAT_EQ(b.height, Font::LineHeight(style));
+}
+
 class TextFieldTest : public UiTest {};
 
 TEST_F(TextFieldTest, AutoSizeBothFitsTheBoxToTheText) {
@@ -95,6 +179,35 @@ TEST_F(TextFieldTest, AutoSizeHeightWrapsInTheWidthAndGrowsDown) {
   t->SetText("骰子数量不足");
   EXPECT_EQ(t->Block().lines.size(), 3u);
   EXPECT_FLOAT_EQ(t->Height(), 3 * Font::LineHeight(t->Style()));
+}
+
+TEST_F(TextFieldTest, ANarrowerBoxWrapsTheTextItAlreadyHas) {
+  auto t = std::make_shared<TextField>();
+  t->SetFontSize(40);
+  t->SetAutoSize(TextAutoSize::Height);
+  t->SetSize(2000, 10);
+  t->SetText("骰子数量不足");
+  EXPECT_EQ(t->Block().lines.size(), 1u);
+  t->SetSize(Font::MeasureWidth("骰子", t->Style()) + 1, t->Height());
+  EXPECT_EQ(t->Block().lines.size(), 3u);
+  EXPECT_FLOAT_EQ(t->Height(), 3 * Font::LineHeight(t->Style()));
+}
+
+TEST_F(TextFieldTest, AStyleSetAgainFitsTheBoxToTheTextAgain) {
+  auto t = std::make_shared<TextField>();
+  t->SetFontSize(50);
+  t->SetText("游戏主页");
+  const Vec2 fitted = t->Size();
+  t->SetSize(10, 10);
+  TextStyle recoloured = t->Style();
+  recoloured.color = {255, 0, 0, 255};
+  t->SetStyle(recoloured);
+  EXPECT_EQ(t->Size(), fitted);
+  EXPECT_EQ(t->Style().color.r, 255);
+  TextStyle bolder = recoloured;
+  bolder.bold = true;
+  t->SetStyle(bolder);
+  EXPECT_FLOAT_EQ(t->Width(), Font::MeasureWidth("游戏主页", bolder));
 }
 
 TEST_F(TextFieldTest, LinesAreDrawnAlignedInTheBox) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "engine/Task.h"
 #include "ui/Window.h"
@@ -177,6 +179,81 @@ TEST_F(TweenTest, AWidgetThatIsGoneEndsItsTweenQuietly) {
   loop_.Advance(2);
   EXPECT_EQ(t->State(), TweenState::Killed);
   EXPECT_FALSE(completed);
+}
+
+TEST_F(TweenTest, AWidgetWhoseLastHoldACallbackDropsGoesAtOnce) {
+  std::weak_ptr<Widget> seen = widget_;
+  bool goneInUpdate = false, goneInCompletion = false;
+  auto t = TweenMoveX(widget_, 100, 1.0);
+  t->OnUpdate([&] {
+    if (widget_ && widget_->X() > 50) {
+      widget_.reset();
+      goneInUpdate = seen.expired();
+    }
+  });
+  loop_.Advance(2);
+  EXPECT_TRUE(goneInUpdate) << "the tween held the widget through its update callback";
+  EXPECT_EQ(t->State(), TweenState::Killed);
+
+  auto other = std::make_shared<Widget>();
+  seen = other;
+  auto u = TweenFade(other, 0, 0.5);
+  u->OnComplete([&] {
+    other.reset();
+    goneInCompletion = seen.expired();
+  });
+  loop_.Advance(1);
+  EXPECT_TRUE(goneInCompletion) << "the tween held the widget through its completion";
+  EXPECT_EQ(u->State(), TweenState::Completed);
+}
+
+TEST_F(TweenTest, EachKindMovesItsOwnValuesAndNoOthers) {
+  struct Case {
+    const char* name;
+    std::function<TweenPtr(const std::shared_ptr<Widget>&)> start;
+    std::function<bool(const Widget&)> atEnd;
+  };
+  const Case cases[] = {
+      {"move",
+       [](auto& w) {
+         return TweenMove(w, {30, 40}, 0.5);
+       },
+       [](const Widget& w) {
+         return w.X() == 30 && w.Y() == 40 && w.ScaleX() == 1 && w.Alpha() == 1;
+       }},
+      {"move x", [](auto& w) { return TweenMoveX(w, 30, 0.5); },
+       [](const Widget& w) { return w.X() == 30 && w.Y() == 0; }},
+      {"move y", [](auto& w) { return TweenMoveY(w, 40, 0.5); },
+       [](const Widget& w) { return w.X() == 0 && w.Y() == 40; }},
+      {"scale",
+       [](auto& w) {
+         return TweenScale(w, {2, 3}, 0.5);
+       },
+       [](const Widget& w) { return w.ScaleX() == 2 && w.ScaleY() == 3 && w.X() == 0; }},
+      {"fade", [](auto& w) { return TweenFade(w, 0.25f, 0.5); },
+       [](const Widget& w) { return w.Alpha() == 0.25f && w.ScaleX() == 1; }},
+      {"scale and fade",
+       [](auto& w) {
+         return TweenScaleFade(w, {2, 2}, 0.5f, 0.5);
+       },
+       [](const Widget& w) { return w.ScaleX() == 2 && w.ScaleY() == 2 && w.Alpha() == 0.5f; }},
+  };
+  for (const Case& c : cases) {
+    auto w = std::make_shared<Widget>();
+    auto t = c.start(w);
+    loop_.Advance(1);
+    EXPECT_EQ(t->State(), TweenState::Completed) << c.name;
+    EXPECT_TRUE(c.atEnd(*w)) << c.name << ": at x " << w->X() << " y " << w->Y() << " scale "
+                             << w->ScaleX() << "," << w->ScaleY() << " alpha " << w->Alpha();
+  }
+  float last = -1;
+  auto f = TweenFloat(1, 5, 0.5, [&](float v) { last = v; });
+  loop_.Advance(1);
+  EXPECT_FLOAT_EQ(last, 5) << "a float of nobody's";
+}
+
+TEST(TweenValuesDeathTest, MoreValuesThanATweenHoldsAbortWithAMessage) {
+  EXPECT_DEATH(TweenValues({1, 2, 3, 4}), "at most 3 values, not 4");
 }
 
 TEST_F(TweenTest, DelayHoldsTheStart) {

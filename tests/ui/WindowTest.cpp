@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/Log.h"
+#include "ui/Button.h"
 #include "ui/Package.h"
 #include "ui/TextField.h"
 
@@ -82,6 +83,24 @@ TEST_F(WindowTest, TheTooltipShowsItsTextNearThePointerAndThePressHidesIt) {
   EXPECT_GT(tip->X(), 200);
   root().OnPointerDown(10, 10);
   EXPECT_FALSE(tip->OnRoot());
+}
+
+TEST_F(WindowTest, ATapHidesATooltipOverItsTargetAndThenReachesTheTarget) {
+  Packages::Add("UIPackage/Common");
+  root().SetTooltipWindow("ui://Common/CcTips");
+  auto button = std::make_shared<Button>();
+  button->SetSize(300, 200);
+  button->SetPosition(100, 100);
+  root().AddChild(button);
+  int clicks = 0;
+  button->AddClickListener([&] { ++clicks; });
+  root().ShowTooltipsAt("普通格子:获得5金币", {110, 110});
+  auto tip = root().TooltipWindow();
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->OnRoot());
+  root().Tap(*button);
+  EXPECT_FALSE(tip->OnRoot());
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WindowTest, TheTooltipStaysInsideTheRoot) {
