@@ -166,6 +166,7 @@ TweenValues::TweenValues(std::initializer_list<float> values) {
 Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
              Apply apply)
     : target_(std::move(target)),
+      rawTarget_(target_.lock().get()),
       hasTarget_(!target_.expired()),
       from_(from),
       to_(to),
@@ -232,8 +233,8 @@ void Tween::Kill(bool complete) {
 void Tween::Rewind() {
   if (!Running()) return;
   now_ = from_;
-  std::shared_ptr<Widget> widget = target_.lock();
-  if (apply_ && (widget || !hasTarget_)) apply_(widget.get(), now_.data());
+  Widget* widget = LiveTarget();
+  if (apply_ && (widget || !hasTarget_)) apply_(widget, now_.data());
   Finish(TweenState::Killed);
 }
 
@@ -255,9 +256,8 @@ bool Tween::EndMicros(std::int64_t& end) const {
 
 void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   if (!Running()) return;
-  std::shared_ptr<Widget> widget = hasTarget_ ? target_.lock() : nullptr;
-  if (!TargetStillShown(widget.get())) {
-    widget.reset();
+  Widget* widget = LiveTarget();
+  if (!TargetStillShown(widget)) {
     Finish(TweenState::Killed);
     return;
   }
@@ -265,13 +265,13 @@ void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   // where rounding puts that a hair before the delay's end.
   std::int64_t end = 0;
   if (EndMicros(end) && nowMicros >= end) {
-    ApplyAt(duration_ * (repeat_ + 1), std::move(widget));
+    ApplyAt(duration_ * (repeat_ + 1), widget);
     if (mayComplete) Finish(TweenState::Completed);
     return;
   }
   double elapsed = (nowMicros - startMicros_) / 1e6;
   if (elapsed < delay_) return;
-  ApplyAt(elapsed - delay_, std::move(widget));
+  ApplyAt(elapsed - delay_, widget);
 }
 
 bool Tween::TargetStillShown(const Widget* widget) {
@@ -285,10 +285,10 @@ bool Tween::TargetStillShown(const Widget* widget) {
 }
 
 void Tween::ApplyAt(double t) {
-  ApplyAt(t, target_.lock());
+  ApplyAt(t, LiveTarget());
 }
 
-void Tween::ApplyAt(double t, std::shared_ptr<Widget> target) {
+void Tween::ApplyAt(double t, Widget* target) {
   double progress = 1;
   bool back = false;
   if (duration_ > 0) {
@@ -305,9 +305,7 @@ void Tween::ApplyAt(double t, std::shared_ptr<Widget> target) {
   }
   float e = Evaluate(ease_, static_cast<float>(back ? 1 - progress : progress));
   for (std::size_t i = 0; i < now_.size(); ++i) now_[i] = from_[i] + (to_[i] - from_[i]) * e;
-  if (apply_ && (target || !hasTarget_)) apply_(target.get(), now_.data());
-  // Let go first: the callbacks may drop the last hold on the widget, which then goes at once.
-  target.reset();
+  if (apply_ && (target || !hasTarget_)) apply_(target, now_.data());
   if (onUpdate_) onUpdate_();
 }
 

@@ -63,8 +63,8 @@ class TweenValues {
 
 class Tween {
  public:
-  // Puts the values on the target; the target is null for a tween of nobody's, and the call is
-  // skipped when a target the tween had is gone.
+  // Puts the values on the target, and only that: the target is null for a tween of nobody's,
+  // and the call is skipped when a target the tween had is gone.
   using Apply = std::function<void(Widget* target, const float* values)>;
   Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
         Apply apply);
@@ -88,7 +88,7 @@ class Tween {
   void Rewind();
   // Fired when the tween completes or is killed.
   engine::Completion& Done();
-  const Widget* Target() const { return target_.lock().get(); }
+  const Widget* Target() const { return LiveTarget(); }
   // The game time (micros) at which the last cycle ends; false for a tween without end.
   bool EndMicros(std::int64_t& end) const;
   // Orders tweens ending at the same time among themselves and the loop's waits.
@@ -102,11 +102,14 @@ class Tween {
   void Update(std::int64_t nowMicros, bool mayComplete = true);
 
  private:
-  // target: the locked target, null for a tween of nobody's or one whose target is gone; let go
-  // of before OnUpdate runs.
-  void ApplyAt(double elapsed, std::shared_ptr<Widget> target);
-  // ApplyAt with the target locked here.
+  // target: the target, alive, or null for a tween of nobody's or one whose target is gone.
+  void ApplyAt(double elapsed, Widget* target);
+  // ApplyAt on the target if it is still there.
   void ApplyAt(double elapsed);
+  // The target while it lives (Apply only sets values, so nothing drops it while it is used);
+  // null for a tween of nobody's and once the target is gone. Reading it takes no hold of the
+  // widget: tweens are evaluated before every event of the loop.
+  Widget* LiveTarget() const { return hasTarget_ && !target_.expired() ? rawTarget_ : nullptr; }
   void Finish(TweenState state);
 
   // False when the tween must stop now: its widget is gone, or it was shown and is not any more.
@@ -116,6 +119,7 @@ class Tween {
   void RecomputeEnd();
 
   std::weak_ptr<Widget> target_;
+  Widget* rawTarget_;  // what target_ points to
   bool hasTarget_;
   bool targetShown_ = false;  // the widget was seen on the UI root
   TweenValues from_, to_, now_;
