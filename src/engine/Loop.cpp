@@ -204,17 +204,25 @@ void Loop::Resume(Entry& entry, bool cancelled) {
 
 void Loop::RunHooks(HookPhase phase) {
   std::vector<Hook>& hooks = hooks_[static_cast<std::size_t>(phase)];
-  // Index loop: a hook may add or remove hooks while it runs.
-  for (std::size_t i = 0; i < hooks.size(); ++i) {
-    HookId id = hooks[i].id;
-    std::shared_ptr<std::function<void()>> fn = hooks[i].fn;
-    (*fn)();
-    if (i >= hooks.size() || hooks[i].id != id) {
-      auto it =
-          std::find_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; });
-      i = it == hooks.end() ? i - 1 : std::size_t(it - hooks.begin());
+  struct Walking {
+    Loop& loop;
+    explicit Walking(Loop& l) : loop(l) { ++loop.walkingHooks_; }
+    ~Walking() {
+      if (--loop.walkingHooks_ == 0) loop.SweepRemovedHooks();
     }
+  } walking(*this);
+  // Index loop: a hook may add hooks (they run in this pass too) or remove them (marked only).
+  for (std::size_t i = 0; i < hooks.size(); ++i) {
+    if (hooks[i].removed) continue;
+    std::function<void()>& fn = *hooks[i].fn;
+    fn();
   }
+}
+
+void Loop::SweepRemovedHooks() {
+  if (!hooksRemoved_) return;
+  hooksRemoved_ = false;
+  for (auto& hooks : hooks_) std::erase_if(hooks, [](const Hook& h) { return h.removed; });
 }
 
 void Loop::Advance(double seconds) {
@@ -316,12 +324,19 @@ std::int64_t Loop::MicrosToNextDue() const {
 Loop::HookId Loop::AddHook(HookPhase phase, std::function<void()> hook) {
   HookId id = ++nextHook_;
   hooks_[static_cast<std::size_t>(phase)].push_back(
-      {id, std::make_shared<std::function<void()>>(std::move(hook))});
+      {id, std::make_unique<std::function<void()>>(std::move(hook))});
   return id;
 }
 
 void Loop::RemoveHook(HookId id) {
-  for (auto& hooks : hooks_) std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
+  for (auto& hooks : hooks_) {
+    if (walkingHooks_ > 0) {
+      for (Hook& h : hooks)
+        if (h.id == id) h.removed = hooksRemoved_ = true;
+    } else {
+      std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
+    }
+  }
   std::erase_if(activities_, [id](const auto& a) { return a.first == id; });
   std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
 }

@@ -256,11 +256,17 @@ class Loop {
 
   struct Hook {
     HookId id;
-    // Shared, so that a hook running while hooks are added or removed stays alive without a copy.
-    std::shared_ptr<std::function<void()>> fn;
+    // On the heap, so that a hook stays where it is while hooks added meanwhile move the list.
+    std::unique_ptr<std::function<void()>> fn;
+    bool removed = false;  // removed while hooks ran; taken out when they are done
   };
   // By phase, each in the order added: a phase runs its own list only.
   std::vector<Hook> hooks_[static_cast<std::size_t>(HookPhase::Render) + 1];
+  // Hook lists being walked (a frame under way): a hook removed meanwhile is only marked, so that
+  // no hook is destroyed while it runs, and none needs holding to be called.
+  int walkingHooks_ = 0;
+  bool hooksRemoved_ = false;
+  void SweepRemovedHooks();
   std::vector<std::pair<HookId, std::function<bool()>>> activities_;
   std::vector<std::pair<HookId, std::shared_ptr<EventSource>>> sources_;
   std::function<void(double)> idleWait_;

@@ -120,6 +120,25 @@ TEST(Loop, AHookMayRemoveItselfWhileHooksRun) {
   EXPECT_EQ(b, 2);
 }
 
+TEST(Loop, AHookThatRemovesItselfMayStillUseWhatItHoldsAndIsGoneAfterTheFrame) {
+  Loop loop;
+  auto held = std::make_shared<std::string>("held");
+  std::weak_ptr<std::string> seen = held;
+  std::string used;
+  Loop::HookId id = 0;
+  id = loop.AddHook(HookPhase::Layout, [&, held] {
+    loop.RemoveHook(id);
+    used = *held + " after removal";
+  });
+  held.reset();
+  loop.Step();
+  EXPECT_EQ(used, "held after removal");
+  EXPECT_TRUE(seen.expired()) << "the removed hook went with its phase";
+  used.clear();
+  loop.Step();
+  EXPECT_EQ(used, "");
+}
+
 TEST(Loop, HooksAddedOrRemovedWhileAPhaseRunsKeepTheOrderOfEachPhase) {
   Loop loop;
   std::vector<std::string> order;
