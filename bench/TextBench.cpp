@@ -16,7 +16,7 @@ void BM_CounterTextOfFiveCopies(benchmark::State& state) {
   std::array<std::shared_ptr<ui::TextField>, 5> copies;
   for (auto& field : copies) {
     field = std::make_shared<ui::TextField>();
-    field->SetStyle({.size = 44, .bold = true});
+    field->SetStyle({.size = 44, .color = {255, 226, 122, 255}, .bold = true});
   }
   int value = 0;
   for (auto _ : state) {

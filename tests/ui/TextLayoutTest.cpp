@@ -128,7 +128,9 @@ TEST(TextLayout, EveryWrappedLineIsAsFullAsTheWidthAllows) {
       std::size_t chars = 0;
       for (std::size_t at = 0; at < line.text.size(); ++chars) engine::Utf8::Next(line.text, at);
       // Only a line of one character may be wider than the box (it cannot be broken).
-      if (chars > 1) EXPECT_LE(line.width, maxWidth) << c.text << ": '" << line.text << "'";
+      if (chars > 1) {
+        EXPECT_LE(line.width, maxWidth) << c.text << ": '" << line.text << "'";
+      }
     }
   }
 }
