@@ -75,7 +75,8 @@ test("a damaged stored record is set aside and the game plays on", async () => {
     assert.ok(told && told.includes(`/rollgame/${DAMAGED}`) && told.includes("kept it as"),
       `no message naming the damaged file: ${told}`);
     const [folder, name] = DAMAGED.split("/");
-    const files = await second.evaluate((dir) => window.Module.FS.readdir(dir), `/rollgame/${folder}`);
+    const files = await second.evaluate((dir) => window.Module.FS.readdir(dir),
+      `/rollgame/${folder}`);
     const kept = files.filter((f) => f.startsWith(`${name}.unreadable-`));
     assert.equal(kept.length, 1, `set-aside files: ${files}`);
     const bytes = await second.evaluate((f) => window.Module.FS.readFile(f, { encoding: "utf8" }),

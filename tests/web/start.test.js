@@ -49,12 +49,14 @@ test("the lock and the database are asked for before the game's code runs", asyn
     const asks = await page.evaluate(() => window.rollgameAsks);
     assert.deepEqual(asks.lock, [false], "the tab's lock");
     const game = asks.database.filter((d) => d.name === "/rollgame");
-    assert.ok(game.length >= 1, `the data folder's database was never opened: ${JSON.stringify(asks)}`);
+    assert.ok(game.length >= 1,
+      `the data folder's database was never opened: ${JSON.stringify(asks)}`);
     assert.equal(game[0].afterMain, false, "the database was first opened only once main() ran");
 
     const second = await newPhonePage(context);
     await second.goto(server.url);
-    await second.waitForFunction(() => document.getElementById("rollgame-error").textContent !== "");
+    await second.waitForFunction(() =>
+      document.getElementById("rollgame-error").textContent !== "");
     const secondAsks = await second.evaluate(() => window.rollgameAsks);
     assert.deepEqual(secondAsks.database.filter((d) => d.name === "/rollgame"), [],
       "a second tab opened the stored folder's database");

@@ -17,7 +17,7 @@ std::function<void(bool, const std::string&)>& Waiting() {
 // clang-format off
 EM_JS(void, RequestLock, (), {
   var lock = window.rollgameTabLock;
-  if (!lock) throw new Error("the page asked for no tab lock (index.html sets window.rollgameTabLock)");
+  if (!lock) throw new Error("the page asked for no tab lock (window.rollgameTabLock, index.html)");
   lock.then(function(state) { _rollgame_tab_lock(state); });
 });
 // clang-format on
