@@ -14,10 +14,12 @@ set(WEB_INCLUDE "${ROLLGAME_WEB_DEPS}/include")
 set(ENV{PKG_CONFIG_LIBDIR} "${ROLLGAME_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 find_package(PkgConfig REQUIRED)
-# The game throws and catches (a cancelled task unwinds by an exception), so exceptions are on;
-# the coroutines' symmetric transfer needs WebAssembly's tail calls.
-add_compile_options(-fexceptions -mtail-call)
-add_link_options(-fexceptions -mtail-call)
+# The game throws and catches (a cancelled task unwinds by an exception), so exceptions are on, as
+# WebAssembly's own: emscripten's JavaScript-based ones send every call that may throw out through
+# a JavaScript wrapper and back, and make the code 310 KB larger. Debian's emscripten ships its C++
+# libraries built for them. The coroutines' symmetric transfer needs WebAssembly's tail calls.
+add_compile_options(-fwasm-exceptions -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)
 # Standard headers that the browser's C++ library lacks under their standard names.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/engine/web/compat)
 set(WEB_LIB "${ROLLGAME_WEB_DEPS}/lib")

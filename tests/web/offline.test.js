@@ -1,11 +1,13 @@
 // The game page as an installed app: it links the manifest, its service worker takes over and
-// fills its cache, and then the page starts to its first drawn login frame with no network.
+// fills its cache, and then the page starts to its first drawn login frame with no network. The
+// worker's install fetches the whole build again, so it is registered only after that frame.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { serve } from "./lib/server.js";
 import { WEB, requireBuild } from "./lib/build.js";
 import { waitReady } from "./lib/game.js";
+import { recordReadyTime } from "./lib/timing.js";
 
 let server;
 let browser;
@@ -39,6 +41,30 @@ test("after one start online the game starts offline", async () => {
     await page.reload();
     await waitReady(page);
     assert.deepEqual(errorsOf(page), [], "console errors");
+  } finally {
+    await context.close();
+  }
+});
+
+test("the service worker is registered only once the first frame is drawn", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    await recordReadyTime(context);
+    await context.addInitScript(() => {
+      const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+      navigator.serviceWorker.register = (...args) => {
+        window.rollgameRegisteredAt ??= performance.now();
+        return register(...args);
+      };
+    });
+    const page = await newPhonePage(context);
+    await page.goto(server.url);
+    await waitReady(page);
+    await page.waitForFunction(() => window.rollgameRegisteredAt !== undefined);
+    const { ready, registered } = await page.evaluate(() =>
+      ({ ready: window.rollgameReadyAt, registered: window.rollgameRegisteredAt }));
+    assert.ok(registered >= ready,
+      `the worker was registered at ${registered} ms, before the first frame at ${ready} ms`);
   } finally {
     await context.close();
   }

@@ -10,7 +10,8 @@
 //
 // Errors that stop the page are shown in it (window.rollgameShowError in index.html) and go to
 // console.error. The interactive game sets window.rollgameReady once its first login frame is
-// drawn, and window.rollgameSharp once a frame of it is drawn from its pictures' own rasters
+// drawn (and calls the page's window.rollgameStarted, which defers what the frame need not wait
+// for), and window.rollgameSharp once a frame of it is drawn from its pictures' own rasters
 // (the first frames draw some from coarse ones, SdlRenderer.h); the autoplay sets
 // window.rollgameDone = {status} once its saves are in the browser's storage.
 #include <emscripten.h>
@@ -61,7 +62,10 @@ EM_JS(void, ShowPageError, (const char* message), {
   else console.error(text);
 });
 
-EM_JS(void, MarkReady, (), { window.rollgameReady = true; });
+EM_JS(void, MarkReady, (), {
+  window.rollgameReady = true;
+  if (window.rollgameStarted) window.rollgameStarted();
+});
 
 EM_JS(void, MarkSharp, (), { window.rollgameSharp = true; });
 

@@ -1,0 +1,67 @@
+// What the page does before the game's code runs (docs/web.md, "The start"): the tab's lock is
+// asked for and the stored folder's database opened while the code is still on its way, so that
+// neither waits on the browser once main() runs; a second tab, which gets no lock, opens no
+// database at all.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
+import { serve } from "./lib/server.js";
+import { WEB, requireBuild } from "./lib/build.js";
+import { waitReady } from "./lib/game.js";
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(requireBuild(WEB, "web"));
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Records, for each of the lock request and the database opens, whether the game's main() had
+// run then (emscripten sets Module.calledRun just before it calls main).
+async function recordAsks(context) {
+  await context.addInitScript(() => {
+    window.rollgameAsks = { lock: [], database: [] };
+    const ran = () => Boolean(window.Module && window.Module.calledRun);
+    const request = navigator.locks.request.bind(navigator.locks);
+    navigator.locks.request = (...args) => {
+      window.rollgameAsks.lock.push(ran());
+      return request(...args);
+    };
+    const open = indexedDB.open.bind(indexedDB);
+    indexedDB.open = (...args) => {
+      window.rollgameAsks.database.push({ name: args[0], afterMain: ran() });
+      return open(...args);
+    };
+  });
+}
+
+test("the lock and the database are asked for before the game's code runs", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    await recordAsks(context);
+    const page = await newPhonePage(context);
+    await page.goto(server.url);
+    await waitReady(page);
+    const asks = await page.evaluate(() => window.rollgameAsks);
+    assert.deepEqual(asks.lock, [false], "the tab's lock");
+    const game = asks.database.filter((d) => d.name === "/rollgame");
+    assert.ok(game.length >= 1,
+      `the data folder's database was never opened: ${JSON.stringify(asks)}`);
+    assert.equal(game[0].afterMain, false, "the database was first opened only once main() ran");
+
+    const second = await newPhonePage(context);
+    await second.goto(server.url);
+    await second.waitForFunction(() =>
+      document.getElementById("rollgame-error").textContent !== "");
+    const secondAsks = await second.evaluate(() => window.rollgameAsks);
+    assert.deepEqual(secondAsks.database.filter((d) => d.name === "/rollgame"), [],
+      "a second tab opened the stored folder's database");
+    assert.deepEqual(errorsOf(page), [], "console errors");
+  } finally {
+    await context.close();
+  }
+});
