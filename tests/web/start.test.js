@@ -65,3 +65,28 @@ test("the lock and the database are asked for before the game's code runs", asyn
     await context.close();
   }
 });
+
+// A browser with Web Locks may still refuse them to a page; the tabs then keep apart on the
+// channel that pages without locks use.
+test("when the browser refuses the lock the tabs still keep apart", async () => {
+  const context = await browser.newContext(PHONE);
+  try {
+    await context.addInitScript(() => {
+      navigator.locks.request = () =>
+        Promise.reject(new DOMException("refused for this test", "SecurityError"));
+    });
+    const first = await newPhonePage(context);
+    await first.goto(server.url);
+    await waitReady(first);
+    const second = await newPhonePage(context);
+    await second.goto(server.url);
+    const box = second.locator("#rollgame-error");
+    await box.waitFor({ state: "visible", timeout: 30000 });
+    assert.match(await box.textContent(), /already open in another tab/);
+    assert.notEqual(await second.evaluate(() => window.rollgameReady), true,
+      "the second tab started the game");
+    assert.deepEqual(errorsOf(first), [], "console errors of the first tab");
+  } finally {
+    await context.close();
+  }
+});
