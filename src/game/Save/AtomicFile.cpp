@@ -197,6 +197,15 @@ std::string Refill(const SpareFiles::Kept& k, std::span<const std::uint8_t> byte
 std::string ReplaceKeeping(SpareFiles& spares, const Target& t, std::span<const std::uint8_t> bytes,
                            int& err) {
   SpareFiles::Kept* kept = spares.Find(t.path, t.dir);
+  // What is in place must still be the file this process made and put there, linked nowhere
+  // else: one moved away, replaced or linked to since (by hand, or by a forked writer) is left
+  // alone from now on.
+  struct stat st {};
+  if (kept && (::fstatat(t.dir, t.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+               st.st_dev != kept->device || st.st_ino != kept->inode || st.st_nlink != 1)) {
+    spares.Forget(*kept);
+    kept = nullptr;
+  }
   if (kept && kept->spare >= 0) {
     const std::string spare = TemporaryPath(t, kept->spareName);
     if (std::string error = Refill(*kept, bytes, spare); !error.empty()) {
@@ -206,6 +215,7 @@ std::string ReplaceKeeping(SpareFiles& spares, const Target& t, std::span<const 
     BeforeCall("rename", spare);
     if (Exchange(t.dir, kept->spareName, t.name) == 0) {
       std::swap(kept->live, kept->spare);
+      std::swap(kept->inode, kept->spareInode);
       kept->spareSize = kept->liveSize;
       kept->liveSize = bytes.size();
       return {};
@@ -218,13 +228,16 @@ std::string ReplaceKeeping(SpareFiles& spares, const Target& t, std::span<const 
   std::string tempName, temp, error;
   const int fd = CreateFilled(t, bytes, tempName, temp, error, err);
   if (fd < 0) return error;
-  if (kept && !g_noExchange) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (kept && known && !g_noExchange) {
     BeforeCall("rename", temp);
     if (Exchange(t.dir, tempName, t.name) == 0) {
       kept->spare = kept->live;
+      kept->spareInode = kept->inode;
       kept->spareSize = kept->liveSize;
       kept->spareName = tempName;
       kept->live = fd;
+      kept->inode = st.st_ino;
       kept->liveSize = bytes.size();
       return {};
     }
@@ -241,20 +254,21 @@ std::string ReplaceKeeping(SpareFiles& spares, const Target& t, std::span<const 
     ::unlinkat(t.dir, tempName.c_str(), 0);
     return error;
   }
-  if (g_noExchange) {
+  if (g_noExchange || !known) {
     BeforeCall("close", temp);
     ::close(fd);
     return {};
   }
-  spares.Add({t.path,
-              t.dir,
-              engine::PersistentData::HeldFoldersClosed(),
-              ProcessId(),
-              fd,
-              bytes.size(),
-              -1,
-              {},
-              0});
+  SpareFiles::Kept made;
+  made.path = t.path;
+  made.dir = t.dir;
+  made.closed = engine::PersistentData::HeldFoldersClosed();
+  made.owner = ProcessId();
+  made.device = st.st_dev;
+  made.live = fd;
+  made.inode = st.st_ino;
+  made.liveSize = bytes.size();
+  spares.Add(std::move(made));
   return {};
 }
 

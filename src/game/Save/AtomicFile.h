@@ -37,8 +37,9 @@ struct FileWrite {
 // descriptor of the file it wrote last, and a spare file beside it under a temporary name, which
 // the next write fills, flushes and swaps into place with one atomic rename that exchanges the
 // two names. The old bytes then wait in the spare for the write after. Only files this process
-// made are written into again, never one that was there before it (nor a link to one made
-// elsewhere). Kept only under the data folder this process locked
+// made are written into again, never one that was there before it, and only while the file in
+// place is still the one it put there and has no other link (each write checks that with one
+// look at the name). Kept only under the data folder this process locked
 // (engine::PersistentData::LockDataFolder), where nobody else writes, and only where the file
 // system can exchange two names; elsewhere every write makes a new file. Whoever changes the
 // stored files by other means, or may find them changed (a load, a removal), drops them first.
@@ -54,15 +55,19 @@ class SpareFiles {
   void Drop();
 
   // One written file: its folder's held descriptor (valid while HeldFoldersClosed() is `closed`),
-  // the descriptor of what it holds, and the spare (-1 until its second write).
+  // the process that made it, the descriptor and identity of what it holds, and the spare's (-1
+  // until its second write).
   struct Kept {
     std::string path;
     int dir = -1;
     std::uint64_t closed = 0;
     int owner = 0;
+    std::uint64_t device = 0;
     int live = -1;
+    std::uint64_t inode = 0;
     std::size_t liveSize = 0;
     int spare = -1;
+    std::uint64_t spareInode = 0;
     std::string spareName;
     std::size_t spareSize = 0;
   };

@@ -139,6 +139,66 @@ TEST_F(StoreRewriteTest, ARecordChangedByOtherMeansAndLoadedIsOverwrittenByTheNe
   }
 }
 
+// The record's file changed by other means while the game runs, with no load in between: what
+// was done to it stays as it was, and the next saves still leave their own bytes in place.
+TEST_F(StoreRewriteTest, AFileChangedInPlaceWithoutALoadIsLeftAloneAndTheSavesGoOn) {
+  ASSERT_EQ(locked, "");
+  struct Case {
+    const char* what;
+    // Changes the record's file; returns a file that must keep `expected` bytes after the saves,
+    // if any.
+    fs::path (*change)(const fs::path& record, Bytes& expected);
+  } cases[] = {
+      {"moved away, and another file put in its place",
+       [](const fs::path& record, Bytes& expected) {
+         const fs::path moved = record.parent_path().parent_path() / "moved.dat";
+         expected = ReadFile(record);
+         fs::rename(record, moved);
+         WriteFile(record, Save::EncodeRecord(Progress(700)));
+         return moved;
+       }},
+      {"moved away, nothing in its place",
+       [](const fs::path& record, Bytes& expected) {
+         const fs::path moved = record.parent_path().parent_path() / "moved.dat";
+         expected = ReadFile(record);
+         fs::rename(record, moved);
+         return moved;
+       }},
+      {"linked to by hand",
+       [](const fs::path& record, Bytes& expected) {
+         const fs::path link = record.parent_path().parent_path() / "link.dat";
+         expected = ReadFile(record);
+         fs::create_hard_link(record, link);
+         return link;
+       }},
+      {"saved by a forked writer (its last save overtaken by ours)",
+       [](const fs::path&, Bytes&) {
+         pid_t pid = fork();
+         if (pid == 0) {
+           const bool saved = DataSaveMgr::Instance().Save("PlayerData", Progress(800)) &&
+                              DataSaveMgr::Instance().Save("PlayerData", Progress(801));
+           _exit(saved ? 0 : 1);
+         }
+         int status = 0;
+         waitpid(pid, &status, 0);
+         return fs::path();
+       }},
+  };
+  int coins = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(store.Save("PlayerData", Progress(++coins)));
+    Bytes expected;
+    const fs::path other = c.change(Data("PlayerData.dat"), expected);
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_TRUE(store.Save("PlayerData", Progress(++coins)));
+      EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(coins)));
+      if (!other.empty()) EXPECT_EQ(ReadFile(other), expected);
+    }
+    if (!other.empty()) fs::remove(other);
+  }
+}
+
 TEST_F(StoreRewriteTest, AFolderRemovedWhileFilesAreKeptIsMadeAgainWithTheNextSave) {
   ASSERT_EQ(locked, "");
   for (int coins = 1; coins <= 3; ++coins) ASSERT_TRUE(store.Save("PlayerData", Progress(coins)));
