@@ -193,9 +193,62 @@ TEST_F(StoreRewriteTest, AFileChangedInPlaceWithoutALoadIsLeftAloneAndTheSavesGo
     for (int n = 0; n < 3; ++n) {
       ASSERT_TRUE(store.Save("PlayerData", Progress(++coins)));
       EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(coins)));
-      if (!other.empty()) EXPECT_EQ(ReadFile(other), expected);
+      if (!other.empty()) {
+        EXPECT_EQ(ReadFile(other), expected);
+      }
     }
     if (!other.empty()) fs::remove(other);
+  }
+}
+
+// The folders changed under the running game once its records have spares: each save still
+// goes where the path leads now, and a folder moved aside keeps what it held.
+TEST_F(StoreRewriteTest, AFolderChangedUnderKeptFilesIsFoundWhereItsPathLeads) {
+  ASSERT_EQ(locked, "");
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& dataDir);
+  } cases[] = {
+      {"DataType removed", [](const fs::path& d) { fs::remove_all(d / "DataType"); }},
+      {"the whole data folder removed", [](const fs::path& d) { fs::remove_all(d); }},
+      {"DataType moved aside and an empty one made",
+       [](const fs::path& d) {
+         fs::rename(d / "DataType", d / "DataType.old");
+         fs::create_directory(d / "DataType");
+       }},
+      {"DataType moved aside, a new one made and the record moved into it",
+       [](const fs::path& d) {
+         fs::rename(d / "DataType", d / "DataType.old");
+         fs::create_directory(d / "DataType");
+         fs::rename(d / "DataType.old" / "PlayerData.dat", d / "DataType" / "PlayerData.dat");
+         fs::copy_file(d / "DataType" / "PlayerData.dat", d / "DataType.old" / "PlayerData.dat");
+       }},
+      {"DataType replaced by a link to another folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / "elsewhere");
+         fs::remove_all(d / "DataType");
+         fs::create_directory_symlink(d / "elsewhere", d / "DataType");
+       }},
+  };
+  int coins = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(store.Save("PlayerData", Progress(++coins)));
+    const Bytes before = Save::EncodeRecord(Progress(coins));
+    c.change(dir.Path());
+    for (int n = 0; n < 3; ++n) {
+      ASSERT_TRUE(store.Save("PlayerData", Progress(++coins)));
+      EXPECT_EQ(ReadFile(Data("PlayerData.dat")), Save::EncodeRecord(Progress(coins)))
+          << "the record is in the folder the path names now";
+    }
+    const fs::path aside = dir.Path() / "DataType.old" / "PlayerData.dat";
+    if (fs::exists(aside)) {
+      EXPECT_EQ(ReadFile(aside), before) << "the folder moved aside is left";
+    }
+    EXPECT_EQ(store.FailedSaves(), 0);
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      if (e.path().filename() != "Extensions") fs::remove_all(e.path());
+    store.ResetFailedSaves();
   }
 }
 
