@@ -6,7 +6,10 @@
 // descriptor is flushed, so a save walks no path but the one stat that checks the folder. Files of
 // one folder written together share that stat and the folder's fsync: each file's own flush
 // before its rename is what keeps it whole, and the one fsync after the last rename makes every
-// entry durable.
+// entry durable. A writer that keeps spares (SpareFiles) replaces open, write and close by a
+// pwrite into a file it made before, and the rename by an exchange of two names: the order write,
+// fdatasync, exchange, fsync(folder) keeps the same promise, as the spare is whole on the disk
+// before its name is swapped with the file's.
 #include "Save/AtomicFile.h"
 
 #include <fcntl.h>
@@ -367,11 +370,10 @@ SpareFiles::Kept* SpareFiles::Find(const std::string& path, int dir) {
   return nullptr;
 }
 
-SpareFiles::Kept& SpareFiles::Add(Kept kept) {
+void SpareFiles::Add(Kept kept) {
   if (Kept* old = Find(kept.path, kept.dir)) Forget(*old);
   if (kept_.size() >= kMaxKept) Forget(kept_.front());
   kept_.push_back(std::move(kept));
-  return kept_.back();
 }
 
 // The descriptors are closed; the spare is removed only by the process that made it, from the

@@ -74,7 +74,7 @@ class SpareFiles {
   // For the writer (AtomicFile.cpp): what is kept for path in dir, or null; what no longer holds
   // (another process, a folder closed since) is forgotten on the way.
   Kept* Find(const std::string& path, int dir);
-  Kept& Add(Kept kept);
+  void Add(Kept kept);
   void Forget(Kept& kept);
 
  private:
