@@ -11,6 +11,11 @@
 // A landing's save round: the saves that one frame of a landing makes (the player's record twice,
 // the items once), written together at the frame's commit, against the same saves made one by
 // one between frames (three files and three folder flushes).
+//
+// The game's own case: the data folder locked as `rollgame play` locks it, where a record written
+// again refills and exchanges its spare file instead of making a new one (BM_SaveRecordLocked,
+// against BM_SaveRecord in the same rounds). And a simulated player's save, kept in memory
+// (encoding and comparing only).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +31,7 @@
 #include "Save/NrbfStream.h"
 #include "Save/RecordCodec.h"
 #include "engine/Loop.h"
+#include "engine/PersistentData.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -72,6 +78,21 @@ void SaveRecordThroughTheStore(benchmark::State& state) {
     ++p.Turns;
     if (!DataSaveMgr::Instance().Save("PlayerData", p)) state.SkipWithError("save failed");
   }
+}
+
+// The same under the data folder locked, as the game runs.
+void SaveRecordLocked(benchmark::State& state) {
+  BenchDir dir;
+  if (!engine::PersistentData::LockDataFolder(dir.Path()).empty()) {
+    state.SkipWithError("cannot lock the folder");
+    return;
+  }
+  HotFix::Enum::PlayerData p = Sample();
+  for (auto _ : state) {
+    ++p.Turns;
+    if (!DataSaveMgr::Instance().Save("PlayerData", p)) state.SkipWithError("save failed");
+  }
+  engine::PersistentData::UnlockDataFolder();
 }
 
 void WriteReplace(const std::string& folder, const std::string& file,
@@ -163,6 +184,9 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(("BM_SaveRecord/round" + std::to_string(round)).c_str(),
                                  SaveRecordThroughTheStore)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_SaveRecordLocked/round" + std::to_string(round)).c_str(),
+                                 SaveRecordLocked)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(
         ("BM_SaveSameBytesWithSystemCalls/round" + std::to_string(round)).c_str(),
         SaveSameBytesWithSystemCalls)
@@ -193,6 +217,20 @@ void BM_SaveUnchangedRecord(benchmark::State& state) {
     if (!DataSaveMgr::Instance().Save("PlayerData", p)) state.SkipWithError("save failed");
 }
 BENCHMARK(BM_SaveUnchangedRecord)->Unit(benchmark::kMicrosecond);
+
+// A simulated player's save: the store kept in memory, the record changed at each save.
+void BM_SaveRecordInMemory(benchmark::State& state) {
+  BenchDir dir;
+  DataSaveMgr& store = DataSaveMgr::Instance();
+  store.KeepInMemory(true);
+  HotFix::Enum::PlayerData p = Sample();
+  for (auto _ : state) {
+    ++p.Turns;
+    if (!store.Save("PlayerData", p)) state.SkipWithError("save failed");
+  }
+  store.KeepInMemory(false);
+}
+BENCHMARK(BM_SaveRecordInMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeExchangeCode(benchmark::State& state) {
   const std::string text = "RollGame_0f8fad5b-d9cb-469f-a165-70867728950e_2350_1766457600";

@@ -52,7 +52,10 @@ bool Adopt(DataFolder& held, int fd, std::string& error) {
     error = "cannot look at the data folder " + held.path + ": " + std::strerror(errno);
     return false;
   }
-  if (held.fd >= 0) ::close(held.fd);
+  if (held.fd >= 0) {
+    ::close(held.fd);
+    NoteHeldFolderClosed();
+  }
   held.fd = fd;
   held.device = st.st_dev;
   held.inode = st.st_ino;
@@ -101,12 +104,21 @@ std::string LockDataFolder(const std::string& folder) {
 
 void UnlockDataFolder() {
   DataFolder& held = Held();
-  if (held.fd >= 0) ::close(held.fd);
+  if (held.fd >= 0) {
+    ::close(held.fd);
+    NoteHeldFolderClosed();
+  }
   held = DataFolder{};
 }
 
 bool DataFolderLocked(const std::string& folder) {
   return Held().fd >= 0 && Held().path == folder;
+}
+
+bool UnderLockedDataFolder(const std::string& folder) {
+  const DataFolder& held = Held();
+  return held.fd >= 0 && folder.size() > held.path.size() && folder.starts_with(held.path) &&
+         folder[held.path.size()] == '/';
 }
 
 bool DataFolderLost() {

@@ -38,6 +38,12 @@ std::string Reason(const std::string& folder, int err) {
 
 constexpr mode_t kFolderMode = 0755;
 unsigned g_foldersMade = 0;
+std::uint64_t g_heldClosed = 0;
+
+void CloseHeld(int fd) {
+  ::close(fd);
+  ++g_heldClosed;
+}
 
 // Makes `relative` and every missing folder above it under the locked data folder root, each
 // flushed into its parent, as MakeFolders does along a path.
@@ -85,7 +91,7 @@ int HoldFolder(const std::string& folder, IfMissing ifMissing, std::string& erro
   std::vector<HeldFolder>& all = Held();
   if (auto held = Find(folder); held != all.end()) {
     if (found && st.st_dev == held->device && st.st_ino == held->inode) return held->fd;
-    ::close(held->fd);
+    CloseHeld(held->fd);
     all.erase(held);
   }
   if (ifMissing == IfMissing::Make && !(found && S_ISDIR(st.st_mode))) {
@@ -107,7 +113,7 @@ int HoldFolder(const std::string& folder, IfMissing ifMissing, std::string& erro
     return -1;
   }
   if (all.size() >= kMaxHeldFolders) {
-    ::close(all.front().fd);
+    CloseHeld(all.front().fd);
     all.erase(all.begin());
   }
   all.push_back({folder, fd, st.st_dev, st.st_ino});
@@ -116,7 +122,7 @@ int HoldFolder(const std::string& folder, IfMissing ifMissing, std::string& erro
 
 void ForgetFolder(const std::string& folder) {
   if (auto held = Find(folder); held != Held().end()) {
-    ::close(held->fd);
+    CloseHeld(held->fd);
     Held().erase(held);
   }
 }
@@ -131,8 +137,15 @@ unsigned FoldersMade() {
 void ReleaseFolders() {
   Context* context = Context::CurrentOrNull();
   if (!context) return;
-  for (const HeldFolder& h : context->heldFolders) ::close(h.fd);
+  for (const HeldFolder& h : context->heldFolders) CloseHeld(h.fd);
   context->heldFolders.clear();
+}
+
+void NoteHeldFolderClosed() {
+  ++g_heldClosed;
+}
+std::uint64_t HeldFoldersClosed() {
+  return g_heldClosed;
 }
 
 }  // namespace engine::PersistentData

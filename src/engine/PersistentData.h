@@ -5,6 +5,7 @@
 // separator; the folder is made on first use. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,10 @@ void ForgetFolder(const std::string& folder);
 // Closes every held descriptor of the session (engine/Context.h; nothing without one).
 // SetOverride and ClearOverride call it, and so does the end of the session.
 void ReleaseFolders();
+// How many held descriptors (the folders above and the locked data folder's) were closed since
+// the process began. While it stays the same, a descriptor HoldFolder returned still means the
+// folder it was opened on: its number can only be reused after a close.
+std::uint64_t HeldFoldersClosed();
 
 // The data folder of a run, resolved and locked once at its start (`rollgame play`, through
 // app/DataFolderLock.h), so that two games never write the same files and a game never writes a
@@ -74,6 +79,9 @@ std::string LockDataFolder(const std::string& folder);
 void UnlockDataFolder();
 // Whether `folder` is the path of the data folder held.
 bool DataFolderLocked(const std::string& folder);
+// Whether `folder` lies under the path of the data folder held (the folder itself excluded),
+// told from the paths alone: nothing is looked at on the disk.
+bool UnderLockedDataFolder(const std::string& folder);
 // Whether the data folder held was found lost (see above).
 bool DataFolderLost();
 // For HoldFolder: the descriptor of the locked data folder when `folder` is it or lies under it,
@@ -89,6 +97,8 @@ int LockedFolderFor(const std::string& folder, std::string& relative, std::strin
 unsigned FoldersMade();
 // Told by the folder layers when they made such a folder.
 void NoteFolderMade();
+// Told by the data folder's layer when it closes the locked folder's descriptor.
+void NoteHeldFolderClosed();
 
 // Test seam for the whole-file writes of the store: when set, the observer is told the name of
 // each system call that makes, writes, flushes, moves or removes a stored file or folder, just

@@ -210,6 +210,10 @@ bool RemoveFile(const std::string& path, MemoryFiles* memory) {
 }
 }  // namespace
 
+std::string DataSaveMgr::Folder() const {
+  return memory_ ? memoryFolder_ : engine::PersistentData::Resolve();
+}
+
 bool SaveResult::Durable() const {
   if (!waiting_) return durable_;
   if (!waiting_->written) store_->WriteStaged();
@@ -242,13 +246,13 @@ const std::vector<std::uint8_t>* DataSaveMgr::KnownOnDisk(const std::string& pat
 
 bool DataSaveMgr::Stage(StagedFile& file, const std::string& path,
                         std::span<const std::uint8_t> bytes) {
-  kept_[path].assign(bytes.begin(), bytes.end());
   auto same = [&](const std::vector<std::uint8_t>& held) {
     return std::equal(held.begin(), held.end(), bytes.begin(), bytes.end());
   };
   if (file.waiting && same(file.bytes)) return false;
   const std::vector<std::uint8_t>* onDisk = KnownOnDisk(path);
   const bool written = onDisk && same(*onDisk);
+  if (written) kept_[path].assign(bytes.begin(), bytes.end());
   // Back to what the disk holds: the bytes that waited need not be written at all.
   if (written && !file.waiting) return false;
   file.path = path;
@@ -282,7 +286,7 @@ SaveResult DataSaveMgr::SaveValue(const std::string& name, const T& value) {
     ++failedSaves_;
     return SaveResult(false);
   }
-  const std::string dir = engine::PersistentData::Resolve();
+  const std::string dir = Folder();
   const std::string dataPath = dir + DataRelative(name, kExtension);
   const std::string markerPath = MarkerPath(dir, name);
   const std::vector<std::uint8_t> data = Encode(value);
@@ -349,10 +353,11 @@ void DataSaveMgr::WriteFiles(std::vector<Staged>& records, StagedFile Staged::*f
     owners.push_back(i);
   }
   if (writes.empty()) return;
-  Save::WriteFilesAtomically(writes, engine::PersistentData::IfMissing::Make);
+  Save::WriteFilesAtomically(writes, engine::PersistentData::IfMissing::Make, &spares_);
   for (std::size_t k = 0; k < writes.size(); ++k) {
     StagedFile& f = records[owners[k]].*file;
     if (writes[k].error.empty()) {
+      kept_[f.path] = f.bytes;
       onDisk_[f.path] = std::move(f.bytes);
     } else {
       onDisk_.erase(f.path);
@@ -414,16 +419,20 @@ void DataSaveMgr::TellPlayer() {
 void DataSaveMgr::KeepInMemory(bool on) {
   WriteStaged();
   onDisk_.clear();
+  spares_.Drop();
   kept_.clear();
-  if (on)
+  if (on) {
+    memoryFolder_ = engine::PersistentData::Resolve();
     memory_ = std::make_unique<std::map<std::string, std::vector<std::uint8_t>>>();
-  else
+  } else {
     memory_.reset();
+  }
 }
 
 void DataSaveMgr::ResetFailedSaves() {
   WriteStaged();
   onDisk_.clear();
+  spares_.Drop();
   failedSaves_ = 0;
   failureTipShown_ = false;
   tipWaiting_ = false;
@@ -433,7 +442,8 @@ void DataSaveMgr::ResetFailedSaves() {
 
 std::string DataSaveMgr::RemoveLeftoverTemporaries() {
   if (memory_) return {};
-  const std::string dir = engine::PersistentData::Resolve();
+  spares_.Drop();
+  const std::string dir = Folder();
   std::string problems;
   for (const char* folder : {kMarkerFolder, kDataFolder}) {
     std::error_code ec;
@@ -450,7 +460,7 @@ std::string DataSaveMgr::RemoveLeftoverTemporaries() {
 
 std::string DataSaveMgr::DataExt(const std::string& dataName) {
   WriteStaged();
-  Marker m = ReadMarker(MarkerPath(engine::PersistentData::Resolve(), dataName), memory_.get());
+  Marker m = ReadMarker(MarkerPath(Folder(), dataName), memory_.get());
   return m.state == Marker::State::Found ? m.ext : std::string();
 }
 
@@ -474,7 +484,8 @@ LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) 
   // what this store knew of them is forgotten.
   WriteStaged();
   onDisk_.clear();
-  const std::string dir = engine::PersistentData::Resolve();
+  spares_.Drop();
+  const std::string dir = Folder();
   const std::string markerPath = MarkerPath(dir, dataName);
   MemoryFiles* memory = memory_.get();
   const Marker marker = ReadMarker(markerPath, memory);
@@ -537,14 +548,15 @@ template LoadResult<HotFix::Enum::UserData> DataSaveMgr::Load<HotFix::Enum::User
 
 bool DataSaveMgr::Exit(const std::string& dataName) {
   WriteStaged();
-  return Exists(MarkerPath(engine::PersistentData::Resolve(), dataName), memory_.get());
+  return Exists(MarkerPath(Folder(), dataName), memory_.get());
 }
 
 bool DataSaveMgr::Delete(const std::string& dataName) {
   WriteStaged();
   onDisk_.clear();
+  spares_.Drop();
   kept_.clear();
-  const std::string dir = engine::PersistentData::Resolve();
+  const std::string dir = Folder();
   const std::string ext = DataExt(dataName);
   bool ok = RemoveFile(MarkerPath(dir, dataName), memory_.get());
   if (!ext.empty()) ok = RemoveFile(dir + DataRelative(dataName, ext), memory_.get()) && ok;
@@ -554,8 +566,9 @@ bool DataSaveMgr::Delete(const std::string& dataName) {
 bool DataSaveMgr::DeleteAllData() {
   WriteStaged();
   onDisk_.clear();
+  spares_.Drop();
   kept_.clear();
-  const std::string dir = engine::PersistentData::Resolve();
+  const std::string dir = Folder();
   if (memory_) {
     for (const char* folder : {kMarkerFolder, kDataFolder})
       std::erase_if(*memory_, [prefix = dir + folder + "/"](const auto& file) {

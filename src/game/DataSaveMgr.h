@@ -41,6 +41,7 @@
 #include "HotFix/Enum/PlayerData.h"
 #include "HotFix/Enum/PlayerItemData.h"
 #include "HotFix/Enum/UserData.h"
+#include "Save/AtomicFile.h"
 #include "Utils/Singleton.h"
 
 enum class LoadStatus {
@@ -181,6 +182,8 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
     std::shared_ptr<SaveResult::Waiting> result;
   };
 
+  // The data folder the files are under (see memoryFolder_).
+  std::string Folder() const;
   template <class T>
   SaveResult SaveValue(const std::string& name, const T& value);
   // Sets wrote unless the file in memory holds exactly these bytes already.
@@ -210,17 +213,25 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // record is told without reading the file again; the process holds the data folder's lock, so
   // nobody else writes there meanwhile. Forgotten at each load, delete and session start.
   std::map<std::string, std::vector<std::uint8_t>> onDisk_;
+  // The files written this run and their spares, so that a record written again costs no new
+  // file; dropped wherever onDisk_ is forgotten, as the files may have changed by other means.
+  Save::SpareFiles spares_;
   // The records saved in this frame and not written yet, in the order of their first save.
   std::vector<Staged> staged_;
   // The commit hook that writes them, and the serial of the loop it is on (0: none).
   std::uint64_t commitHook_ = 0;
   std::uint64_t commitLoop_ = 0;
-  // The bytes each file was last saved with in this run, kept through loads: what is written
-  // again when the folder is made anew.
+  // The bytes each file last held on the disk by this run's saves (written, or found there
+  // already), kept through loads: what is written again when the folder is made anew. A failed
+  // write leaves what was there before, so that a marker whose data file was never written is
+  // not written back either.
   std::map<std::string, std::vector<std::uint8_t>> kept_;
   unsigned foldersMade_ = 0;
   // KeepInMemory: every stored file, by its path; null when the files are on the disk.
   std::unique_ptr<std::map<std::string, std::vector<std::uint8_t>>> memory_;
+  // The data folder the files in memory are named under, resolved once when KeepInMemory began:
+  // the names are only keys there, and the choice of the folder reads the environment.
+  std::string memoryFolder_;
   int failedSaves_ = 0;
   bool failureTipShown_ = false;
   bool tipWaiting_ = false;  // a frame is posted to try again

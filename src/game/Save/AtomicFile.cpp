@@ -6,7 +6,10 @@
 // descriptor is flushed, so a save walks no path but the one stat that checks the folder. Files of
 // one folder written together share that stat and the folder's fsync: each file's own flush
 // before its rename is what keeps it whole, and the one fsync after the last rename makes every
-// entry durable.
+// entry durable. A writer that keeps spares (SpareFiles) replaces open, write and close by a
+// pwrite into a file it made before, and the rename by an exchange of two names: the order write,
+// fdatasync, exchange, fsync(folder) keeps the same promise, as the spare is whole on the disk
+// before its name is swapped with the file's.
 #include "Save/AtomicFile.h"
 
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <regex>
 #include <string_view>
@@ -102,20 +106,34 @@ int CreateTemporary(const Target& t, std::string& tempName, std::string& temp, s
   return -1;
 }
 
+// A new temporary file beside the target holding `bytes`, flushed: its descriptor, or -1 with
+// error and err set (nothing left behind then).
+int CreateFilled(const Target& t, std::span<const std::uint8_t> bytes, std::string& tempName,
+                 std::string& temp, std::string& error, int& err) {
+  int fd = CreateTemporary(t, tempName, temp, error, err);
+  if (fd < 0) return -1;
+  error = WriteAll(fd, bytes, temp);
+  if (error.empty()) {
+    BeforeCall("fdatasync", temp);
+    if (::fdatasync(fd) == 0) return fd;
+    error = Reason("flush", temp, errno);
+  }
+  BeforeCall("close", temp);
+  ::close(fd);
+  BeforeCall("unlink", temp);
+  ::unlinkat(t.dir, tempName.c_str(), 0);
+  return -1;
+}
+
 // One file made beside its target, flushed and renamed over it; the folder is not flushed here.
 // err is the errno of the make or the rename when one of them failed, so that the caller can tell
 // a folder that went away.
 std::string ReplaceInFolder(const Target& t, std::span<const std::uint8_t> bytes, int& err) {
   std::string tempName, temp, error;
-  int fd = CreateTemporary(t, tempName, temp, error, err);
+  int fd = CreateFilled(t, bytes, tempName, temp, error, err);
   if (fd < 0) return error;
-  error = WriteAll(fd, bytes, temp);
-  if (error.empty()) {
-    BeforeCall("fdatasync", temp);
-    if (::fdatasync(fd) != 0) error = Reason("flush", temp, errno);
-  }
   BeforeCall("close", temp);
-  if (::close(fd) != 0 && error.empty()) error = Reason("close", temp, errno);
+  if (::close(fd) != 0) error = Reason("close", temp, errno);
   if (error.empty()) {
     BeforeCall("rename", temp);
     if (::renameat(t.dir, tempName.c_str(), t.dir, t.name.c_str()) != 0) {
@@ -130,6 +148,133 @@ std::string ReplaceInFolder(const Target& t, std::span<const std::uint8_t> bytes
   return error;
 }
 
+// Exchanging two names in one rename: Linux's renameat2. The browser's file system has none.
+#if defined(__linux__) && defined(RENAME_EXCHANGE) && !defined(__EMSCRIPTEN__)
+constexpr bool kCanExchange = true;
+int Exchange(int dir, const std::string& from, const std::string& to) {
+  return ::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_EXCHANGE);
+}
+#else
+constexpr bool kCanExchange = false;
+int Exchange(int, const std::string&, const std::string&) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
+// Set once a file system has refused an exchange: from then on every write makes a new file.
+bool g_noExchange = false;
+void NoteRefused(int err) {
+  if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) g_noExchange = true;
+}
+
+std::string TemporaryPath(const Target& t, const std::string& tempName) {
+  return t.folder + "/" + tempName;
+}
+
+// Writes `bytes` over the spare from its start, cuts what is left of longer old bytes and flushes
+// it; the file in place is not touched.
+std::string Refill(const SpareFiles::Kept& k, std::span<const std::uint8_t> bytes,
+                   const std::string& spare) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    BeforeCall("write", spare);
+    ssize_t n =
+        ::pwrite(k.spare, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Reason("write", spare, errno);
+    if (n == 0) return "cannot write " + spare + ": no progress";
+    done += static_cast<std::size_t>(n);
+  }
+  if (bytes.size() < k.spareSize) {
+    BeforeCall("truncate", spare);
+    if (::ftruncate(k.spare, static_cast<off_t>(bytes.size())) != 0)
+      return Reason("cut", spare, errno);
+  }
+  BeforeCall("fdatasync", spare);
+  if (::fdatasync(k.spare) != 0) return Reason("flush", spare, errno);
+  return {};
+}
+
+// ReplaceInFolder for a writer that keeps spares: a file written before in this folder swaps its
+// refilled spare into place; one written for the first time is made anew, and kept.
+std::string ReplaceKeeping(SpareFiles& spares, const Target& t, std::span<const std::uint8_t> bytes,
+                           int& err) {
+  SpareFiles::Kept* kept = spares.Find(t.path, t.dir);
+  // What is in place must still be the file this process made and put there, linked nowhere
+  // else: one moved away, replaced or linked to since (by hand, or by a forked writer) is left
+  // alone from now on.
+  struct stat st {};
+  if (kept && (::fstatat(t.dir, t.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+               st.st_dev != kept->device || st.st_ino != kept->inode || st.st_nlink != 1)) {
+    spares.Forget(*kept);
+    kept = nullptr;
+  }
+  if (kept && kept->spare >= 0) {
+    const std::string spare = TemporaryPath(t, kept->spareName);
+    if (std::string error = Refill(*kept, bytes, spare); !error.empty()) {
+      spares.Forget(*kept);
+      return error;
+    }
+    BeforeCall("rename", spare);
+    if (Exchange(t.dir, kept->spareName, t.name) == 0) {
+      std::swap(kept->live, kept->spare);
+      std::swap(kept->inode, kept->spareInode);
+      kept->spareSize = kept->liveSize;
+      kept->liveSize = bytes.size();
+      return {};
+    }
+    // The file or its folder is gone, or the exchange is refused: a new file, as ever.
+    NoteRefused(errno);
+    spares.Forget(*kept);
+    kept = nullptr;
+  }
+  std::string tempName, temp, error;
+  const int fd = CreateFilled(t, bytes, tempName, temp, error, err);
+  if (fd < 0) return error;
+  const bool known = ::fstat(fd, &st) == 0;
+  if (kept && known && !g_noExchange) {
+    BeforeCall("rename", temp);
+    if (Exchange(t.dir, tempName, t.name) == 0) {
+      kept->spare = kept->live;
+      kept->spareInode = kept->inode;
+      kept->spareSize = kept->liveSize;
+      kept->spareName = tempName;
+      kept->live = fd;
+      kept->inode = st.st_ino;
+      kept->liveSize = bytes.size();
+      return {};
+    }
+    NoteRefused(errno);
+    spares.Forget(*kept);
+  }
+  BeforeCall("rename", temp);
+  if (::renameat(t.dir, tempName.c_str(), t.dir, t.name.c_str()) != 0) {
+    err = errno;
+    error = Reason("move " + temp + " over", t.path, err);
+    BeforeCall("close", temp);
+    ::close(fd);
+    BeforeCall("unlink", temp);
+    ::unlinkat(t.dir, tempName.c_str(), 0);
+    return error;
+  }
+  if (g_noExchange || !known) {
+    BeforeCall("close", temp);
+    ::close(fd);
+    return {};
+  }
+  SpareFiles::Kept made;
+  made.path = t.path;
+  made.dir = t.dir;
+  made.closed = engine::PersistentData::HeldFoldersClosed();
+  made.owner = ProcessId();
+  made.device = st.st_dev;
+  made.live = fd;
+  made.inode = st.st_ino;
+  made.liveSize = bytes.size();
+  spares.Add(std::move(made));
+  return {};
+}
+
 std::string NameIn(const std::string& path) {
   const std::string::size_type slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -139,7 +284,9 @@ std::string NameIn(const std::string& path) {
 // between the look and the write is looked up (and made) once more, and every file of the folder
 // written again, since those already renamed went with it.
 void WriteFolder(const std::string& folder, const std::vector<FileWrite*>& files,
-                 engine::PersistentData::IfMissing ifMissing) {
+                 engine::PersistentData::IfMissing ifMissing, SpareFiles* spares) {
+  if (!kCanExchange || g_noExchange || !engine::PersistentData::UnderLockedDataFolder(folder))
+    spares = nullptr;
   for (int attempt = 0;; ++attempt) {
     std::string error;
     const int dir = engine::PersistentData::HoldFolder(folder, ifMissing, error);
@@ -150,7 +297,9 @@ void WriteFolder(const std::string& folder, const std::vector<FileWrite*>& files
     bool gone = false, renamed = false;
     for (FileWrite* f : files) {
       int err = 0;
-      f->error = ReplaceInFolder({dir, folder, NameIn(f->path), f->path}, f->bytes, err);
+      const Target target{dir, folder, NameIn(f->path), f->path};
+      f->error = spares ? ReplaceKeeping(*spares, target, f->bytes, err)
+                        : ReplaceInFolder(target, f->bytes, err);
       renamed = renamed || f->error.empty();
       if (!f->error.empty() && FolderGone(err)) {
         gone = true;
@@ -178,7 +327,8 @@ void WriteFolder(const std::string& folder, const std::vector<FileWrite*>& files
 }
 }  // namespace
 
-void WriteFilesAtomically(std::span<FileWrite> files, engine::PersistentData::IfMissing folder) {
+void WriteFilesAtomically(std::span<FileWrite> files, engine::PersistentData::IfMissing folder,
+                          SpareFiles* spares) {
   // The folder part of a path, as ParentOf tells it, without making a text of it.
   auto folderOf = [](const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
@@ -196,7 +346,7 @@ void WriteFilesAtomically(std::span<FileWrite> files, engine::PersistentData::If
         taken[i] = true;
         group.push_back(&files[i]);
       }
-    WriteFolder(engine::PersistentData::ParentOf(files[first].path), group, folder);
+    WriteFolder(engine::PersistentData::ParentOf(files[first].path), group, folder, spares);
   }
 }
 
@@ -205,6 +355,48 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
   FileWrite file{path, bytes, {}};
   WriteFilesAtomically({&file, 1}, folder);
   return file.error;
+}
+
+// Most files a writer keeps: the store writes eight; more would only hold descriptors open.
+constexpr std::size_t kMaxKept = 16;
+
+SpareFiles::Kept* SpareFiles::Find(const std::string& path, int dir) {
+  const int self = ProcessId();
+  const std::uint64_t closed = engine::PersistentData::HeldFoldersClosed();
+  for (std::size_t i = kept_.size(); i-- > 0;)
+    if (kept_[i].owner != self || kept_[i].closed != closed) Forget(kept_[i]);
+  for (Kept& k : kept_)
+    if (k.path == path && k.dir == dir) return &k;
+  return nullptr;
+}
+
+void SpareFiles::Add(Kept kept) {
+  if (Kept* old = Find(kept.path, kept.dir)) Forget(*old);
+  if (kept_.size() >= kMaxKept) Forget(kept_.front());
+  kept_.push_back(std::move(kept));
+}
+
+// The descriptors are closed; the spare is removed only by the process that made it, from the
+// folder it made it in (held still): a folder closed since may be another one by now, and what is
+// left there is a temporary file like any other.
+void SpareFiles::Forget(Kept& k) {
+  const bool mine = k.owner == ProcessId();
+  const bool sameFolder = mine && k.closed == engine::PersistentData::HeldFoldersClosed();
+  if (k.spare >= 0 && sameFolder) {
+    BeforeCall("unlink", engine::PersistentData::ParentOf(k.path) + "/" + k.spareName);
+    ::unlinkat(k.dir, k.spareName.c_str(), 0);
+  }
+  BeforeCall("close", k.path);
+  ::close(k.live);
+  if (k.spare >= 0) {
+    BeforeCall("close", k.path);
+    ::close(k.spare);
+  }
+  kept_.erase(kept_.begin() + (&k - kept_.data()));
+}
+
+void SpareFiles::Drop() {
+  while (!kept_.empty()) Forget(kept_.back());
 }
 
 bool IsTemporaryName(const std::string& name) {

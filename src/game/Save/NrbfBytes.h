@@ -22,6 +22,9 @@ class NrbfError : public std::runtime_error {
 
 class ByteWriter {
  public:
+  ByteWriter() = default;
+  // Goes on after `start`.
+  explicit ByteWriter(std::vector<std::uint8_t> start) : bytes_(std::move(start)) {}
   void U8(std::uint8_t v) { bytes_.push_back(v); }
   void Int32(std::int32_t v);
   void LengthPrefixedString(std::string_view text);

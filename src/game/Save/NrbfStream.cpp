@@ -388,22 +388,28 @@ Slot Reader::ReadRecord(std::uint8_t kind, int depth) {
 
 // ---- ClassWithMembersAndTypes and its relatives ----
 
-void WriteClassRecord(ByteWriter& w, std::string_view typeName, std::span<const Member> members) {
+bool IsPrimitive(const Member& m) {
+  return m.value.kind == Value::Kind::Boolean || m.value.kind == Value::Kind::Int32;
+}
+
+// The class record up to its member values: the header, the names, the kinds and the library.
+void WriteClassHead(ByteWriter& w, std::string_view typeName, std::span<const Member> members) {
   w.U8(ClassWithMembersAndTypes);
   w.Int32(kRootId);
   w.LengthPrefixedString(typeName);
   w.Int32(static_cast<std::int32_t>(members.size()));
   for (const Member& m : members) w.LengthPrefixedString(m.name);
-  auto primitive = [](const Member& m) {
-    return m.value.kind == Value::Kind::Boolean || m.value.kind == Value::Kind::Int32;
-  };
-  for (const Member& m : members) w.U8(primitive(m) ? kPrimitive : kString);
+  for (const Member& m : members) w.U8(IsPrimitive(m) ? kPrimitive : kString);
   for (const Member& m : members)
-    if (primitive(m)) w.U8(m.value.kind == Value::Kind::Boolean ? kBoolean : kInt32);
+    if (IsPrimitive(m)) w.U8(m.value.kind == Value::Kind::Boolean ? kBoolean : kInt32);
   w.Int32(kLibraryId);
+}
+
+void WriteClassRecord(ByteWriter& w, std::string_view typeName, std::span<const Member> members) {
+  WriteClassHead(w, typeName, members);
   std::int32_t nextId = kFirstStringId;
   for (const Member& m : members) {
-    if (primitive(m)) {
+    if (IsPrimitive(m)) {
       WritePrimitive(w, m.value);
     } else if (m.value.kind == Value::Kind::String) {
       w.U8(BinaryObjectString);
@@ -632,6 +638,37 @@ std::vector<std::uint8_t> WriteClassStream(std::string_view typeName,
   WriteClassRecord(w, typeName, members);
   WriteEnd(w);
   return w.Take();
+}
+
+std::vector<std::uint8_t> WriteClassStreamHead(std::string_view typeName,
+                                               std::span<const Member> shape) {
+  ByteWriter w;
+  WriteHeader(w);
+  WriteLibrary(w);
+  WriteClassHead(w, typeName, shape);
+  return w.Take();
+}
+
+ClassValues::ClassValues(const std::vector<std::uint8_t>& head)
+    : w_(head), nextId_(kFirstStringId) {}
+
+void ClassValues::Boolean(bool v) {
+  w_.U8(v ? 1 : 0);
+}
+
+void ClassValues::Int32(std::int32_t v) {
+  w_.Int32(v);
+}
+
+void ClassValues::String(std::string_view text) {
+  w_.U8(BinaryObjectString);
+  w_.Int32(nextId_++);
+  w_.LengthPrefixedString(text);
+}
+
+std::vector<std::uint8_t> ClassValues::End() {
+  WriteEnd(w_);
+  return w_.Take();
 }
 
 Parsed<std::string> ReadStringStream(std::span<const std::uint8_t> bytes) {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "Save/NrbfBytes.h"
+
 namespace Save::Nrbf {
 
 // A member value as stored. The writer takes Boolean, Int32, String and Null; the reader reports
@@ -51,6 +53,27 @@ std::vector<std::uint8_t> WriteInt32Stream(std::int32_t value);
 // and Null members as string members (Null: no text).
 std::vector<std::uint8_t> WriteClassStream(std::string_view typeName,
                                            std::span<const Member> members);
+
+// The same stream in two parts, for a record of one shape written again and again: everything
+// before the member values, which depends on the type name and the members' names and kinds
+// alone (the values of `shape` give the kinds and are not written), made once; then, for each
+// record, ClassValues appends its values in the members' order and the end. The bytes equal
+// WriteClassStream's for members of that shape with those values (a String member's text
+// included; no Null).
+std::vector<std::uint8_t> WriteClassStreamHead(std::string_view typeName,
+                                               std::span<const Member> shape);
+class ClassValues {
+ public:
+  explicit ClassValues(const std::vector<std::uint8_t>& head);
+  void Boolean(bool v);
+  void Int32(std::int32_t v);
+  void String(std::string_view text);
+  std::vector<std::uint8_t> End();
+
+ private:
+  ByteWriter w_;
+  std::int32_t nextId_;
+};
 
 // The root must be a string.
 Parsed<std::string> ReadStringStream(std::span<const std::uint8_t> bytes);

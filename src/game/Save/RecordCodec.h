@@ -38,10 +38,27 @@ std::vector<Nrbf::Member> RecordMembers(const T& record) {
   return members;
 }
 
+// The bytes of WriteClassStream(type name, RecordMembers(record)), without building the members:
+// the part before the values depends on the layout alone and is made once per record type.
 template <class T>
 std::vector<std::uint8_t> EncodeRecord(const T& record) {
-  std::vector<Nrbf::Member> members = RecordMembers(record);
-  return Nrbf::WriteClassStream(T::Layout().typeName, members);
+  static const std::vector<std::uint8_t> head =
+      Nrbf::WriteClassStreamHead(T::Layout().typeName, RecordMembers(T{}));
+  Nrbf::ClassValues values(head);
+  for (const MemberLayout<T>& m : T::Layout().members)
+    std::visit(
+        [&](auto field) {
+          const auto& v = record.*field;
+          using F = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<F, bool>)
+            values.Boolean(v);
+          else if constexpr (std::is_same_v<F, std::int32_t>)
+            values.Int32(v);
+          else
+            values.String(v);
+        },
+        m.field);
+  return values.End();
 }
 
 namespace detail {

@@ -488,3 +488,32 @@ TEST(NrbfReader, TruncatedAndMutatedFilesNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+// A record's encoding with its layout's part made once gives the bytes of the whole stream
+// written member by member, whatever the values: texts whose length prefix takes one byte or
+// two, the empty text, text beyond ASCII, and the extremes of the integers.
+TEST(NrbfWriter, ARecordEncodedAgainGivesTheBytesOfItsMembersWrittenInFull) {
+  auto whole = [](const auto& record) {
+    using T = std::decay_t<decltype(record)>;
+    return Save::Nrbf::WriteClassStream(T::Layout().typeName, Save::RecordMembers(record));
+  };
+  for (const std::string& id :
+       {std::string(), std::string("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"), std::string(127, 'x'),
+        std::string(128, 'y'), std::string(20000, 'z'), std::string("玩家-ü-🎲")}) {
+    SCOPED_TRACE(std::to_string(id.size()) + " bytes of identity");
+    EXPECT_EQ(Save::EncodeRecord(UserData{id}), whole(UserData{id}));
+  }
+  const PlayerData players[] = {
+      {},
+      {true, -2147483647 - 1, 2147483647, 41, 3, 1, 19, -1, true},
+      {false, 2350, 3, 0, 0, 0, 12, 1, true},
+  };
+  for (const PlayerData& p : players) {
+    SCOPED_TRACE("coins " + std::to_string(p.Coins));
+    EXPECT_EQ(Save::EncodeRecord(p), whole(p));
+  }
+  const PlayerItemData items[] = {{}, {-1, 2147483647, 2, 1, 3, 4}};
+  for (const PlayerItemData& i : items) EXPECT_EQ(Save::EncodeRecord(i), whole(i));
+}
+}  // namespace

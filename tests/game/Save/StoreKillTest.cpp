@@ -12,6 +12,7 @@
 
 #include "DataSaveMgr.h"
 #include "HotFix/UI/HomePageMgr.h"
+#include "Save/AtomicFile.h"
 #include "Save/SaveTestSupport.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
@@ -174,6 +175,86 @@ TEST(StoreKill, AKillAtAnySystemCallOfAFramesSavesLeavesTheOldOrTheNewValues) {
   EXPECT_GT(sawNew, 0);
   EXPECT_GT(points, 8);
   EXPECT_LT(points, 2 * 6);
+}
+
+// The game's own case: the data folder locked, and the records written again and again, so that
+// a save refills the spare kept beside each file and exchanges it with the file. The kills fall
+// in the save after `before` saves of the run (the first writes, the first exchange, the refills),
+// between frames and at a frame's commit.
+TEST(StoreKill, AKillAtAnySystemCallOfARecordWrittenAgainLeavesTheOldOrTheNewValues) {
+  savetest::TempDataDir dir;
+  ASSERT_EQ(engine::PersistentData::LockDataFolder(dir.Path().string()), "");
+  TempDir snapshot("rollgame-kill-old");
+  SaveAll(kOldProgress, kOldItems);
+  for (const char* folder : {"DataType", "Extensions"})
+    fs::copy(dir.Path() / folder, snapshot.Path() / folder, fs::copy_options::recursive);
+  auto earlier = [](int n) { return Progress(2000 + n, n % 20); };
+  auto earlierItems = [](int n) { return PlayerItemData{100 + n, n, 2, 1, 3, 4}; };
+
+  for (const int before : {0, 1, 2, 3}) {
+    for (const bool inFrame : {false, true}) {
+      SCOPED_TRACE(std::to_string(before) + " saves before, " +
+                   (inFrame ? "at a frame's commit" : "between frames"));
+      const PlayerData old = before == 0 ? kOldProgress : earlier(before);
+      const PlayerItemData oldItems = before == 0 ? kOldItems : earlierItems(before);
+      int points = 0, sawOld = 0, sawNew = 0;
+      for (int point = 1;; ++point) {
+        SCOPED_TRACE("killed before system call " + std::to_string(point));
+        // The locked folder stays; what it holds is put back as it was.
+        for (const char* folder : {"DataType", "Extensions"}) {
+          fs::remove_all(dir.Path() / folder);
+          fs::copy(snapshot.Path() / folder, dir.Path() / folder, fs::copy_options::recursive);
+        }
+        pid_t pid = fork();
+        if (pid == 0) {
+          for (int n = 1; n <= before; ++n) SaveAll(earlier(n), earlierItems(n));
+          g_callsLeft = point;
+          engine::PersistentData::SetCallObserver(&KillAtCall);
+          if (inFrame)
+            SaveInOneFrame();
+          else
+            SaveAll(kNewProgress, kNewItems);
+          _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+        engine::LogCapture log;
+        DataSaveMgr& store = DataSaveMgr::Instance();
+        EXPECT_EQ(store.RemoveLeftoverTemporaries(), "");
+        LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
+        LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
+        LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
+        ASSERT_EQ(progress.status, LoadStatus::Loaded) << progress.reason;
+        ASSERT_EQ(items.status, LoadStatus::Loaded) << items.reason;
+        ASSERT_EQ(user.status, LoadStatus::Loaded) << user.reason;
+        EXPECT_TRUE(*progress.value == old || *progress.value == kNewProgress)
+            << "coins " << progress.value->Coins << ", cell " << progress.value->CurStandCellIndex;
+        EXPECT_TRUE(*items.value == oldItems || *items.value == kNewItems)
+            << "dice " << items.value->ShaiziCount;
+        EXPECT_EQ(*user.value, kIdentity);
+        EXPECT_TRUE(log.Lines().empty()) << "nothing looked broken: " << log.Lines()[0].text;
+        for (const char* folder : {"DataType", "Extensions"})
+          for (const auto& e : fs::directory_iterator(dir.Path() / folder))
+            EXPECT_FALSE(Save::IsTemporaryName(e.path().filename().string()))
+                << "left after the start's clean-up: " << e.path();
+        sawOld += *progress.value == old;
+        sawNew += *progress.value == kNewProgress;
+        if (!killed) {
+          EXPECT_EQ(*progress.value, kNewProgress) << "a save left to finish stores the new values";
+          EXPECT_EQ(*items.value, kNewItems);
+          break;
+        }
+        ++points;
+      }
+      EXPECT_GT(points, 4);
+      EXPECT_GT(sawOld, 0);
+      EXPECT_GT(sawNew, 0);
+    }
+  }
+  engine::PersistentData::UnlockDataFolder();
 }
 
 TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecords) {
