@@ -55,9 +55,13 @@ constexpr int kIconPixels = 64;
 // by the renderer.
 constexpr bool kWindowIcon = false;
 constexpr Uint32 kWindowKind = SDL_WINDOW_OPENGL;
+// The browser calls each loop step at a refresh of the screen (requestAnimationFrame); SDL_Delay
+// in a page cannot sleep and waits by spinning, holding up the browser's own work on the frame.
+constexpr bool kHostPacesFrames = true;
 #else
 constexpr bool kWindowIcon = true;
 constexpr Uint32 kWindowKind = 0;
+constexpr bool kHostPacesFrames = false;
 #endif
 
 void SetIcon(SDL_Window* window, const std::string& file) {
@@ -279,14 +283,16 @@ void SdlDisplay::DrawFrame() {
   renderer_->SetFramePart(partial ? &part : nullptr);
   DrawRoot(*renderer_);
   renderer_->SetFramePart(nullptr);
+  ShowFramePart(partial ? &part : nullptr, pixelWidth_, pixelHeight_);
   renderer_->Changes().Drawn();
   if (renderer_->DrewStandIns()) redraw_ = true;
   PaceFrame();
 }
 
 void SdlDisplay::PaceFrame() {
-  // The virtual clock's frames are not the screen's: they follow one another unpaced.
-  if (loop_->Mode() == engine::ClockMode::Virtual) return;
+  // The virtual clock's frames are not the screen's: they follow one another unpaced. A page's
+  // frames are the browser's, one per refresh, and a wait there would spin its one thread.
+  if (loop_->Mode() == engine::ClockMode::Virtual || kHostPacesFrames) return;
   // A frame well under the interval means present did not wait for the screen; one about as long
   // means vsync works, and waiting as well would miss the next refresh.
   std::uint64_t now = SDL_GetPerformanceCounter();
