@@ -7,7 +7,8 @@
 //      turns too;
 //   3. frames: requestAnimationFrame times over a roll (the dice animation, the move, the
 //      landing's reward flight) and the ad stand-in's dice flight (p50, p99; goal: no frame over
-//      50 ms after the first second);
+//      50 ms after the first second), of ROLLGAME_WEB_BEFORE's page too; with BENCH_WEB_TRACE
+//      the browser's own trace of each stretch says what its slow frames did;
 //   4. memory: the wasm heap (it only grows, so its size is its peak) after 10 and after 1000
 //      autoplay rolls (goal: at most 16 MiB more).
 import { launchBrowser, PHONE, newPhonePage } from "./lib/browser.js";
@@ -17,8 +18,10 @@ import { transferSizes, sizeTable, MiB } from "./lib/sizes.js";
 import { recordReadyTime, startFrameLog, stopFrameLog, percentile } from "./lib/timing.js";
 import { tap, waitReady, closeDirections } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
+import { startFrameTrace, stopFrameTrace } from "./lib/frametrace.js";
 
 const RUNS = Number(process.env.BENCH_WEB_RUNS || 7);
+const TRACE = process.env.BENCH_WEB_TRACE;  // traces the frame stretches (lib/frametrace.js)
 const FRAME_SLOW_MS = 50;
 const SETTLE_MS = 1500;  // after the end of a stretch, for the flights it started
 
@@ -37,7 +40,8 @@ async function timeToReady(browser, url) {
 }
 
 // Frame times from `action` until `ended` resolves and SETTLE_MS more.
-async function frameTimes(page, what, action, ended) {
+async function frameTimes(page, what, action, ended, traceFile) {
+  if (traceFile) await startFrameTrace(browser, page);
   await startFrameLog(page);
   const from = page.rollgameLog.length;
   await action();
@@ -50,6 +54,38 @@ async function frameTimes(page, what, action, ended) {
     `p99 ${fmt(percentile(times, 99))} ms, max ${fmt(Math.max(...times))} ms, ` +
     `over ${FRAME_SLOW_MS} ms after the first second: ${late.length}` +
     (late.length ? ` (${late.map((f) => fmt(f.ms)).join(", ")})` : ""));
+  if (!traceFile) return;
+  const slow = await stopFrameTrace(browser, { slowMs: FRAME_SLOW_MS, file: traceFile });
+  console.log(`    traced (${traceFile}), frames over ${FRAME_SLOW_MS} ms:` + (slow.length ? "" : " none"));
+  for (const line of slow) console.log(`      ${line}`);
+}
+
+// The roll and the ad stand-in on a new player's board, their frame times; with `trace` (a file
+// name's start) each stretch is traced by the browser too, its slow frames described and the
+// trace written to <trace>.<stretch>.json.
+async function frameStretches(url, trace) {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await newPhonePage(context);
+    await page.goto(`${url}index.html?trace=1`);
+    await waitReady(page);
+    await tap(page, "login");
+    await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
+      { what: "the directions page" });
+    await closeDirections(page);
+    await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
+    await page.waitForTimeout(SETTLE_MS);
+    await frameTimes(page, "a roll (dice animation, move, landing and its coin flight)",
+      () => tap(page, "roll"),
+      (from) => waitForEvent(page, (e) => e.ev === "idle", { from, timeout: 60000, what: "idle" }),
+      trace && `${trace}.roll.json`);
+    await frameTimes(page, "the ad stand-in and its dice flight", () => tap(page, "ad"),
+      (from) => waitForEvent(page, (e) => e.ev === "credit" && e.item === 1 && e.delta > 0,
+        { from, what: "the ad's dice" }),
+      trace && `${trace}.ad.json`);
+  } finally {
+    await context.close();
+  }
 }
 
 async function heapAfter(browser, url, rolls) {
@@ -112,25 +148,10 @@ try {
   });
 
   await part("frame times (requestAnimationFrame)", async () => {
-    const context = await browser.newContext(PHONE);
-    try {
-      const page = await newPhonePage(context);
-      await page.goto(`${game.url}index.html?trace=1`);
-      await waitReady(page);
-      await tap(page, "login");
-      await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
-        { what: "the directions page" });
-      await closeDirections(page);
-      await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
-      await page.waitForTimeout(SETTLE_MS);
-      await frameTimes(page, "a roll (dice animation, move, landing and its coin flight)",
-        () => tap(page, "roll"),
-        (from) => waitForEvent(page, (e) => e.ev === "idle", { from, timeout: 60000, what: "idle" }));
-      await frameTimes(page, "the ad stand-in and its dice flight", () => tap(page, "ad"),
-        (from) => waitForEvent(page, (e) => e.ev === "credit" && e.item === 1 && e.delta > 0,
-          { from, what: "the ad's dice" }));
-    } finally {
-      await context.close();
+    const pages = before ? [["game", game.url], ["before", before.url]] : [["game", game.url]];
+    for (const [name, url] of pages) {
+      if (before) console.log(` ${name}`);
+      await frameStretches(url, TRACE && `${TRACE}.${name}`);
     }
   });
 

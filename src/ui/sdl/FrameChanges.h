@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ class FrameChanges {
   // Starts noting the calls of the frame to come.
   void Begin() { next_.clear(); }
   void Note(const Call& call) { next_.push_back(call); }
+  // The calls noted so far; the index of the next one.
+  std::size_t Noted() const { return next_.size(); }
+  // The index-th noted call draws this after all (a picture noted as drawn from a stand-in gets
+  // its own raster in the same frame).
+  void Renote(std::size_t index, std::uint64_t what) { next_.at(index).what = what; }
   // What the noted frame changes against the last drawn one; `part` is set for Change::Part
   // (clipped to the width x height frame).
   Change Compare(int width, int height, SDL_Rect& part) const;

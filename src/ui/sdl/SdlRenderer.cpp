@@ -278,7 +278,9 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
           noted = drawn ^ kStandInMark;
           drewStandIns_ = true;
           if (standIn) {
-            deferred_.emplace_back(picture.file, w, h);
+            Raster& waiting = deferred_.emplace_back(picture.file, w, h);
+            waiting.call = changes_.Noted();
+            waiting.drawn = drawn;
           } else {
             const int coarseW = (w + kCoarseDivisor - 1) / kCoarseDivisor;
             const int coarseH = (h + kCoarseDivisor - 1) / kCoarseDivisor;
@@ -549,15 +551,18 @@ void SdlRenderer::EndSurvey() {
   std::sort(drawnThisFrame_.begin(), drawnThisFrame_.end());
   drawnLastFrame_.swap(drawnThisFrame_);
   // A frame whose share no picture fits still makes one raster, the smallest waiting, so that
-  // every picture gets its own in the end. Its calls were noted as drawn from a stand-in, so the
-  // frame counts as changed everywhere for the sharp picture to show now.
+  // every picture gets its own in the end. Its calls were noted as drawn from a stand-in: they
+  // are noted again as drawn from the raster they now have, so that the frame draws them sharp
+  // where they are, and only there.
   if (rasterPixelsLeft_ == rasterPixelsPerFrame_ && !deferred_.empty()) {
-    wanted_.push_back(std::move(
+    const Raster smallest =
         *std::min_element(deferred_.begin(), deferred_.end(), [](const Raster& a, const Raster& b) {
           return static_cast<long long>(a.pixels.w) * a.pixels.h <
                  static_cast<long long>(b.pixels.w) * b.pixels.h;
-        })));
-    changes_.Forget();
+        });
+    for (const Raster& waiting : deferred_)
+      if (waiting.drawn == smallest.drawn) changes_.Renote(waiting.call, waiting.drawn);
+    wanted_.push_back(smallest);
   }
   if (wanted_.empty()) return;
   // Paths compare as strings here: comparing them as paths splits them into parts every time.

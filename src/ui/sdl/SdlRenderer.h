@@ -167,6 +167,10 @@ class SdlRenderer : public Renderer {
     bool done = false, coarse = false;
     std::pair<int, int> opaqueRows{0, 0};
     std::string error;
+    // A deferred picture's draw call (its index among the frame's noted calls) and what that
+    // call draws once the picture has its own raster.
+    std::size_t call = 0;
+    std::uint64_t drawn = 0;
   };
   Cached* PictureTexture(const Picture& picture, int w, int h);
   void NoteCover(int seq, const Cached& picture, const Rect& dest, bool flipY);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -261,6 +262,62 @@ TEST_F(SdlDisplayTest, WhatAnOpaquePictureHidesIsDrawnFromThePictureUp) {
       ASSERT_TRUE(Near(Shown(x, y), PixelAt(whole.get(), x, y)))
           << "at (" << x << ", " << y << "): shown " << Describe(Shown(x, y)) << ", whole frame "
           << Describe(PixelAt(whole.get(), x, y));
+}
+
+// Pictures over a frame's share of rasterising open coarse and get their own rasters in later
+// frames, each drawn in its own part of the kept window: in the frame a picture's raster is made,
+// the window shows it as the whole frame does, everywhere it lies.
+TEST_F(SdlDisplayTest, APictureSharpenedInALaterFrameIsDrawnSharpInThatFrame) {
+  SKIP_WITHOUT_OFFSCREEN();
+  TempDir dir;
+  // Stripes a pixel wide at the rasters' sizes: a coarse raster scaled up shows them blurred.
+  std::string stripes =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='0 0 40 40'>"
+      "<rect width='40' height='40' fill='#ffffff'/>";
+  for (int x = 0; x < 40; x += 2)
+    stripes += "<rect x='" + std::to_string(x) + "' width='1' height='40' fill='#000000'/>";
+  stripes += "</svg>";
+  const Picture big{dir.Write("big.svg", stripes), 40, 40};
+  const Picture small{dir.Write("small.svg", stripes), 40, 40};
+  DisplayOptions options;
+  options.rasterFolder = (dir.Path() / "rasters").string();
+  options.rasterPixelsPerFrame = 20000;  // neither fits: 200 x 200 and 160 x 160 pixels
+  auto& renderer = static_cast<SdlRenderer&>(Open(options).GetRenderer());
+  Root::Instance().SetClearColor(kBlue);
+  AddBox(kRed, {0, 0, 1080, 1000});
+  struct Placed {
+    const Picture& picture;
+    SDL_Rect window;  // the design rectangle at the window's half scale
+  };
+  const Placed placed[] = {{big, {50, 50, 200, 200}}, {small, {300, 50, 160, 160}}};
+  for (const Placed& p : placed) {
+    auto box = std::make_shared<PictureBox>(p.picture);
+    box->SetPosition(p.window.x * 2.0f, p.window.y * 2.0f);
+    box->SetSize(p.window.w * 2.0f, p.window.h * 2.0f);
+    Root::Instance().AddChild(box);
+  }
+  std::string error;
+  SurfacePtr whole = RenderFrame(
+      display_->PixelWidth(), display_->PixelHeight(), [](Renderer& r) { DrawRoot(r); }, error);
+  ASSERT_TRUE(whole) << error;
+  int sharp = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    loop_->Step();
+    sharp = 0;
+    for (const Placed& p : placed) {
+      const auto sizes = renderer.RasterSizes(p.picture.file);
+      if (std::find(sizes.begin(), sizes.end(), std::pair{p.window.w, p.window.h}) == sizes.end())
+        continue;
+      ++sharp;
+      for (int y = p.window.y; y < p.window.y + p.window.h; y += 3)
+        for (int x = p.window.x; x < p.window.x + p.window.w; ++x)
+          ASSERT_TRUE(Near(Shown(x, y), PixelAt(whole.get(), x, y)))
+              << "frame " << frame << ", " << p.picture.file << " at (" << x << ", " << y
+              << "): shown " << Describe(Shown(x, y)) << ", whole frame "
+              << Describe(PixelAt(whole.get(), x, y));
+    }
+  }
+  EXPECT_EQ(sharp, 2) << "both pictures got their own rasters";
 }
 
 TEST_F(SdlDisplayTest, OnTheWallClockAFrameIsDrawnOnlyWhenSomethingMayHaveChanged) {

@@ -193,12 +193,14 @@ TEST(SdlRenderer, SurveyRasterisesTheFramesNewSvgsAndDrawsNothing) {
 }
 
 // As the window draws a frame: surveyed first (rasters made, changes compared), then drawn.
-FrameChanges::Change SurveyedFrame(SdlRenderer& r, const std::function<void(Renderer&)>& draw) {
+FrameChanges::Change SurveyedFrame(SdlRenderer& r, const std::function<void(Renderer&)>& draw,
+                                   SDL_Rect* changed = nullptr) {
   r.BeginSurvey();
   draw(r);
   r.EndSurvey();
   SDL_Rect part;
   FrameChanges::Change change = r.Changes().Compare(kSide, kSide, part);
+  if (changed) *changed = part;
   draw(r);
   r.Changes().Drawn();
   return change;
@@ -248,7 +250,8 @@ TEST(SdlRenderer, APictureChangingSizeIsDrawnFromAStandInUntilItsSizeHolds) {
 
 // With a share of rasterising a frame, pictures over it are drawn from coarse rasters and get
 // their own over the next frames, the smallest first where none fits; each frame still shows
-// every picture, and the frame a sharp raster arrives in counts as a change.
+// every picture, and the frame a sharp raster arrives in counts as a change where that picture
+// is, and only there.
 TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames) {
   TempDir dir;
   auto svg = [&](const std::string& name, const char* fill) {
@@ -261,9 +264,12 @@ TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames)
   const Picture middle{svg("mid.svg", "#00ff00"), 10, 10};   // 45 x 45: 2025
   const Picture small{svg("small.svg", "#0000ff"), 10, 10};  // 20 x 20: 400
   using Sizes = std::vector<std::pair<int, int>>;
+  using Change = FrameChanges::Change;
   struct Step {
     Sizes big, middle, small;
-    bool standIn, changes;
+    bool standIn;
+    Change change;
+    SDL_Rect part;  // for Change::Part
     const char* why;
   };
   const Step steps[] = {
@@ -271,39 +277,57 @@ TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames)
        {{12, 12}},
        {{20, 20}},
        true,
-       true,
+       Change::Whole,
+       {},
        "first frame: the two over the share coarse, the small one sharp"},
       {{{13, 13}},
        {{12, 12}, {45, 45}},
        {{20, 20}},
        true,
+       Change::Part,
+       {50, 0, 45, 45},
+       "no room for either: the smaller waiting one is made, and drawn sharp where it is"},
+      {{{13, 13}, {50, 50}},
+       {{12, 12}, {45, 45}},
+       {{20, 20}},
        true,
-       "no room for either: the smaller waiting one is made"},
-      {{{13, 13}, {50, 50}}, {{12, 12}, {45, 45}}, {{20, 20}}, true, true, "then the larger"},
+       Change::Part,
+       {0, 0, 50, 50},
+       "then the larger"},
       {{{13, 13}, {50, 50}},
        {{12, 12}, {45, 45}},
        {{20, 20}},
        false,
-       true,
-       "all sharp: the last one's raster is drawn as its own"},
-      {{{13, 13}, {50, 50}}, {{12, 12}, {45, 45}}, {{20, 20}}, false, false, "nothing new"},
+       Change::None,
+       {},
+       "all sharp since the frames their rasters were made in: nothing new"},
   };
   SoftwareTarget target;
   SdlRenderer r(target.renderer);
   r.SetRasterPixelsPerFrame(2000);
   for (const Step& step : steps) {
-    FrameChanges::Change change = SurveyedFrame(r, [&](Renderer& to) {
-      to.BeginFrame(kBlack);
-      to.DrawPicture(big, {0, 0, 50, 50}, false, false, 1);
-      to.DrawPicture(middle, {50, 0, 45, 45}, false, false, 1);
-      to.DrawPicture(small, {0, 60, 20, 20}, false, false, 1);
-      to.EndFrame();
-    });
+    SDL_Rect part{};
+    Change change = SurveyedFrame(
+        r,
+        [&](Renderer& to) {
+          to.BeginFrame(kBlack);
+          to.DrawPicture(big, {0, 0, 50, 50}, false, false, 1);
+          to.DrawPicture(middle, {50, 0, 45, 45}, false, false, 1);
+          to.DrawPicture(small, {0, 60, 20, 20}, false, false, 1);
+          to.EndFrame();
+        },
+        &part);
     EXPECT_EQ(r.RasterSizes(big.file), step.big) << step.why;
     EXPECT_EQ(r.RasterSizes(middle.file), step.middle) << step.why;
     EXPECT_EQ(r.RasterSizes(small.file), step.small) << step.why;
     EXPECT_EQ(r.DrewStandIns(), step.standIn) << step.why;
-    EXPECT_EQ(change != FrameChanges::Change::None, step.changes) << step.why;
+    ASSERT_EQ(change, step.change) << step.why;
+    if (change == Change::Part) {
+      EXPECT_EQ(part.x, step.part.x) << step.why;
+      EXPECT_EQ(part.y, step.part.y) << step.why;
+      EXPECT_EQ(part.w, step.part.w) << step.why;
+      EXPECT_EQ(part.h, step.part.h) << step.why;
+    }
     EXPECT_PIXEL(target.surface, 25, 25, kRed);
     EXPECT_PIXEL(target.surface, 72, 22, kGreen);
     EXPECT_PIXEL(target.surface, 10, 70, kBlue);
