@@ -31,7 +31,6 @@
 #include "TabLock.h"
 #include "engine/Log.h"
 #include "engine/PersistentData.h"
-#include "engine/Random.h"
 #include "engine/Trace.h"
 #include "ui/sdl/SdlRenderer.h"
 
@@ -127,6 +126,8 @@ void PlayTheGame() {
   SessionOptions options;
   options.headless = false;
   options.display.rasterPixelsPerFrame = kRasterPixelsPerFrame;
+  // The session seeds the random source as it makes the engine, as `rollgame play --seed S` does.
+  options.seed = page.parameters.seed;
   // As `rollgame play --seed S --trace F`: the trace stays open for the page's life, since the
   // game is never shut down here.
   std::string error;
@@ -135,7 +136,6 @@ void PlayTheGame() {
     Stop(error);
     return;
   }
-  if (page.parameters.seed) engine::Random::Seed(*page.parameters.seed);
   try {
     page.game = std::make_unique<GameSession>(options);
     page.game->Start();
