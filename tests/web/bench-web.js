@@ -24,7 +24,6 @@ const RUNS = Number(process.env.BENCH_WEB_RUNS || 7);
 const TRACE = process.env.BENCH_WEB_TRACE;  // traces the frame stretches (lib/frametrace.js)
 const FRAME_SLOW_MS = 50;
 const SETTLE_MS = 1500;  // after the end of a stretch, for the flights it started
-const FRAME_SEED = 7;  // its first roll lands on a coin reward, whose coins fly to the counter
 
 const median = (v) => percentile(v, 50);
 const fmt = (n) => n.toFixed(1);
@@ -68,8 +67,7 @@ async function frameStretches(url, trace) {
   const context = await browser.newContext(PHONE);
   try {
     const page = await newPhonePage(context);
-    // One seed for every page, so that each rolls the same and its landing does the same.
-    await page.goto(`${url}index.html?trace=1&seed=${FRAME_SEED}`);
+    await page.goto(`${url}index.html?trace=1`);
     await waitReady(page);
     await tap(page, "login");
     await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
