@@ -2,35 +2,26 @@
 // console message and nothing else logged, then the same "autoplay: ..." summary; a second page
 // load in the same browser continues from the stored state as a second desktop run on the same
 // folder does.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { nativeAutoplay, ROLLGAME } from "./lib/native.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { servedGame } from "./lib/fixture.js";
+
+const game = servedGame();
 
 const ROLLS = 200;
 const AUTOPLAY_TIMEOUT = 180000;
 
-let browser;
-let server;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 // One autoplay page load; the console's log messages in order and the page's final status.
 async function browserAutoplay(context, rolls, seed) {
   const page = await newPhonePage(context);
-  await page.goto(`${server.url}index.html?autoplay=${rolls}&seed=${seed}&trace=1`);
+  await page.goto(`${game.server.url}index.html?autoplay=${rolls}&seed=${seed}&trace=1`);
   await page.waitForFunction(() => window.rollgameDone !== undefined, null,
     { timeout: AUTOPLAY_TIMEOUT });
   const done = await page.evaluate(() => window.rollgameDone);
@@ -52,7 +43,7 @@ for (const seed of [1, 7]) {
   test(`the browser autoplay of ${ROLLS} rolls with seed ${seed} traces as the desktop does`, async () => {
     const native = nativeAutoplay(ROLLS, seed);
     assert.ok(native.summary, "the desktop printed no summary line");
-    const context = await browser.newContext(PHONE);
+    const context = await game.browser.newContext(PHONE);
     try {
       const run = await browserAutoplay(context, ROLLS, seed);
       assert.deepEqual(run.errors, [], "console errors");
@@ -76,7 +67,7 @@ test("a second autoplay load continues from the stored state as a second desktop
     return [...fs.readFileSync(file, "utf8").split("\n").filter((l) => l !== ""),
       out.split("\n").find((l) => l.startsWith("autoplay: "))];
   };
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     desktop(30, 3);
     const expected = desktop(30, 5);

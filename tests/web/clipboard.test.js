@@ -5,31 +5,21 @@
 // time the game wrote in its trace. A refused clipboard (the promise of writeText rejected, as a
 // browser rejects it without the permission) still shows the code and puts nothing on the
 // console as an error.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { ROLLGAME } from "./lib/native.js";
-import { WEB, requireBuild } from "./lib/build.js";
 import { tap, waitReady, closeDirections } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
+import { servedGame } from "./lib/fixture.js";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 // A new player's board, up and taking taps.
 async function openBoard(context) {
   const page = await newPhonePage(context);
-  await page.goto(`${server.url}index.html?trace=1`);
+  await page.goto(`${game.server.url}index.html?trace=1`);
   await waitReady(page);
   await tap(page, "login");
   await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
@@ -54,9 +44,9 @@ function decode(code) {
 }
 
 test("a tap on the coin counter puts the exchange code on the clipboard and shows it", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
-    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: game.server.url });
     const page = await openBoard(context);
     await page.evaluate(() => navigator.clipboard.writeText("nothing yet"));
     const { made, shown } = await askForCode(page);
@@ -77,7 +67,7 @@ test("a tap on the coin counter puts the exchange code on the clipboard and show
 });
 
 test("a refused clipboard still shows the code and is no error", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     await context.addInitScript(() => {
       navigator.clipboard.writeText = () =>

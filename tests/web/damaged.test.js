@@ -2,34 +2,25 @@
 // thrown and caught inside the game's WebAssembly, names the file, the file is kept under
 // `<file>.unreadable-<UTC time>` and the game plays on from a fresh record, to the same summary as
 // a desktop run on a folder damaged the same way.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { ROLLGAME } from "./lib/native.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { servedGame } from "./lib/fixture.js";
+
+const game = servedGame();
 
 const DAMAGED = "DataType/PlayerData.dat";  // the player's coins, cell and dice
 const GARBAGE = "not a saved record";
 const AUTOPLAY_TIMEOUT = 120000;
 
-let browser;
-let server;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 async function autoplay(page, rolls) {
-  await page.goto(`${server.url}index.html?autoplay=${rolls}&seed=1`);
+  await page.goto(`${game.server.url}index.html?autoplay=${rolls}&seed=1`);
   await page.waitForFunction(() => window.rollgameDone !== undefined, null,
     { timeout: AUTOPLAY_TIMEOUT });
   return page.evaluate(() => window.rollgameDone.status);
@@ -55,7 +46,7 @@ function desktopSummary() {
 test("a damaged stored record is set aside and the game plays on", async () => {
   const expected = desktopSummary();
   assert.ok(expected, "the desktop printed no summary line");
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const first = await newPhonePage(context);
     assert.equal(await autoplay(first, 10), 0, "the first run failed");

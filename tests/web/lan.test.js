@@ -5,29 +5,20 @@
 // the page the same standing as http://192.168.x.y:8080/ on a phone. The game must start, keep two
 // tabs apart without Web Locks, copy the exchange code without the asynchronous clipboard, and
 // write nothing to the console as an error.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { waitReady, tap, closeDirections } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
+import { servedGame } from "./lib/fixture.js";
 
-let server;
-let browser;
 let url;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser(["--host-resolver-rules=MAP phone.test 127.0.0.1"]);
-  url = server.url.replace("127.0.0.1", "phone.test");
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
+const game = servedGame(["--host-resolver-rules=MAP phone.test 127.0.0.1"], async () => {
+  url = game.server.url.replace("127.0.0.1", "phone.test");
 });
 
 test("on plain http from another host the game starts without the secure pages' APIs", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const page = await newPhonePage(context);
     await page.goto(`${url}index.html`);
@@ -46,7 +37,7 @@ test("on plain http from another host the game starts without the secure pages' 
 });
 
 test("on plain http a second tab is refused and the first plays on", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const first = await newPhonePage(context);
     await first.goto(`${url}index.html`);
@@ -67,7 +58,7 @@ test("on plain http a second tab is refused and the first plays on", async () =>
 });
 
 test("on plain http two tabs opened at once: exactly one plays", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const pages = [await newPhonePage(context), await newPhonePage(context)];
     await Promise.all(pages.map((p) => p.goto(`${url}index.html`)));
@@ -82,7 +73,7 @@ test("on plain http two tabs opened at once: exactly one plays", async () => {
 });
 
 test("on plain http a tap on the coin counter shows the code and copies it", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const page = await newPhonePage(context);
     await page.addInitScript(() => {

@@ -1,33 +1,23 @@
 // The game page as an installed app: it links the manifest, its service worker takes over and
 // fills its cache, and then the page starts to its first drawn login frame with no network. The
 // worker's install fetches the whole build again, so it is registered only after that frame.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { waitReady } from "./lib/game.js";
 import { recordReadyTime } from "./lib/timing.js";
+import { servedGame } from "./lib/fixture.js";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 test("after one start online the game starts offline", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const page = await newPhonePage(context);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     await waitReady(page);
     const manifest = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href);
-    assert.equal(manifest, `${server.url}manifest.webmanifest`, "the page does not link the manifest");
+    assert.equal(manifest, `${game.server.url}manifest.webmanifest`, "the page does not link the manifest");
     // Ready means installed (every file cached) and activated.
     const cached = await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
@@ -47,7 +37,7 @@ test("after one start online the game starts offline", async () => {
 });
 
 test("the service worker is registered only once the first frame is drawn", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     await recordReadyTime(context);
     await context.addInitScript(() => {
@@ -58,7 +48,7 @@ test("the service worker is registered only once the first frame is drawn", asyn
       };
     });
     const page = await newPhonePage(context);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     await waitReady(page);
     await page.waitForFunction(() => window.rollgameRegisteredAt !== undefined);
     const { ready, registered } = await page.evaluate(() =>

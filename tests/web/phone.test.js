@@ -4,17 +4,23 @@
 // every counter, a second tab refused, and no error on the console. The login page and the second
 // tab are checked on plain pages; the journey runs with trace=1, whose lines on the console tell
 // what the game did.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { launchBrowser, PHONE, PHONE_PIXELS, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve, REPO } from "./lib/server.js";
+import { PHONE, PHONE_PIXELS, newPhonePage, errorsOf } from "./lib/browser.js";
+import { REPO } from "./lib/server.js";
 import { nativeScreenshot } from "./lib/native.js";
-import { WEB, requireBuild } from "./lib/build.js";
 import { tap, waitReady, waitSharp, screen, closeDirections } from "./lib/game.js";
 import { readPng, compare, crop, clone, writePng } from "./lib/png.js";
 import { events, waitForEvent, countersNow, countersAtStart } from "./lib/trace.js";
+import { servedGame } from "./lib/fixture.js";
+
+let context;
+let page;
+const game = servedGame([], async () => {
+  context = await game.browser.newContext(PHONE);
+});
 
 const ROLLS = 12;
 const REOPEN_MS = 45000;  // from the login tap after a reload to the board taking a roll
@@ -23,20 +29,6 @@ const OUT = path.join(REPO, "build/web-test");  // screenshots of a failed compa
 const LOGIN_BAND = { top: 1270, bottom: 1580 };  // design rows
 const SAME_SCREEN = { meanDelta: 8, offShare: 0.03 };
 const BAND_SHARE = 0.5;  // of the desktop's button-coloured pixels the page must show in the band
-
-let server;
-let browser;
-let context;
-let page;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-  context = await browser.newContext(PHONE);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 function noConsoleErrors() {
   assert.deepEqual(errorsOf(page), [], "console errors");
@@ -97,10 +89,10 @@ async function roll() {
 }
 
 test("the login page is drawn as the desktop draws it", async () => {
-  const own = await browser.newContext(PHONE);
+  const own = await game.browser.newContext(PHONE);
   try {
     page = await newPhonePage(own);
-    await page.goto(`${server.url}index.html`);
+    await page.goto(`${game.server.url}index.html`);
     await waitReady(page);
     await waitSharp(page);
     const canvas = await page.evaluate(() => {
@@ -134,13 +126,13 @@ test("the login page is drawn as the desktop draws it", async () => {
 });
 
 test("a second tab on the same game is refused and the first is left alone", async () => {
-  const own = await browser.newContext(PHONE);
+  const own = await game.browser.newContext(PHONE);
   try {
     page = await newPhonePage(own);
-    await page.goto(`${server.url}index.html`);
+    await page.goto(`${game.server.url}index.html`);
     await waitReady(page);
     const second = await newPhonePage(own);
-    await second.goto(`${server.url}index.html`);
+    await second.goto(`${game.server.url}index.html`);
     const box = second.locator("#rollgame-error");
     await box.waitFor({ state: "visible", timeout: 30000 });
     assert.notEqual((await box.textContent()).trim(), "", "the second tab's message is empty");
@@ -156,7 +148,7 @@ test("a second tab on the same game is refused and the first is left alone", asy
 
 test("a new player on a phone", async (t) => {
   page = await newPhonePage(context);
-  await page.goto(`${server.url}index.html?trace=1`);
+  await page.goto(`${game.server.url}index.html?trace=1`);
 
   await t.test("the login page is up", async () => {
     await waitReady(page);
@@ -252,7 +244,7 @@ test("a new player on a phone", async (t) => {
   await t.test("a second tab on the same game is refused and the first plays on", async () => {
     const second = await newPhonePage(context);
     try {
-      await second.goto(`${server.url}index.html?trace=1`);
+      await second.goto(`${game.server.url}index.html?trace=1`);
       const box = second.locator("#rollgame-error");
       await box.waitFor({ state: "visible", timeout: 30000 });
       assert.notEqual((await box.textContent()).trim(), "", "the second tab's message is empty");

@@ -3,28 +3,19 @@
 // back in the page, at once, while the login page sharpens and again and again while a roll moves
 // the dice, the piece and the coins (frames drawn in parts), and must hold the same pixels; the
 // touches that play go through the see-through game canvas on top.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { tap, waitReady, waitSharp, closeDirections, designToScreen, BUTTONS } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
+import { servedGame } from "./lib/fixture.js";
+
+let page;
+const game = servedGame([], async () => {
+  page = await newPhonePage(await game.browser.newContext(PHONE));
+});
 
 const SAMPLE_MS = 120;  // between two comparisons during a roll
-
-let server;
-let browser;
-let page;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-  page = await newPhonePage(await browser.newContext(PHONE));
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 // The two canvases' pixels compared in the page: their sizes, how many pixels differ and where
 // the first one is (WebGL's rows run bottom up).
@@ -58,7 +49,7 @@ function assertSame(result, when) {
 }
 
 test("the screen canvas holds what the game drew, through the login and a roll", async () => {
-  await page.goto(`${server.url}index.html?trace=1`);
+  await page.goto(`${game.server.url}index.html?trace=1`);
   await waitReady(page);
   assertSame(await compareCanvases(), "the first login frame");
   await waitSharp(page);

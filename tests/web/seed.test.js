@@ -1,33 +1,24 @@
 // The played page with a seed (index.html?trace=1&seed=S, as `rollgame play --seed S --trace F`):
 // it starts, and two new players on fresh profiles with the same seed roll the same and land on
 // the same cell, while another seed plays otherwise somewhere in its first rolls.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { tap, waitReady, closeDirections } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
+import { servedGame } from "./lib/fixture.js";
+
+const game = servedGame();
 
 const ROLLS = 3;
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 // A new player's first rolls on a seeded page: each roll's point and the cell it lands on.
 async function firstRolls(seed) {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const page = await newPhonePage(context);
-    await page.goto(`${server.url}index.html?trace=1&seed=${seed}`);
+    await page.goto(`${game.server.url}index.html?trace=1&seed=${seed}`);
     await waitReady(page);
     await tap(page, "login");
     await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,

@@ -4,23 +4,13 @@
 // a tab for real, so the page is told it is hidden the way a browser tells it (document.hidden,
 // visibilityState and a visibilitychange event), and the output's state is read from the page's
 // audio context.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { waitReady, designToScreen } from "./lib/game.js";
+import { servedGame } from "./lib/fixture.js";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 async function setHidden(page, hidden) {
   await page.evaluate((h) => {
@@ -48,7 +38,7 @@ async function touchTheSky(page) {
 
 async function openPage(context) {
   const page = await newPhonePage(context);
-  await page.goto(`${server.url}index.html`);
+  await page.goto(`${game.server.url}index.html`);
   await waitReady(page);
   // The output opens a moment after the first frame, suspended until a gesture.
   await page.waitForFunction(() => window.Module?.SDL2?.audioContext !== undefined, null,
@@ -57,7 +47,7 @@ async function openPage(context) {
 }
 
 test("the output is suspended while the page is hidden and plays again when shown", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const page = await openPage(context);
     await touchTheSky(page);
@@ -80,7 +70,7 @@ test("the output is suspended while the page is hidden and plays again when show
 // As on a phone, where the output waits for the first touch: the page's headless browser lets
 // sound start without one, so the output is suspended by hand first, as the browser would hold it.
 test("showing the page again does not start an output that was not playing", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     const page = await openPage(context);
     await page.evaluate(() => window.Module.SDL2.audioContext.suspend());

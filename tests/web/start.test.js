@@ -2,23 +2,13 @@
 // asked for and the stored folder's database opened while the code is still on its way, so that
 // neither waits on the browser once main() runs; a second tab, which gets no lock, opens no
 // database at all.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { serve } from "./lib/server.js";
-import { WEB, requireBuild } from "./lib/build.js";
+import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
 import { waitReady } from "./lib/game.js";
+import { servedGame } from "./lib/fixture.js";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(requireBuild(WEB, "web"));
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 // Records, for each of the lock request and the database opens, whether the game's main() had
 // run then (emscripten sets Module.calledRun just before it calls main).
@@ -40,21 +30,21 @@ async function recordAsks(context) {
 }
 
 test("the lock and the database are asked for before the game's code runs", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     await recordAsks(context);
     const page = await newPhonePage(context);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     await waitReady(page);
     const asks = await page.evaluate(() => window.rollgameAsks);
     assert.deepEqual(asks.lock, [false], "the tab's lock");
-    const game = asks.database.filter((d) => d.name === "/rollgame");
-    assert.ok(game.length >= 1,
+    const opens = asks.database.filter((d) => d.name === "/rollgame");
+    assert.ok(opens.length >= 1,
       `the data folder's database was never opened: ${JSON.stringify(asks)}`);
-    assert.equal(game[0].afterMain, false, "the database was first opened only once main() ran");
+    assert.equal(opens[0].afterMain, false, "the database was first opened only once main() ran");
 
     const second = await newPhonePage(context);
-    await second.goto(server.url);
+    await second.goto(game.server.url);
     await second.waitForFunction(() =>
       document.getElementById("rollgame-error").textContent !== "");
     const secondAsks = await second.evaluate(() => window.rollgameAsks);
@@ -69,17 +59,17 @@ test("the lock and the database are asked for before the game's code runs", asyn
 // A browser with Web Locks may still refuse them to a page; the tabs then keep apart on the
 // channel that pages without locks use.
 test("when the browser refuses the lock the tabs still keep apart", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await game.browser.newContext(PHONE);
   try {
     await context.addInitScript(() => {
       navigator.locks.request = () =>
         Promise.reject(new DOMException("refused for this test", "SecurityError"));
     });
     const first = await newPhonePage(context);
-    await first.goto(server.url);
+    await first.goto(game.server.url);
     await waitReady(first);
     const second = await newPhonePage(context);
-    await second.goto(server.url);
+    await second.goto(game.server.url);
     const box = second.locator("#rollgame-error");
     await box.waitFor({ state: "visible", timeout: 30000 });
     assert.match(await box.textContent(), /already open in another tab/);
