@@ -16,7 +16,7 @@ import { serve } from "./lib/server.js";
 import { WEB, WEB_FLOOR, requireBuild } from "./lib/build.js";
 import { transferSizes, sizeTable, MiB } from "./lib/sizes.js";
 import { recordReadyTime, startFrameLog, stopFrameLog, percentile } from "./lib/timing.js";
-import { tap, waitReady, closeDirections } from "./lib/game.js";
+import { tap, waitReady, openNewBoard } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
 import { startFrameTrace, stopFrameTrace } from "./lib/frametrace.js";
 
@@ -66,14 +66,7 @@ async function frameTimes(page, what, action, ended, traceFile) {
 async function frameStretches(url, trace) {
   const context = await browser.newContext(PHONE);
   try {
-    const page = await newPhonePage(context);
-    await page.goto(`${url}index.html?trace=1`);
-    await waitReady(page);
-    await tap(page, "login");
-    await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
-      { what: "the directions page" });
-    await closeDirections(page);
-    await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
+    const page = await openNewBoard(context, `${url}index.html?trace=1`);
     await page.waitForTimeout(SETTLE_MS);
     await frameTimes(page, "a roll (dice animation, move, landing and its coin flight)",
       () => tap(page, "roll"),

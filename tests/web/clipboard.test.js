@@ -8,26 +8,13 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
+import { PHONE, errorsOf } from "./lib/browser.js";
 import { ROLLGAME } from "./lib/native.js";
-import { tap, waitReady, closeDirections } from "./lib/game.js";
+import { tap, openNewBoard } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
 import { servedGame } from "./lib/fixture.js";
 
 const game = servedGame();
-
-// A new player's board, up and taking taps.
-async function openBoard(context) {
-  const page = await newPhonePage(context);
-  await page.goto(`${game.server.url}index.html?trace=1`);
-  await waitReady(page);
-  await tap(page, "login");
-  await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
-    { what: "the directions page" });
-  await closeDirections(page);
-  await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
-  return page;
-}
 
 // Taps the coin counter; the trace's "code" event and the code the page shows.
 async function askForCode(page) {
@@ -47,7 +34,7 @@ test("a tap on the coin counter puts the exchange code on the clipboard and show
   const context = await game.browser.newContext(PHONE);
   try {
     await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: game.server.url });
-    const page = await openBoard(context);
+    const page = await openNewBoard(context, `${game.server.url}index.html?trace=1`);
     await page.evaluate(() => navigator.clipboard.writeText("nothing yet"));
     const { made, shown } = await askForCode(page);
     assert.match(shown, /^[A-Za-z0-9+/]+=*$/, `the page shows no exchange code: "${shown}"`);
@@ -73,7 +60,7 @@ test("a refused clipboard still shows the code and is no error", async () => {
       navigator.clipboard.writeText = () =>
         Promise.reject(new DOMException("Write permission denied.", "NotAllowedError"));
     });
-    const page = await openBoard(context);
+    const page = await openNewBoard(context, `${game.server.url}index.html?trace=1`);
     const { shown } = await askForCode(page);
     assert.match(decode(shown), /^RollGame_/, `the page shows no exchange code: "${shown}"`);
     await page.waitForTimeout(500);

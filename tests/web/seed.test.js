@@ -3,8 +3,8 @@
 // the same cell, while another seed plays otherwise somewhere in its first rolls.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { PHONE, newPhonePage, errorsOf } from "./lib/browser.js";
-import { tap, waitReady, closeDirections } from "./lib/game.js";
+import { PHONE, errorsOf } from "./lib/browser.js";
+import { tap, openNewBoard } from "./lib/game.js";
 import { waitForEvent } from "./lib/trace.js";
 import { servedGame } from "./lib/fixture.js";
 
@@ -17,14 +17,7 @@ const ROLLS = 3;
 async function firstRolls(seed) {
   const context = await game.browser.newContext(PHONE);
   try {
-    const page = await newPhonePage(context);
-    await page.goto(`${game.server.url}index.html?trace=1&seed=${seed}`);
-    await waitReady(page);
-    await tap(page, "login");
-    await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
-      { what: "the directions page" });
-    await closeDirections(page);
-    await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
+    const page = await openNewBoard(context, `${game.server.url}index.html?trace=1&seed=${seed}`);
     const rolls = [];
     for (let i = 0; i < ROLLS; i++) {
       const from = page.rollgameLog.length;

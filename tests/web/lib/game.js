@@ -5,7 +5,8 @@
 //
 // The game scales its 1080 x 1920 design to the screen's height, as the desktop window does; a
 // widget laid out "centerX" keeps its offset from the middle of the screen.
-import { PHONE } from "./browser.js";
+import { PHONE, newPhonePage } from "./browser.js";
+import { waitForEvent } from "./trace.js";
 
 const DESIGN = { width: 1080, height: 1920 };
 
@@ -53,4 +54,18 @@ export async function screen(page) {
 export async function closeDirections(page) {
   const at = designToScreen({ x: 0, y: 0, width: 1080, height: 100 });
   await page.touchscreen.tap(at.x, at.y);
+}
+
+// A new player's board, up and taking taps: a new page of the context opens `url` (a played page,
+// trace=1), the login is tapped, the directions page closed and the first dice credited.
+export async function openNewBoard(context, url) {
+  const page = await newPhonePage(context);
+  await page.goto(url);
+  await waitReady(page);
+  await tap(page, "login");
+  await waitForEvent(page, (e) => e.ev === "page" && e.name === "DirectionsView" && e.open,
+    { what: "the directions page" });
+  await closeDirections(page);
+  await waitForEvent(page, (e) => e.ev === "credit" && e.item === 1, { what: "the first dice" });
+  return page;
 }
