@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "DataSaveMgr.h"
 #include "HotFix/UI/HomePageMgr.h"
@@ -60,6 +61,61 @@ void SaveAll(const PlayerData& p, const PlayerItemData& i) {
   store.Save(HomePageMgr::kUserData, kIdentity);
 }
 
+// Runs `before` and then `save` in a child process that is killed just before the `point`-th
+// system call of the file layer made by `save`; `killed` says whether the kill came, or the save
+// ran to its end.
+void RunKilledAt(int point, const std::function<void()>& before, const std::function<void()>& save,
+                 bool& killed) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    before();
+    g_callsLeft = point;
+    engine::PersistentData::SetCallObserver(&KillAtCall);
+    save();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+}
+
+// The two records that change, as the next start finds them.
+struct Found {
+  PlayerData progress;
+  PlayerItemData items;
+};
+
+// Whether the next start first clears away the temporaries a killed save left, as the game's
+// own start does in a locked folder.
+enum class Start { AsItIs, CleansUp };
+
+// The next start: all three records load whole, the identity is kept, and nothing is reported
+// broken.
+void LoadWhole(Found& found, Start start = Start::AsItIs) {
+  engine::LogCapture log;
+  DataSaveMgr& store = DataSaveMgr::Instance();
+  if (start == Start::CleansUp) {
+    EXPECT_EQ(store.RemoveLeftoverTemporaries(), "");
+  }
+  LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
+  LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
+  LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
+  ASSERT_EQ(progress.status, LoadStatus::Loaded) << progress.reason;
+  ASSERT_EQ(items.status, LoadStatus::Loaded) << items.reason;
+  ASSERT_EQ(user.status, LoadStatus::Loaded) << user.reason;
+  EXPECT_EQ(*user.value, kIdentity);
+  EXPECT_TRUE(log.Lines().empty()) << "nothing looked broken: " << log.Lines()[0].text;
+  found = {*progress.value, *items.value};
+}
+
+void ExpectOldOrNew(const Found& found, const PlayerData& old, const PlayerItemData& oldItems) {
+  EXPECT_TRUE(found.progress == old || found.progress == kNewProgress)
+      << "coins " << found.progress.Coins << ", cell " << found.progress.CurStandCellIndex;
+  EXPECT_TRUE(found.items == oldItems || found.items == kNewItems)
+      << "dice " << found.items.ShaiziCount;
+}
+
 TEST(StoreKill, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewValues) {
   savetest::TempDataDir dir;
   TempDir snapshot("rollgame-kill-old");
@@ -71,37 +127,17 @@ TEST(StoreKill, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewValues) {
     SCOPED_TRACE("killed before system call " + std::to_string(point));
     fs::remove_all(dir.Path());
     fs::copy(snapshot.Path(), dir.Path(), fs::copy_options::recursive);
-    pid_t pid = fork();
-    if (pid == 0) {
-      g_callsLeft = point;
-      engine::PersistentData::SetCallObserver(&KillAtCall);
-      SaveAll(kNewProgress, kNewItems);
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
-
-    engine::LogCapture log;
-    DataSaveMgr& store = DataSaveMgr::Instance();
-    LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
-    LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
-    LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
-    ASSERT_EQ(progress.status, LoadStatus::Loaded) << progress.reason;
-    ASSERT_EQ(items.status, LoadStatus::Loaded) << items.reason;
-    ASSERT_EQ(user.status, LoadStatus::Loaded) << user.reason;
-    EXPECT_TRUE(*progress.value == kOldProgress || *progress.value == kNewProgress)
-        << "coins " << progress.value->Coins << ", cell " << progress.value->CurStandCellIndex;
-    EXPECT_TRUE(*items.value == kOldItems || *items.value == kNewItems)
-        << "dice " << items.value->ShaiziCount;
-    EXPECT_EQ(*user.value, kIdentity);
-    EXPECT_TRUE(log.Lines().empty()) << "nothing looked broken: " << log.Lines()[0].text;
-    sawOld += *progress.value == kOldProgress;
-    sawNew += *items.value == kNewItems;
+    bool killed = false;
+    ASSERT_NO_FATAL_FAILURE(RunKilledAt(
+        point, [] {}, [] { SaveAll(kNewProgress, kNewItems); }, killed));
+    Found found;
+    ASSERT_NO_FATAL_FAILURE(LoadWhole(found));
+    ExpectOldOrNew(found, kOldProgress, kOldItems);
+    sawOld += found.progress == kOldProgress;
+    sawNew += found.items == kNewItems;
     if (!killed) {
-      EXPECT_EQ(*progress.value, kNewProgress) << "a save left to finish stores the new values";
-      EXPECT_EQ(*items.value, kNewItems);
+      EXPECT_EQ(found.progress, kNewProgress) << "a save left to finish stores the new values";
+      EXPECT_EQ(found.items, kNewItems);
       break;
     }
     ++points;
@@ -133,37 +169,17 @@ TEST(StoreKill, AKillAtAnySystemCallOfAFramesSavesLeavesTheOldOrTheNewValues) {
     SCOPED_TRACE("killed before system call " + std::to_string(point));
     fs::remove_all(dir.Path());
     fs::copy(snapshot.Path(), dir.Path(), fs::copy_options::recursive);
-    pid_t pid = fork();
-    if (pid == 0) {
-      g_callsLeft = point;
-      engine::PersistentData::SetCallObserver(&KillAtCall);
-      SaveInOneFrame();
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
-
-    engine::LogCapture log;
-    DataSaveMgr& store = DataSaveMgr::Instance();
-    LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
-    LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
-    LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
-    ASSERT_EQ(progress.status, LoadStatus::Loaded) << progress.reason;
-    ASSERT_EQ(items.status, LoadStatus::Loaded) << items.reason;
-    ASSERT_EQ(user.status, LoadStatus::Loaded) << user.reason;
-    EXPECT_TRUE(*progress.value == kOldProgress || *progress.value == kNewProgress)
-        << "coins " << progress.value->Coins << ", cell " << progress.value->CurStandCellIndex;
-    EXPECT_TRUE(*items.value == kOldItems || *items.value == kNewItems)
-        << "dice " << items.value->ShaiziCount;
-    EXPECT_EQ(*user.value, kIdentity);
-    EXPECT_TRUE(log.Lines().empty()) << "nothing looked broken: " << log.Lines()[0].text;
-    sawOld += *items.value == kOldItems;
-    sawNew += *progress.value == kNewProgress;
+    bool killed = false;
+    ASSERT_NO_FATAL_FAILURE(RunKilledAt(
+        point, [] {}, SaveInOneFrame, killed));
+    Found found;
+    ASSERT_NO_FATAL_FAILURE(LoadWhole(found));
+    ExpectOldOrNew(found, kOldProgress, kOldItems);
+    sawOld += found.items == kOldItems;
+    sawNew += found.progress == kNewProgress;
     if (!killed) {
-      EXPECT_EQ(*progress.value, kNewProgress) << "a frame left to finish stores the new values";
-      EXPECT_EQ(*items.value, kNewItems);
+      EXPECT_EQ(found.progress, kNewProgress) << "a frame left to finish stores the new values";
+      EXPECT_EQ(found.items, kNewItems);
       break;
     }
     ++points;
@@ -205,46 +221,31 @@ TEST(StoreKill, AKillAtAnySystemCallOfARecordWrittenAgainLeavesTheOldOrTheNewVal
           fs::remove_all(dir.Path() / folder);
           fs::copy(snapshot.Path() / folder, dir.Path() / folder, fs::copy_options::recursive);
         }
-        pid_t pid = fork();
-        if (pid == 0) {
-          for (int n = 1; n <= before; ++n) SaveAll(earlier(n), earlierItems(n));
-          g_callsLeft = point;
-          engine::PersistentData::SetCallObserver(&KillAtCall);
-          if (inFrame)
-            SaveInOneFrame();
-          else
-            SaveAll(kNewProgress, kNewItems);
-          _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
-
-        engine::LogCapture log;
-        DataSaveMgr& store = DataSaveMgr::Instance();
-        EXPECT_EQ(store.RemoveLeftoverTemporaries(), "");
-        LoadResult<PlayerData> progress = store.Load<PlayerData>(HomePageMgr::kPlayerData);
-        LoadResult<PlayerItemData> items = store.Load<PlayerItemData>(HomePageMgr::kPlayerItemData);
-        LoadResult<UserData> user = store.Load<UserData>(HomePageMgr::kUserData);
-        ASSERT_EQ(progress.status, LoadStatus::Loaded) << progress.reason;
-        ASSERT_EQ(items.status, LoadStatus::Loaded) << items.reason;
-        ASSERT_EQ(user.status, LoadStatus::Loaded) << user.reason;
-        EXPECT_TRUE(*progress.value == old || *progress.value == kNewProgress)
-            << "coins " << progress.value->Coins << ", cell " << progress.value->CurStandCellIndex;
-        EXPECT_TRUE(*items.value == oldItems || *items.value == kNewItems)
-            << "dice " << items.value->ShaiziCount;
-        EXPECT_EQ(*user.value, kIdentity);
-        EXPECT_TRUE(log.Lines().empty()) << "nothing looked broken: " << log.Lines()[0].text;
+        bool killed = false;
+        ASSERT_NO_FATAL_FAILURE(RunKilledAt(
+            point,
+            [&] {
+              for (int n = 1; n <= before; ++n) SaveAll(earlier(n), earlierItems(n));
+            },
+            [inFrame] {
+              if (inFrame)
+                SaveInOneFrame();
+              else
+                SaveAll(kNewProgress, kNewItems);
+            },
+            killed));
+        Found found;
+        ASSERT_NO_FATAL_FAILURE(LoadWhole(found, Start::CleansUp));
+        ExpectOldOrNew(found, old, oldItems);
         for (const char* folder : {"DataType", "Extensions"})
           for (const auto& e : fs::directory_iterator(dir.Path() / folder))
             EXPECT_FALSE(Save::IsTemporaryName(e.path().filename().string()))
                 << "left after the start's clean-up: " << e.path();
-        sawOld += *progress.value == old;
-        sawNew += *progress.value == kNewProgress;
+        sawOld += found.progress == old;
+        sawNew += found.progress == kNewProgress;
         if (!killed) {
-          EXPECT_EQ(*progress.value, kNewProgress) << "a save left to finish stores the new values";
-          EXPECT_EQ(*items.value, kNewItems);
+          EXPECT_EQ(found.progress, kNewProgress) << "a save left to finish stores the new values";
+          EXPECT_EQ(found.items, kNewItems);
           break;
         }
         ++points;
@@ -269,22 +270,18 @@ TEST(StoreKill, AKillDuringTheFirstSavesOfAFreshInstallLeavesNothingOrWholeRecor
     for (int point = 1;; ++point) {
       SCOPED_TRACE("killed before system call " + std::to_string(point));
       fs::remove_all(fresh);
-      pid_t pid = fork();
-      if (pid == 0) {
-        g_callsLeft = point;
-        engine::PersistentData::SetCallObserver(&KillAtCall);
-        if (inFrame) {
-          engine::Loop::Main().Post([] { SaveAll(kNewProgress, kNewItems); });
-          engine::Loop::Main().Step();
-        } else {
-          SaveAll(kNewProgress, kNewItems);
-        }
-        _exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(pid, &status, 0), pid);
-      const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-      ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+      bool killed = false;
+      ASSERT_NO_FATAL_FAILURE(RunKilledAt(
+          point, [] {},
+          [inFrame] {
+            if (inFrame) {
+              engine::Loop::Main().Post([] { SaveAll(kNewProgress, kNewItems); });
+              engine::Loop::Main().Step();
+            } else {
+              SaveAll(kNewProgress, kNewItems);
+            }
+          },
+          killed));
 
       engine::LogCapture log;
       DataSaveMgr& store = DataSaveMgr::Instance();
