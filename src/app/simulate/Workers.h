@@ -1,9 +1,11 @@
-// The players of a run shared out over worker processes: J processes forked from this one, the
-// i-th task of the run (a player of a configuration) played by worker i mod J, each worker's
-// results streamed back through a pipe and read here in the tasks' order, so what the caller
-// sees, player by player, is the same for any J. A worker holds one player's game at a time,
-// the caller only what it keeps of the results. POSIX only (fork, pipes); call it with no other
-// thread running.
+// The players of a run shared out over worker processes: J processes forked from this one, each
+// taking the next task of the run (a player of a configuration) from a counter they share as soon
+// as it has sent the result of its last one, so that a worker slowed by the machine, or given
+// long players, holds up no other and all J end together. Each worker's results stream back
+// through a pipe; here they are put back in the tasks' order, so what the caller sees, player by
+// player, is the same for any J. A worker holds one player's game at a time, the caller only
+// what it keeps of the results and those that came before the ones still being played. POSIX
+// only (fork, pipes, poll, shared memory); call it with no other thread running.
 #pragma once
 
 #include <cstdint>

@@ -53,13 +53,25 @@ std::shared_ptr<ui::Component> MakeFloater(ui::Color color) {
   return floater;
 }
 
+ui::TextField& Front(const ui::Component& floater) {
+  return static_cast<ui::TextField&>(*floater.GetChildAt(floater.NumChildren() - 1));
+}
+
 void SetFloaterText(ui::Component& floater, const std::string& text) {
   for (const auto& child : floater.Children()) static_cast<ui::TextField&>(*child).SetText(text);
-  const ui::Widget& front = *floater.GetChildAt(floater.NumChildren() - 1);
+  const ui::Widget& front = Front(floater);
   floater.SetSize(front.Width() + 2 * kOutline, front.Height() + 2 * kOutline);
 }
 
 }  // namespace
+
+std::shared_ptr<ui::Component> CounterFloaters::Take(ui::Color color) {
+  if (spare_.empty()) return MakeFloater(color);
+  std::shared_ptr<ui::Component> floater = std::move(spare_.back());
+  spare_.pop_back();
+  Front(*floater).SetColor(color);
+  return floater;
+}
 
 CounterFloaters::CounterFloaters() {
   engine::Loop& loop = engine::Loop::Main();
@@ -120,7 +132,7 @@ void CounterFloaters::Show(Counter& c, int delta) {
     SetFloaterText(*waiting, Signed(c.waitingDelta));
     return;
   }
-  std::shared_ptr<ui::Component> floater = MakeFloater(delta > 0 ? kGain : kLoss);
+  std::shared_ptr<ui::Component> floater = Take(delta > 0 ? kGain : kLoss);
   SetFloaterText(*floater, Signed(delta));
   ui::Vec2 at = layer->GlobalToLocal(BesideText(*counter));
   const double start = std::max(now, c.free);
@@ -134,10 +146,14 @@ void CounterFloaters::Show(Counter& c, int delta) {
 }
 
 void CounterFloaters::Update(double now) {
-  std::erase_if(floaters_, [now](Floater& f) {
+  std::erase_if(floaters_, [this, now](Floater& f) {
     const double t = (now - f.start) / kSeconds;
     if (t >= 1) {
       f.widget->RemoveFromParent();
+      // Spare now: no counter may take a change into it as if it were still waiting to start.
+      for (Counter& c : counters_)
+        if (c.waiting.lock() == f.widget) c.waiting.reset();
+      spare_.push_back(std::move(f.widget));
       return true;
     }
     f.widget->SetVisible(t >= 0);

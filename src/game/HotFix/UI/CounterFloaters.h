@@ -10,7 +10,9 @@
 // keeps drawing frames; the event-jumping clock of a headless run takes no frame more for them,
 // so its presses, and the whole game, happen at the times they would without them. The floaters are
 // the last children of the board screen while they rise, above the board and below the flying
-// icons. The home page owns one. Main thread only.
+// icons. A floater that has gone is kept and shown again for a later change (its text set
+// afresh, its colour when the direction differs), so a board builds only as many as are ever up
+// at once. The home page owns one. Main thread only.
 #pragma once
 
 #include <array>
@@ -55,6 +57,8 @@ class CounterFloaters {
 
   // How many floaters are rising or waiting to (tests).
   int Live() const { return static_cast<int>(floaters_.size()); }
+  // How many floaters have gone and wait to be shown again (tests).
+  int Spare() const { return static_cast<int>(spare_.size()); }
 
  private:
   struct Counter {
@@ -71,6 +75,8 @@ class CounterFloaters {
     double start;  // game time
   };
   void Show(Counter& counter, int delta);
+  // A spare floater in this colour, or a new one.
+  std::shared_ptr<ui::Component> Take(ui::Color color);
   // Moves every floater to where it is at game time `now`; those done go.
   void Update(double now);
   static bool Known(int itemType) { return itemType > 0 && itemType < kKinds; }
@@ -78,6 +84,7 @@ class CounterFloaters {
   std::weak_ptr<ui::Component> view_;
   std::array<Counter, kKinds> counters_;
   std::vector<Floater> floaters_;
+  std::vector<std::shared_ptr<ui::Component>> spare_;
   std::uint64_t loopSerial_ = 0;
   std::uint64_t hook_ = 0, source_ = 0;
 };

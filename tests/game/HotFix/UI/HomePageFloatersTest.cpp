@@ -174,6 +174,49 @@ TEST_F(HomePageFloatersTest, GainsInARowFollowEachOtherALineApartAndAddUp) {
   EXPECT_EQ(home.Floaters().Live(), 0);
 }
 
+// A floater that has gone is the one shown for the next change of any counter: its own text, the
+// colour of its direction, rising from the start again; a gone floater takes no later change in.
+TEST_F(HomePageFloatersTest, AGoneFloaterIsShownAgainForTheNextChange) {
+  HomePageView& home = Open();
+  loop_.Advance(10);
+  CounterFloaters floaters;
+  floaters.Attach(home.m_UiComp.m_com);
+  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
+  floaters.Watch(1, home.m_UiComp.m_rollBtnComp.m_btnRoll.m_itemCount);
+  floaters.Changed(7, 5);
+  auto first = Shown(home);
+  ASSERT_EQ(first.size(), 1u);
+  const float startY = first[0]->Y();
+  loop_.Advance(CounterFloaters::kSeconds + 0.1);
+  ASSERT_EQ(floaters.Live(), 0);
+  EXPECT_EQ(floaters.Spare(), 1);
+  EXPECT_EQ(first[0]->Parent(), nullptr);
+  struct Case {
+    int kind, delta;
+    const char* text;
+    ui::Color color;
+  };
+  const Case cases[] = {{7, 2, "+2", CounterFloaters::kGain},
+                        {7, -3, "-3", CounterFloaters::kLoss},
+                        {1, 4, "+4", CounterFloaters::kGain}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    floaters.Changed(c.kind, c.delta);
+    auto shown = Shown(home);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], first[0]) << "a new floater was built while one was spare";
+    EXPECT_EQ(Text(shown[0]).Text(), c.text);
+    for (const auto& copy : shown[0]->Children())
+      EXPECT_EQ(dynamic_cast<const ui::TextField&>(*copy).Text(), c.text);
+    EXPECT_TRUE(SameColor(Text(shown[0]).Style().color, c.color));
+    EXPECT_FLOAT_EQ(shown[0]->Alpha(), 1);
+    if (c.kind == 7) EXPECT_FLOAT_EQ(shown[0]->Y(), startY);
+    EXPECT_EQ(floaters.Spare(), 0);
+    loop_.Advance(CounterFloaters::kSeconds + 0.1);
+    EXPECT_EQ(floaters.Live(), 0);
+  }
+}
+
 // A floater puts nothing on the loop's clock: the event-jumping clock of a headless run takes no
 // frame for it (so the autoplay's presses fall where they would without it), while the
 // frame-stepped clock, like a window's, steps frame by frame as long as it rises.
