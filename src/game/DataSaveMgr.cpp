@@ -286,18 +286,25 @@ SaveResult DataSaveMgr::SaveValue(const std::string& name, const T& value) {
     ++failedSaves_;
     return SaveResult(false);
   }
+  static const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream(kExtension);
+  if (memory_) {
+    // A simulated player saves its two records several times a roll, under the same names.
+    auto paths = memoryPaths_.find(name);
+    if (paths == memoryPaths_.end())
+      paths = memoryPaths_
+                  .emplace(name, std::pair(memoryFolder_ + DataRelative(name, kExtension),
+                                           MarkerPath(memoryFolder_, name)))
+                  .first;
+    bool wrote = false;
+    WriteInMemory(paths->second.first, Encode(value), wrote);
+    WriteInMemory(paths->second.second, marker, wrote);
+    if (wrote && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
+    return SaveResult(true);
+  }
   const std::string dir = Folder();
   const std::string dataPath = dir + DataRelative(name, kExtension);
   const std::string markerPath = MarkerPath(dir, name);
   const std::vector<std::uint8_t> data = Encode(value);
-  static const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream(kExtension);
-  if (memory_) {
-    bool wrote = false;
-    WriteInMemory(dataPath, data, wrote);
-    WriteInMemory(markerPath, marker, wrote);
-    if (wrote && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
-    return SaveResult(true);
-  }
   auto record = std::find_if(staged_.begin(), staged_.end(),
                              [&](const Staged& r) { return r.data.path == dataPath; });
   if (record == staged_.end()) {
@@ -421,6 +428,7 @@ void DataSaveMgr::KeepInMemory(bool on) {
   onDisk_.clear();
   spares_.Drop();
   kept_.clear();
+  memoryPaths_.clear();
   if (on) {
     memoryFolder_ = engine::PersistentData::Resolve();
     memory_ = std::make_unique<std::map<std::string, std::vector<std::uint8_t>>>();

@@ -232,6 +232,8 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // The data folder the files in memory are named under, resolved once when KeepInMemory began:
   // the names are only keys there, and the choice of the folder reads the environment.
   std::string memoryFolder_;
+  // KeepInMemory: the data file's and the marker's paths of each record saved so far, by name.
+  std::map<std::string, std::pair<std::string, std::string>, std::less<>> memoryPaths_;
   int failedSaves_ = 0;
   bool failureTipShown_ = false;
   bool tipWaiting_ = false;  // a frame is posted to try again

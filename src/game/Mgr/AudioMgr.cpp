@@ -56,7 +56,7 @@ AudioSourceHandle AudioMgr::PlayAudio(const Data::AudioData* audioData, bool isL
                                       GroupID groupId, const AudioNode* slot, AudioState option,
                                       bool isCanPitch) {
   if (!audioData) return nullptr;
-  const std::string name = audioData->Name;
+  const std::string& name = audioData->Name;
   const bool is3D = slot != nullptr;
   AudioSourceHandle channel = AudioSource(isLoop, volume, groupId, is3D, name);
   if (!channel) return nullptr;

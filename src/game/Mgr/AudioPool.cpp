@@ -32,10 +32,11 @@ AudioSourceHandle AudioPool::GetAudioSource(bool is3d, const std::string& audion
       continue;
     }
     audio::Source& source = *channel->audiosource;
-    if (channel->curstate == AudioState::Pause || source.IsPlaying()) continue;
+    if (channel->curstate == AudioState::Pause) continue;
+    // The clip first: most channels hold another sound, and asking the output costs more.
     bool qualifies = static_cast<int>(pool_.size()) >= reuseAnyFrom_ || !source.Clip() ||
                      source.Clip()->Name() == audioname;
-    if (!qualifies) continue;
+    if (!qualifies || source.IsPlaying()) continue;
     if (channel->is3d) channel->slot.SetParent(mRoot);
     if (channel->is3d == is3d) return channel;
   }

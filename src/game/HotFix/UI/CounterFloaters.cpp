@@ -65,10 +65,14 @@ void SetFloaterText(ui::Component& floater, const std::string& text) {
 
 }  // namespace
 
-std::shared_ptr<ui::Component> CounterFloaters::Take(ui::Color color) {
+std::shared_ptr<ui::Component> CounterFloaters::Take(ui::Color color, const std::string& text) {
   if (spare_.empty()) return MakeFloater(color);
-  std::shared_ptr<ui::Component> floater = std::move(spare_.back());
-  spare_.pop_back();
+  // One that shows this text already needs no new layout of its five copies.
+  auto pick = std::find_if(spare_.begin(), spare_.end(),
+                           [&](const auto& floater) { return Front(*floater).Text() == text; });
+  if (pick == spare_.end()) pick = spare_.end() - 1;
+  std::shared_ptr<ui::Component> floater = std::move(*pick);
+  spare_.erase(pick);
   Front(*floater).SetColor(color);
   return floater;
 }
@@ -132,8 +136,9 @@ void CounterFloaters::Show(Counter& c, int delta) {
     SetFloaterText(*waiting, Signed(c.waitingDelta));
     return;
   }
-  std::shared_ptr<ui::Component> floater = Take(delta > 0 ? kGain : kLoss);
-  SetFloaterText(*floater, Signed(delta));
+  const std::string text = Signed(delta);
+  std::shared_ptr<ui::Component> floater = Take(delta > 0 ? kGain : kLoss, text);
+  SetFloaterText(*floater, text);
   ui::Vec2 at = layer->GlobalToLocal(BesideText(*counter));
   const double start = std::max(now, c.free);
   floaters_.push_back({floater, at.x, at.y - floater->Height() / 2, start});

@@ -10,14 +10,15 @@
 // keeps drawing frames; the event-jumping clock of a headless run takes no frame more for them,
 // so its presses, and the whole game, happen at the times they would without them. The floaters are
 // the last children of the board screen while they rise, above the board and below the flying
-// icons. A floater that has gone is kept and shown again for a later change (its text set
-// afresh, its colour when the direction differs), so a board builds only as many as are ever up
-// at once. The home page owns one. Main thread only.
+// icons. A floater that has gone is kept and shown again for a later change (one that shows the
+// same text first, else any, its text and colour set afresh), so a board builds only as many as
+// are ever up at once. The home page owns one. Main thread only.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/Component.h"
@@ -75,8 +76,8 @@ class CounterFloaters {
     double start;  // game time
   };
   void Show(Counter& counter, int delta);
-  // A spare floater in this colour, or a new one.
-  std::shared_ptr<ui::Component> Take(ui::Color color);
+  // A spare floater in this colour (one showing `text` if there is one), or a new one.
+  std::shared_ptr<ui::Component> Take(ui::Color color, const std::string& text);
   // Moves every floater to where it is at game time `now`; those done go.
   void Update(double now);
   static bool Known(int itemType) { return itemType > 0 && itemType < kKinds; }

@@ -210,11 +210,74 @@ TEST_F(HomePageFloatersTest, AGoneFloaterIsShownAgainForTheNextChange) {
       EXPECT_EQ(dynamic_cast<const ui::TextField&>(*copy).Text(), c.text);
     EXPECT_TRUE(SameColor(Text(shown[0]).Style().color, c.color));
     EXPECT_FLOAT_EQ(shown[0]->Alpha(), 1);
-    if (c.kind == 7) EXPECT_FLOAT_EQ(shown[0]->Y(), startY);
+    if (c.kind == 7) {
+      EXPECT_FLOAT_EQ(shown[0]->Y(), startY);
+    }
     EXPECT_EQ(floaters.Spare(), 0);
     loop_.Advance(CounterFloaters::kSeconds + 0.1);
     EXPECT_EQ(floaters.Live(), 0);
   }
+}
+
+// Of the gone floaters, the one that showed the same text is shown again, whichever counter it
+// was beside; a text none showed takes another.
+TEST_F(HomePageFloatersTest, AGoneFloaterOfTheSameTextIsTakenFirst) {
+  HomePageView& home = Open();
+  loop_.Advance(10);
+  CounterFloaters floaters;
+  floaters.Attach(home.m_UiComp.m_com);
+  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
+  floaters.Watch(1, home.m_UiComp.m_rollBtnComp.m_btnRoll.m_itemCount);
+  floaters.Changed(7, 5);
+  floaters.Changed(1, -1);
+  auto both = Shown(home);
+  ASSERT_EQ(both.size(), 2u);
+  auto byText = [&](const std::string& text) {
+    return Text(both[0]).Text() == text ? both[0] : both[1];
+  };
+  const auto plusFive = byText("+5"), minusOne = byText("-1");
+  loop_.Advance(CounterFloaters::kSeconds + 0.1);
+  ASSERT_EQ(floaters.Spare(), 2);
+  struct Case {
+    int kind, delta;
+    std::shared_ptr<ui::Component> expected;
+  };
+  const Case cases[] = {{7, -1, minusOne}, {1, 5, plusFive}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Text(c.expected).Text());
+    floaters.Changed(c.kind, c.delta);
+    auto shown = Shown(home);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], c.expected);
+    EXPECT_TRUE(SameColor(Text(shown[0]).Style().color,
+                          c.delta > 0 ? CounterFloaters::kGain : CounterFloaters::kLoss));
+    loop_.Advance(CounterFloaters::kSeconds + 0.1);
+  }
+  floaters.Changed(7, 9);
+  auto shown = Shown(home);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0] == plusFive || shown[0] == minusOne) << "built anew while two were spare";
+  EXPECT_EQ(Text(shown[0]).Text(), "+9");
+}
+
+// Under the event-jumping clock a floater that waited for its start can go without a frame that
+// showed it; kept as a spare, it takes no later change in as if it still waited.
+TEST_F(HomePageFloatersTest, AChangeAfterAnUnseenFloaterWentShowsOnItsOwn) {
+  HomePageView& home = Open();
+  loop_.Advance(10);
+  CounterFloaters floaters;
+  floaters.Attach(home.m_UiComp.m_com);
+  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
+  loop_.SetStepping(engine::VirtualStep::Events);
+  floaters.Changed(7, -10);
+  floaters.Changed(7, -10);  // waits a line's time behind the first
+  ASSERT_EQ(floaters.Live(), 2);
+  loop_.Advance(5);
+  ASSERT_EQ(floaters.Live(), 0);
+  floaters.Changed(7, -3);
+  auto shown = Shown(home);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(Text(shown[0]).Text(), "-3");
 }
 
 // A floater puts nothing on the loop's clock: the event-jumping clock of a headless run takes no
