@@ -19,7 +19,10 @@ class IconData final : public FieldRecord<IconData> {
   static const RecordFields<IconData> kFields;
 
   // Reads and checks the fields in declared order; throws TableDataError on the first broken one.
-  explicit IconData(const nlohmann::json& json) { ReadFields(json); }
+  explicit IconData(const nlohmann::json& json) {
+    ReadFields(json);
+    Url = "ui://" + PackageName + "/" + ResName;
+  }
   static std::shared_ptr<const IconData> DeserializeIconData(const nlohmann::json& json) {
     return Deserialize(json);
   }
@@ -27,6 +30,9 @@ class IconData final : public FieldRecord<IconData> {
   std::int32_t Id = 0;
   std::string ResName;
   std::string PackageName;
+  // The address, made with the record: the board asks for cells' icons at every step. Not a
+  // field of the table.
+  std::string Url;
 };
 
 }  // namespace Data

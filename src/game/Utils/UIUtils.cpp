@@ -4,7 +4,6 @@
 #include "ui/ImageCodec.h"
 
 #include <filesystem>
-#include <string_view>
 
 #include "Data/Tables.h"
 #include "Utils/PictureCache.h"
@@ -41,13 +40,7 @@ std::optional<ui::Picture> KeepPicture(const std::vector<unsigned char>& bytes,
 
 std::string UIUtils::GetIconUrl(const Data::Icon& icons, int iconId) {
   const Data::IconData* icon = icons.GetOrDefault(iconId);
-  if (!icon) return {};
-  // Built in one piece: the board asks for a cell's icon at every step.
-  static constexpr std::string_view kScheme = "ui://";
-  std::string url;
-  url.reserve(kScheme.size() + icon->PackageName.size() + 1 + icon->ResName.size());
-  url.append(kScheme).append(icon->PackageName).append(1, '/').append(icon->ResName);
-  return url;
+  return icon ? icon->Url : std::string();
 }
 
 void UIUtils::LoadImageAsync(const std::string& imageUrl, std::shared_ptr<ui::ImageLoader> loader) {

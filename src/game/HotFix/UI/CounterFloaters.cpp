@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "engine/Loop.h"
 
 namespace HotFix::UI {
@@ -16,7 +14,9 @@ constexpr float kOutline = 2;
 constexpr ui::Color kOutlineInk{74, 42, 16, 255};  // the board's ink
 
 std::string Signed(int delta) {
-  return fmt::format("{:+d}", delta);
+  std::string text = std::to_string(delta);
+  if (delta > 0) text.insert(text.begin(), '+');
+  return text;
 }
 
 // The right end of the counter's laid-out text, at the height of its middle, in root space.
