@@ -42,6 +42,9 @@ struct DisplayOptions {
   // At most this many SVG pixels rasterised a frame, the rest over the following frames
   // (ui/sdl/SdlRenderer.h, SetRasterPixelsPerFrame); 0 for no bound.
   long long rasterPixelsPerFrame = 0;
+  // With a bound: the window's first frame draws every SVG picture from a raster this many times
+  // smaller a side (SdlRenderer.h, SetFirstFrameCoarseness); 0: like any other frame.
+  int firstFrameCoarseness = 0;
 };
 
 class Display {

@@ -45,6 +45,10 @@ constexpr const char* kPageOutput = "/dev/stdout";
 // milliseconds on the page's one thread. A screen that needs more (the login page at a phone's
 // size needs some five million) opens drawn from coarse rasters and sharpens over the next frames.
 constexpr long long kRasterPixelsPerFrame = 1 << 18;
+// The login page's first frame, the one the page waits for, is drawn from rasters an eighth of
+// its pictures' size a side (SdlRenderer.h, SetFirstFrameCoarseness): some 30 ms of rasterising
+// on this thread instead of some 45 at a quarter, before which nothing is on the screen.
+constexpr int kFirstFrameCoarseness = 8;
 
 // clang-format off
 EM_JS(char*, PageQuery, (), {
@@ -126,6 +130,7 @@ void PlayTheGame() {
   SessionOptions options;
   options.headless = false;
   options.display.rasterPixelsPerFrame = kRasterPixelsPerFrame;
+  options.display.firstFrameCoarseness = kFirstFrameCoarseness;
   // The session seeds the random source as it makes the engine, as `rollgame play --seed S` does.
   options.seed = page.parameters.seed;
   // As `rollgame play --seed S --trace F`: the trace stays open for the page's life, since the

@@ -16,12 +16,23 @@ EM_JS(void, PreserveDrawingBuffer, (), {
 // The part (x, y from the top left, w x h) is read from the WebGL canvas just drawn and put into
 // the screen canvas at the same place. WebGL's rows run bottom up. The buffers are the canvas's
 // size and kept, so a frame allocates nothing; a new size starts over with the whole frame.
+//
+// The window's first frame stays on the WebGL canvas, shown as it is: reading it back would wait
+// for all of that frame's drawing (every picture of the opening screen) and then copy every pixel,
+// some 100 ms before the page showed anything, while the compositor's one read-back of the shown
+// canvas comes after the frame is on its way. The next frame is copied whole and hides the WebGL
+// canvas, so what the player sees is the game's own pixels in every frame.
 EM_JS(void, CopyToScreen, (int x, int y, int w, int h), {
   var screen = document.getElementById("rollgame-screen");
   if (!GLctx || !screen) return;
   var from = GLctx.canvas, W = from.width, H = from.height;
   var kept = Module.rollgameScreen;
-  if (!kept || kept.width !== W || kept.height !== H) {
+  if (!kept) {
+    Module.rollgameScreen = {width: 0, height: 0};
+    from.style.opacity = "1";
+    return;
+  }
+  if (kept.width !== W || kept.height !== H) {
     screen.width = W;
     screen.height = H;
     var context = screen.getContext("2d", {alpha: false});

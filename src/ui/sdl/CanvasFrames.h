@@ -17,8 +17,9 @@
 // the game's drawing, made most frames over 50 ms. So the page shows a plain 2D canvas of the same
 // size instead (the element `rollgame-screen` under the game's canvas, index.html), and after each
 // present the part the frame drew is copied into it; the WebGL canvas stays above it, see-through,
-// for the pointer and the keys, and is never read back by the browser. A page without that
-// element shows the WebGL canvas as it is.
+// for the pointer and the keys, and is never read back by the browser. Only the window's first
+// frame is shown from the WebGL canvas itself. A page without that element shows the WebGL canvas
+// as it is.
 #pragma once
 
 #include <SDL.h>
@@ -31,8 +32,9 @@ namespace ui::sdl {
 bool KeepCanvasBetweenFrames();
 
 // After a present of the window's width x height frame: shows the part it drew (null: all of it)
-// on the page's screen canvas (in a browser; nothing elsewhere). The first call, and the first
-// after the canvas changed its size, copies the whole frame. Main thread; cannot fail.
+// on the page's screen canvas (in a browser; nothing elsewhere). The first call leaves the frame
+// on the WebGL canvas, shown as it is (CanvasFrames.cpp says why); the second, and the first after
+// the canvas changed its size, copies the whole frame. Main thread; cannot fail.
 void ShowFramePart(const SDL_Rect* part, int width, int height);
 
 }  // namespace ui::sdl

@@ -122,6 +122,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const DisplayOptions& options, std:
   else
     display->renderer_->UseRasterCache(options.rasterFolder, {}, options.rasterWriteFailed);
   display->renderer_->SetRasterPixelsPerFrame(options.rasterPixelsPerFrame);
+  display->renderer_->SetFirstFrameCoarseness(options.firstFrameCoarseness);
 
   SDL_DisplayMode mode;
   int hz = SDL_GetWindowDisplayMode(display->window_, &mode) == 0 && mode.refresh_rate > 0

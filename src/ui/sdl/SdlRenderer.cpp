@@ -267,10 +267,12 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
         // picture has stands in, scaled, rather than a new one at every size of the way. A
         // stand-in draws as a change of its own, so the sharp raster replaces it once made.
         const Cached* standIn = StandIn(file, w, h);
+        const bool firstCoarse =
+            surveys_ == 0 && rasterPixelsPerFrame_ > 0 && firstFrameCoarseness_ > 1;
         if (standIn && !std::binary_search(drawnLastFrame_.begin(), drawnLastFrame_.end(), drawn)) {
           noted = drawn ^ kStandInMark;
           drewStandIns_ = true;
-        } else if (Afford(w, h)) {
+        } else if (!firstCoarse && Afford(w, h)) {
           wanted_.emplace_back(picture.file, w, h);
         } else {
           // Over this frame's share: the picture waits for a later frame, drawn meanwhile from
@@ -282,8 +284,9 @@ void SdlRenderer::DrawPicture(const Picture& picture, const Rect& dest, bool fli
             waiting.call = changes_.Noted();
             waiting.drawn = drawn;
           } else {
-            const int coarseW = (w + kCoarseDivisor - 1) / kCoarseDivisor;
-            const int coarseH = (h + kCoarseDivisor - 1) / kCoarseDivisor;
+            const int divisor = firstCoarse ? firstFrameCoarseness_ : kCoarseDivisor;
+            const int coarseW = (w + divisor - 1) / divisor;
+            const int coarseH = (h + divisor - 1) / divisor;
             rasterPixelsLeft_ -= static_cast<long long>(coarseW) * coarseH;
             wanted_.emplace_back(picture.file, coarseW, coarseH).coarse = true;
           }
@@ -548,6 +551,7 @@ void SdlRenderer::BeginSurvey() {
 void SdlRenderer::EndSurvey() {
   surveying_ = false;
   surveyed_ = true;
+  ++surveys_;
   std::sort(drawnThisFrame_.begin(), drawnThisFrame_.end());
   drawnLastFrame_.swap(drawnThisFrame_);
   // A frame whose share no picture fits still makes one raster, the smallest waiting, so that

@@ -80,6 +80,11 @@ class SdlRenderer : public Renderer {
   // it; a frame with no room for any still makes the smallest waiting): a screen opens at once,
   // soft, and sharpens within a few frames.
   void SetRasterPixelsPerFrame(long long pixels) { rasterPixelsPerFrame_ = std::max(0LL, pixels); }
+  // With a bound set, the first surveyed frame makes no exact raster at all: every SVG picture in
+  // it is drawn from a coarse one this many times smaller a side (0, the default, or 1: that frame
+  // is like any other), and the pictures get their own rasters over the following frames as above.
+  // Before that frame nothing is on the screen, so it is wanted as early as can be, soft or not.
+  void SetFirstFrameCoarseness(int divisor) { firstFrameCoarseness_ = std::max(0, divisor); }
 
   // Draw only this part of the next frames (null: the whole frame): BeginFrame then fills only
   // the part with the clear colour, and every clip is cut to it. For a target that keeps its
@@ -211,6 +216,8 @@ class SdlRenderer : public Renderer {
   bool drewStandIns_ = false;
   long long rasterPixelsPerFrame_ = 0;
   long long rasterPixelsLeft_ = 0;  // of the frame being surveyed
+  int firstFrameCoarseness_ = 0;
+  std::uint64_t surveys_ = 0;  // finished
   std::vector<Raster> wanted_;
   std::vector<Raster> deferred_;  // pictures of this frame waiting, over its share, with a stand-in
   // The change hashes (file and size) of the SVG pictures of the last surveyed frame, sorted, and

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "engine/Log.h"
@@ -248,11 +250,22 @@ TEST(SdlRenderer, APictureChangingSizeIsDrawnFromAStandInUntilItsSizeHolds) {
   }
 }
 
-// With a share of rasterising a frame, pictures over it are drawn from coarse rasters and get
-// their own over the next frames, the smallest first where none fits; each frame still shows
-// every picture, and the frame a sharp raster arrives in counts as a change where that picture
-// is, and only there.
-TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames) {
+// Three pictures drawn frame after frame by a renderer with a share of rasterising of 2000 pixels
+// a frame: a big one (50 x 50, 2500 pixels), a middle one (45 x 45, 2025) and a small one (20 x 20,
+// 400). Each step is a frame: the rasters each picture has after it, whether it drew a stand-in,
+// and what it changed against the frame before. Every frame shows every picture in its colour.
+namespace sharpening {
+using Sizes = std::vector<std::pair<int, int>>;
+using Change = FrameChanges::Change;
+struct Step {
+  Sizes big, middle, small;
+  bool standIn;
+  Change change;
+  SDL_Rect part;  // for Change::Part
+  const char* why;
+};
+
+void Check(int firstFrameCoarseness, std::span<const Step> steps) {
   TempDir dir;
   auto svg = [&](const std::string& name, const char* fill) {
     return dir.Write(name, std::string("<svg xmlns='http://www.w3.org/2000/svg' width='10' "
@@ -260,18 +273,49 @@ TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames)
                                        "height='10' fill='") +
                                fill + "'/></svg>");
   };
-  const Picture big{svg("big.svg", "#ff0000"), 10, 10};      // 50 x 50: 2500 pixels
-  const Picture middle{svg("mid.svg", "#00ff00"), 10, 10};   // 45 x 45: 2025
-  const Picture small{svg("small.svg", "#0000ff"), 10, 10};  // 20 x 20: 400
-  using Sizes = std::vector<std::pair<int, int>>;
-  using Change = FrameChanges::Change;
-  struct Step {
-    Sizes big, middle, small;
-    bool standIn;
-    Change change;
-    SDL_Rect part;  // for Change::Part
-    const char* why;
-  };
+  const Picture big{svg("big.svg", "#ff0000"), 10, 10};
+  const Picture middle{svg("mid.svg", "#00ff00"), 10, 10};
+  const Picture small{svg("small.svg", "#0000ff"), 10, 10};
+  SoftwareTarget target;
+  SdlRenderer r(target.renderer);
+  r.SetRasterPixelsPerFrame(2000);
+  r.SetFirstFrameCoarseness(firstFrameCoarseness);
+  for (const Step& step : steps) {
+    SDL_Rect part{};
+    Change change = SurveyedFrame(
+        r,
+        [&](Renderer& to) {
+          to.BeginFrame(kBlack);
+          to.DrawPicture(big, {0, 0, 50, 50}, false, false, 1);
+          to.DrawPicture(middle, {50, 0, 45, 45}, false, false, 1);
+          to.DrawPicture(small, {0, 60, 20, 20}, false, false, 1);
+          to.EndFrame();
+        },
+        &part);
+    EXPECT_EQ(r.RasterSizes(big.file), step.big) << step.why;
+    EXPECT_EQ(r.RasterSizes(middle.file), step.middle) << step.why;
+    EXPECT_EQ(r.RasterSizes(small.file), step.small) << step.why;
+    EXPECT_EQ(r.DrewStandIns(), step.standIn) << step.why;
+    ASSERT_EQ(change, step.change) << step.why;
+    if (change == Change::Part) {
+      EXPECT_EQ(part.x, step.part.x) << step.why;
+      EXPECT_EQ(part.y, step.part.y) << step.why;
+      EXPECT_EQ(part.w, step.part.w) << step.why;
+      EXPECT_EQ(part.h, step.part.h) << step.why;
+    }
+    EXPECT_PIXEL(target.surface, 25, 25, kRed);
+    EXPECT_PIXEL(target.surface, 72, 22, kGreen);
+    EXPECT_PIXEL(target.surface, 10, 70, kBlue);
+  }
+}
+}  // namespace sharpening
+
+// With a share of rasterising a frame, pictures over it are drawn from coarse rasters and get
+// their own over the next frames, the smallest first where none fits; each frame still shows
+// every picture, and the frame a sharp raster arrives in counts as a change where that picture
+// is, and only there.
+TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames) {
+  using namespace sharpening;
   const Step steps[] = {
       {{{13, 13}},
        {{12, 12}},
@@ -302,36 +346,46 @@ TEST(SdlRenderer, PicturesOverAFramesShareAreDrawnCoarseAndSharpenInLaterFrames)
        {},
        "all sharp since the frames their rasters were made in: nothing new"},
   };
-  SoftwareTarget target;
-  SdlRenderer r(target.renderer);
-  r.SetRasterPixelsPerFrame(2000);
-  for (const Step& step : steps) {
-    SDL_Rect part{};
-    Change change = SurveyedFrame(
-        r,
-        [&](Renderer& to) {
-          to.BeginFrame(kBlack);
-          to.DrawPicture(big, {0, 0, 50, 50}, false, false, 1);
-          to.DrawPicture(middle, {50, 0, 45, 45}, false, false, 1);
-          to.DrawPicture(small, {0, 60, 20, 20}, false, false, 1);
-          to.EndFrame();
-        },
-        &part);
-    EXPECT_EQ(r.RasterSizes(big.file), step.big) << step.why;
-    EXPECT_EQ(r.RasterSizes(middle.file), step.middle) << step.why;
-    EXPECT_EQ(r.RasterSizes(small.file), step.small) << step.why;
-    EXPECT_EQ(r.DrewStandIns(), step.standIn) << step.why;
-    ASSERT_EQ(change, step.change) << step.why;
-    if (change == Change::Part) {
-      EXPECT_EQ(part.x, step.part.x) << step.why;
-      EXPECT_EQ(part.y, step.part.y) << step.why;
-      EXPECT_EQ(part.w, step.part.w) << step.why;
-      EXPECT_EQ(part.h, step.part.h) << step.why;
-    }
-    EXPECT_PIXEL(target.surface, 25, 25, kRed);
-    EXPECT_PIXEL(target.surface, 72, 22, kGreen);
-    EXPECT_PIXEL(target.surface, 10, 70, kBlue);
-  }
+  sharpening::Check(0, steps);
+}
+
+// With a first frame's coarseness, the first frame makes no exact raster, not even of the small
+// picture that fits the share: all three are drawn from rasters an eighth of their size a side.
+// From then on they sharpen as without it, those that fit the share first.
+TEST(SdlRenderer, TheFirstFrameWithACoarsenessDrawsEveryPictureCoarse) {
+  using namespace sharpening;
+  const Step steps[] = {
+      {{{7, 7}}, {{6, 6}}, {{3, 3}}, true, Change::Whole, {}, "first frame: all three coarse"},
+      {{{7, 7}},
+       {{6, 6}},
+       {{3, 3}, {20, 20}},
+       true,
+       Change::Part,
+       {0, 60, 20, 20},
+       "the small one fits the share"},
+      {{{7, 7}},
+       {{6, 6}, {45, 45}},
+       {{3, 3}, {20, 20}},
+       true,
+       Change::Part,
+       {50, 0, 45, 45},
+       "no room for either other: the smaller waiting one"},
+      {{{7, 7}, {50, 50}},
+       {{6, 6}, {45, 45}},
+       {{3, 3}, {20, 20}},
+       true,
+       Change::Part,
+       {0, 0, 50, 50},
+       "then the larger"},
+      {{{7, 7}, {50, 50}},
+       {{6, 6}, {45, 45}},
+       {{3, 3}, {20, 20}},
+       false,
+       Change::None,
+       {},
+       "all sharp: nothing new"},
+  };
+  sharpening::Check(8, steps);
 }
 
 TEST(SdlRenderer, UnreadablePictureDrawsNothingAndIsLoggedOnce) {
