@@ -1,8 +1,8 @@
 // The exchange-code cipher on OpenSSL (see ExchangeCipher.h). It calls OpenSSL's block-level
 // DES and MD5 functions, not the EVP interface: EVP gives the same bytes but reaches the cipher
 // through OpenSSL's providers, and a static link (the browser build) then takes in the providers
-// whole, some 750 KB of code. OpenSSL 3 marks these functions deprecated in favour of EVP, so the
-// warning is turned off for this file alone.
+// whole, some 1.3 MB of code and data. OpenSSL 3 marks these functions deprecated in favour of
+// EVP, so the warning is turned off for this file alone.
 #include "Save/ExchangeCipher.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -37,8 +37,8 @@ struct Keys {
   }
 };
 
-// MD5 of the key word, split into the two DES keys. Parity bits are ignored, as the partner's
-// cipher ignores them.
+// MD5 of the key word, split into the two DES keys. Parity bits are ignored, as EVP's Triple DES
+// ignores them.
 void DeriveKeys(std::string_view word, Keys& keys) {
   MD5_CTX md;
   bool ok = MD5_Init(&md) == 1 && MD5_Update(&md, word.data(), word.size()) == 1 &&
