@@ -1,62 +1,95 @@
-// The exchange-code cipher on OpenSSL (see ExchangeCipher.h).
+// The exchange-code cipher on OpenSSL (see ExchangeCipher.h). It calls OpenSSL's block-level
+// DES and MD5 functions, not the EVP interface: EVP gives the same bytes but reaches the cipher
+// through OpenSSL's providers, and a static link (the browser build) then takes in the providers
+// whole, some 1.3 MB of code and data. OpenSSL 3 marks these functions deprecated in favour of
+// EVP, so the warning is turned off for this file alone.
 #include "Save/ExchangeCipher.h"
 
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
+#include <openssl/des.h>
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 
 #include <array>
-#include <cstdint>
-#include <memory>
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/Utf8.h"
 
 namespace Save {
 namespace {
-constexpr int kBlock = 8;
+constexpr std::size_t kBlock = 8;
 constexpr std::size_t kKeySize = 16;  // MD5 digest = K1 | K2
 
-// The derived key, wiped when it goes out of scope on every path.
-struct Key {
-  std::array<unsigned char, kKeySize> bytes{};
-  ~Key() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+// The derived key and its two DES key schedules, wiped when they go out of scope on every path.
+struct Keys {
+  std::array<unsigned char, kKeySize> digest{};
+  DES_key_schedule k1{};
+  DES_key_schedule k2{};
+  ~Keys() {
+    OPENSSL_cleanse(digest.data(), digest.size());
+    OPENSSL_cleanse(&k1, sizeof k1);
+    OPENSSL_cleanse(&k2, sizeof k2);
+  }
 };
 
-struct CtxFree {
-  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-
-// MD5 of the key word. EVP_MD_CTX_free wipes the digest state.
-void DeriveKey(std::string_view word, Key& key) {
-  std::unique_ptr<EVP_MD_CTX, MdCtxFree> md(EVP_MD_CTX_new());
-  unsigned int size = 0;
-  if (!md || EVP_DigestInit_ex(md.get(), EVP_md5(), nullptr) != 1 ||
-      EVP_DigestUpdate(md.get(), word.data(), word.size()) != 1 ||
-      EVP_DigestFinal_ex(md.get(), key.bytes.data(), &size) != 1 || size != kKeySize)
-    throw std::runtime_error("the MD5 digest of the key word failed");
+// MD5 of the key word, split into the two DES keys. Parity bits are ignored, as EVP's Triple DES
+// ignores them.
+void DeriveKeys(std::string_view word, Keys& keys) {
+  MD5_CTX md;
+  bool ok = MD5_Init(&md) == 1 && MD5_Update(&md, word.data(), word.size()) == 1 &&
+            MD5_Final(keys.digest.data(), &md) == 1;
+  OPENSSL_cleanse(&md, sizeof md);
+  if (!ok) throw std::runtime_error("the MD5 digest of the key word failed");
+  DES_cblock half;
+  std::memcpy(half, keys.digest.data(), kBlock);
+  DES_set_key_unchecked(&half, &keys.k1);
+  std::memcpy(half, keys.digest.data() + kBlock, kBlock);
+  DES_set_key_unchecked(&half, &keys.k2);
+  OPENSSL_cleanse(half, sizeof half);
 }
 
-// One pass of the cipher over `in`. Returns false when the final block fails (bad padding on
-// deciphering); throws when the library cannot set the cipher up.
-bool Run(bool encipher, std::string_view word, const unsigned char* in, std::size_t size,
-         std::vector<unsigned char>& out) {
-  Key key;
-  DeriveKey(word, key);
-  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key.bytes.data(), nullptr,
-                                encipher ? 1 : 0) != 1)
-    throw std::runtime_error("the Triple DES cipher is not available");
-  out.assign(size + kBlock, 0);
-  int n = 0, last = 0;
-  if (EVP_CipherUpdate(ctx.get(), out.data(), &n, in, static_cast<int>(size)) != 1)
-    throw std::runtime_error("the Triple DES cipher failed");
-  bool ok = EVP_CipherFinal_ex(ctx.get(), out.data() + n, &last) == 1;
-  out.resize(ok ? static_cast<std::size_t>(n + last) : 0);
-  return ok;
+// K1, K2, K1 over each block of `data` on its own (ECB), in place.
+void RunBlocks(Keys& keys, std::vector<unsigned char>& data, int direction) {
+  for (std::size_t at = 0; at < data.size(); at += kBlock) {
+    auto* block = reinterpret_cast<DES_cblock*>(data.data() + at);
+    DES_ecb3_encrypt(block, block, &keys.k1, &keys.k2, &keys.k1, direction);
+  }
+}
+
+// `in` followed by its PKCS #7 padding (1 to 8 bytes, each the padding's length), enciphered.
+std::vector<unsigned char> Seal(std::string_view word, const unsigned char* in, std::size_t size) {
+  Keys keys;
+  DeriveKeys(word, keys);
+  const std::size_t pad = kBlock - size % kBlock;
+  std::vector<unsigned char> out(in, in + size);
+  out.insert(out.end(), pad, static_cast<unsigned char>(pad));
+  RunBlocks(keys, out, DES_ENCRYPT);
+  return out;
+}
+
+// Deciphers whole blocks and strips the padding; empty when the padding is wrong (another key
+// word, or a damaged code).
+std::optional<std::vector<unsigned char>> Open(std::string_view word,
+                                               std::vector<unsigned char> sealed) {
+  if (sealed.empty() || sealed.size() % kBlock != 0)
+    throw std::logic_error("Open takes whole blocks only");
+  Keys keys;
+  DeriveKeys(word, keys);
+  RunBlocks(keys, sealed, DES_DECRYPT);
+  const std::size_t pad = sealed.back();
+  bool ok = pad >= 1 && pad <= kBlock;
+  for (std::size_t i = 0; ok && i < pad; ++i) ok = sealed[sealed.size() - 1 - i] == pad;
+  if (!ok) {
+    OPENSSL_cleanse(sealed.data(), sealed.size());
+    return std::nullopt;
+  }
+  sealed.resize(sealed.size() - pad);
+  return sealed;
 }
 
 int Base64Digit(char c) {
@@ -100,9 +133,8 @@ std::optional<std::vector<unsigned char>> DecodeBase64(std::string_view code, st
 
 std::string Encipher(std::string_view text, std::string_view key) {
   std::string plain = engine::Utf8::ToValid(text);
-  std::vector<unsigned char> sealed;
-  if (!Run(true, key, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), sealed))
-    throw std::runtime_error("the Triple DES cipher failed");
+  std::vector<unsigned char> sealed =
+      Seal(key, reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
   std::string code(4 * ((sealed.size() + 2) / 3), '\0');
   EVP_EncodeBlock(reinterpret_cast<unsigned char*>(code.data()), sealed.data(),
                   static_cast<int>(sealed.size()));
@@ -118,14 +150,14 @@ Deciphered Decipher(std::string_view code, std::string_view key) {
                 " is not a positive multiple of " + std::to_string(kBlock) + " bytes";
     return out;
   }
-  std::vector<unsigned char> plain;
-  if (!Run(false, key, sealed->data(), sealed->size(), plain)) {
+  std::optional<std::vector<unsigned char>> plain = Open(key, std::move(*sealed));
+  if (!plain) {
     out.error = "the padding is wrong (another key word, or a damaged code)";
     return out;
   }
   out.text = engine::Utf8::ToValid(
-      std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
-  OPENSSL_cleanse(plain.data(), plain.size());
+      std::string_view(reinterpret_cast<const char*>(plain->data()), plain->size()));
+  OPENSSL_cleanse(plain->data(), plain->size());
   return out;
 }
 

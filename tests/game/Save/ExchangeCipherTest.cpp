@@ -1,6 +1,7 @@
 // The exchange-code cipher: known answers computed with the OpenSSL command line
-// (openssl enc -des-ede -K <md5 of the key word> -nosalt -base64), sizes, ECB blocks and the
-// UTF-8 repair of deciphered bytes.
+// (openssl enc -des-ede -K <md5 of the key word> -nosalt -base64), the same bytes as OpenSSL's
+// EVP cipher for every padding length, the padding check, sizes, ECB blocks and the UTF-8 repair
+// of deciphered bytes.
 #include "Save/ExchangeCipher.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DataSaveMgr.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -32,6 +38,65 @@ TEST(ExchangeCipher, MatchesKnownAnswersBothWays) {
     SCOPED_TRACE(k.text);
     EXPECT_EQ(DataSaveMgr::EncryptString(k.text, k.key), k.code);
     EXPECT_EQ(DataSaveMgr::DecryptString(k.code, k.key), k.text);
+  }
+}
+
+// The construction through OpenSSL's EVP interface, as the partner's side has it: MD5 of the key
+// word, two-key Triple DES in ECB, PKCS #7 padding when `pad`, Base64.
+std::string EvpCode(const std::string& text, const std::string& word, bool pad) {
+  unsigned char key[EVP_MAX_MD_SIZE];
+  unsigned int keySize = 0;
+  EXPECT_EQ(EVP_Digest(word.data(), word.size(), key, &keySize, EVP_md5(), nullptr), 1);
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                      EVP_CIPHER_CTX_free);
+  EXPECT_EQ(EVP_EncryptInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key, nullptr), 1);
+  EVP_CIPHER_CTX_set_padding(ctx.get(), pad ? 1 : 0);
+  std::vector<unsigned char> sealed(text.size() + 8);
+  int n = 0, last = 0;
+  EXPECT_EQ(EVP_EncryptUpdate(ctx.get(), sealed.data(), &n,
+                              reinterpret_cast<const unsigned char*>(text.data()),
+                              static_cast<int>(text.size())),
+            1);
+  EXPECT_EQ(EVP_EncryptFinal_ex(ctx.get(), sealed.data() + n, &last), 1);
+  sealed.resize(static_cast<std::size_t>(n + last));
+  std::string code(4 * ((sealed.size() + 2) / 3), '\0');
+  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(code.data()), sealed.data(),
+                  static_cast<int>(sealed.size()));
+  return code;
+}
+
+TEST(ExchangeCipher, GivesEvpsBytesForEveryPaddingLength) {
+  const std::string source = "RollGame_金币_0123456789abcdefghij";
+  for (std::size_t size = 0; size <= 17; ++size) {
+    std::string text = source.substr(0, size);
+    if (engine::Utf8::ToValid(text) != text) continue;  // a cut inside a character
+    SCOPED_TRACE(size);
+    std::string code = Save::Encipher(text, "RollDice");
+    EXPECT_EQ(code, EvpCode(text, "RollDice", true));
+    auto back = Save::Decipher(code, "RollDice");
+    ASSERT_TRUE(back.text) << back.error;
+    EXPECT_EQ(*back.text, text);
+  }
+}
+
+TEST(ExchangeCipher, PaddingIsChecked) {
+  struct Case {
+    std::string blocks;  // whole blocks, enciphered without padding of their own
+    std::optional<std::string> text;
+  } cases[] = {
+      {std::string("ABCDEFG\x01", 8), "ABCDEFG"},
+      {std::string("ABCD\x04\x04\x04\x04", 8), "ABCD"},
+      {std::string("ABCDEFGH\x08\x08\x08\x08\x08\x08\x08\x08", 16), "ABCDEFGH"},
+      {std::string("ABCDEFG\x00", 8), std::nullopt},
+      {std::string("ABCDEFG\x09", 8), std::nullopt},
+      {std::string("ABCD\x04\x03\x04\x04", 8), std::nullopt},
+      {std::string("ABCDEFGH\x09\x09\x09\x09\x09\x09\x09\x09", 16), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.value_or("(refused)"));
+    auto got = Save::Decipher(EvpCode(c.blocks, "RollDice", false), "RollDice");
+    EXPECT_EQ(got.text, c.text);
+    EXPECT_EQ(got.error.empty(), c.text.has_value()) << got.error;
   }
 }
 
