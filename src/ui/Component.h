@@ -9,7 +9,6 @@
 // root. Main thread only.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +46,6 @@ class Component : public Widget {
   void RemoveChildren();
   // Moves a direct child to an index (clamped to the last index).
   void SetChildIndex(const Widget& child, int index);
-  // A number that changes whenever a widget of the process gains or loses a parent: while it
-  // stays the same, no widget came onto a UI root or left one (a tween asks before every event).
-  static std::uint64_t TreeChanges() { return treeChanges_; }
 
   void SetRelation(const Widget& child, Relation relation);
   // How far the relations have moved a child since its relation was set (a CenterX child moves by
@@ -90,7 +86,6 @@ class Component : public Widget {
   std::vector<Follow> relations_;
   float laidOutWidth_ = 0, laidOutHeight_ = 0;
   bool opaque_ = true;
-  static inline std::uint64_t treeChanges_ = 0;
 };
 
 }  // namespace ui

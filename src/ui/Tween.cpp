@@ -9,7 +9,6 @@
 #include <numbers>
 
 #include "engine/Loop.h"
-#include "ui/Component.h"
 #include "ui/Context.h"
 #include "ui/TweenManager.h"
 
@@ -58,7 +57,8 @@ void TweenManager::Ensure() {
   engine::Loop* main = engine::Loop::MainOrNull();
   if (!main || main->Serial() == loopSerial_) return;
   loopSerial_ = main->Serial();
-  evaluatedAt_ = -1;
+  evaluatedAt_ = quietMicros_ = -1;
+  changed_ = true;
   std::uint64_t gen = ++generation_;
   hook_ = main->AddHook(engine::HookPhase::Tweens, [this, gen] {
     if (gen == generation_) EvaluateAll(true);
@@ -78,6 +78,7 @@ void TweenManager::Ensure() {
 }
 
 void TweenManager::Add(TweenPtr tween) {
+  changed_ = true;
   tween->manager_ = this;
   Consider(*tween);
   running.push_back(std::move(tween));
@@ -96,6 +97,7 @@ Tween* TweenManager::NextEnd(std::int64_t& due, std::uint64_t& order) const {
 }
 
 void TweenManager::EndChanged(const Tween& tween) {
+  changed_ = true;
   if (!nextEnd_.valid) return;
   if (&tween == nextEnd_.tween) {
     nextEnd_.valid = false;
@@ -106,6 +108,7 @@ void TweenManager::EndChanged(const Tween& tween) {
 
 void TweenManager::Stopped(const Tween& tween) {
   ended_ = true;
+  changed_ = true;
   EndChanged(tween);
 }
 
@@ -149,13 +152,32 @@ void TweenManager::EvaluateAll(bool mayComplete) {
   if (!loop) return;
   std::int64_t now = loop->NowMicros(engine::TimeKind::Game);
   if (!mayComplete && now == evaluatedAt_) return;
+  // Every tween left its values waiting at the last pass, and nothing but the clock moved since:
+  // no tween started, stopped, changed or had its values put on, no widget gained or lost a
+  // parent or went, and no tween ends by now. Updating each would only leave its values waiting
+  // at this time instead, and that is what the time of this pass says to all of them.
+  std::int64_t due = 0;
+  std::uint64_t order = 0;
+  if (allWaiting_ && !changed_ && treeAtPass_ == Widget::TreeChanges() &&
+      (!NextEnd(due, order) || due > now)) {
+    evaluatedAt_ = quietMicros_ = now;
+    return;
+  }
   evaluatedAt_ = now;
+  changed_ = false;
+  treeAtPass_ = Widget::TreeChanges();
+  bool allWaiting = true;
   // Nothing is taken out of the list during the walk (Sweep waits for it), so each tween is held
   // by the list while it runs, whatever its callbacks do.
   ++walking_;
   std::size_t n = running.size();
-  for (std::size_t i = 0; i < n && i < running.size(); ++i) running[i]->Update(now, mayComplete);
+  for (std::size_t i = 0; i < n && i < running.size(); ++i) {
+    Tween& t = *running[i];
+    t.Update(now, mayComplete);
+    allWaiting = allWaiting && (!t.Running() || t.waiting_);
+  }
   --walking_;
+  allWaiting_ = allWaiting;
   Sweep();
 }
 
@@ -229,11 +251,15 @@ Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, dou
 Tween::~Tween() = default;
 
 Tween& Tween::SetEase(Ease ease) {
+  // A value waiting goes on as it was worked out, with what the tween was then.
+  SettleTarget();
+  if (manager_) manager_->Changed();
   ease_ = ease;
   return *this;
 }
 
 Tween& Tween::SetRepeat(int times, bool yoyo) {
+  SettleTarget();
   repeat_ = times < -1 ? -1 : times;
   yoyo_ = yoyo;
   RecomputeEnd();
@@ -241,6 +267,7 @@ Tween& Tween::SetRepeat(int times, bool yoyo) {
 }
 
 Tween& Tween::SetDelay(double seconds) {
+  SettleTarget();
   delay_ = seconds;
   RecomputeEnd();
   return *this;
@@ -248,7 +275,8 @@ Tween& Tween::SetDelay(double seconds) {
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
   // A callback sees the values on the widget at every update.
-  if (waiting_) SettleTarget();
+  SettleTarget();
+  if (manager_) manager_->Changed();
   mayWait_ = mayWait_ && !callback;
   onUpdate_ = std::move(callback);
   return *this;
@@ -316,24 +344,31 @@ void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   // The end first: the loop runs a tween's end event at EndMicros, which must complete it even
   // where rounding puts that a hair before the delay's end.
   std::int64_t end = 0;
-  if (EndMicros(end) && nowMicros >= end) {
-    Show(duration_ * (repeat_ + 1), widget);
-    if (mayComplete) Finish(TweenState::Completed);
-    return;
-  }
-  double elapsed = (nowMicros - startMicros_) / 1e6;
-  if (elapsed < delay_) return;
-  Show(elapsed - delay_, widget);
+  const bool atEnd = EndMicros(end) && nowMicros >= end;
+  if (!atEnd && (nowMicros - startMicros_) / 1e6 < delay_) return;
+  Show(nowMicros, widget);
+  if (atEnd && mayComplete) Finish(TweenState::Completed);
 }
 
-void Tween::Show(double t, Widget* target) {
+double Tween::CycleTime(std::int64_t micros) const {
+  std::int64_t end = 0;
+  if (EndMicros(end) && micros >= end) return duration_ * (repeat_ + 1);
+  return (micros - startMicros_) / 1e6 - delay_;
+}
+
+void Tween::Show(std::int64_t micros, Widget* target) {
   if (!mayWait_ || !target) {
-    ApplyAt(t, target);
+    ApplyAt(CycleTime(micros), target);
     return;
   }
   if (!waiting_) ++target->waitingTweens_;
   waiting_ = true;
-  waitingAt_ = t;
+  waitingMicros_ = micros;
+}
+
+double Tween::WaitingTime() const {
+  // A pass that only moved the clock left every waiting value at its time.
+  return CycleTime(manager_ ? std::max(waitingMicros_, manager_->QuietMicros()) : waitingMicros_);
 }
 
 void Tween::SettleTarget() {
@@ -350,19 +385,21 @@ void Tween::SettleTarget() {
   // The only one waiting on the widget: no other tween's value to keep in order with.
   waiting_ = false;
   widget->waitingTweens_ = 0;
-  Put(waitingAt_, widget);
+  Put(WaitingTime(), widget);
+  if (manager_) manager_->Changed();
 }
 
 void Tween::StopWaiting() {
   if (!waiting_) return;
   waiting_ = false;
+  if (manager_) manager_->Changed();
   if (Widget* widget = LiveTarget()) --widget->waitingTweens_;
 }
 
 bool Tween::TargetStillShown(const Widget* widget) {
   if (!hasTarget_) return true;
   if (!widget) return false;
-  const std::uint64_t tree = Component::TreeChanges();
+  const std::uint64_t tree = Widget::TreeChanges();
   if (tree == treeSeen_) return true;
   const bool onRoot = widget->OnRoot();
   if (onRoot) targetShown_ = true;
@@ -464,7 +501,7 @@ TweenPtr TweenFloat(float from, float to, double duration, std::function<void(fl
                                      }));
 }
 
-void TweenManager::Settle(const Widget& widget) const {
+void TweenManager::Settle(const Widget& widget) {
   // The count is zero while they go on, so that the setters they call settle nothing more.
   std::uint32_t left = widget.waitingTweens_;
   widget.waitingTweens_ = 0;
@@ -473,7 +510,8 @@ void TweenManager::Settle(const Widget& widget) const {
     if (!t->waiting_ || t->rawTarget_ != &widget) continue;
     t->waiting_ = false;
     --left;
-    t->Put(t->waitingAt_, const_cast<Widget*>(&widget));
+    t->Put(t->WaitingTime(), const_cast<Widget*>(&widget));
+    changed_ = true;
   }
   // Waiting in another session's list: they go on when that one settles the widget.
   widget.waitingTweens_ = left;

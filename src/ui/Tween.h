@@ -134,8 +134,12 @@ class Tween {
   bool TargetStillShown(const Widget* widget);
   // Works out endMicros_ again; the end is read for every tween at every event, so it is kept.
   void RecomputeEnd();
-  // The values at cycle time t: left waiting on the widget when they may wait, else put on.
-  void Show(double t, Widget* target);
+  // The values at game time `micros`: left waiting on the widget when they may wait, else put on.
+  void Show(std::int64_t micros, Widget* target);
+  // Where in its cycles the tween is at game time `micros`, as ApplyAt takes it.
+  double CycleTime(std::int64_t micros) const;
+  // CycleTime of the values waiting.
+  double WaitingTime() const;
   // The widget's waiting values put on, this tween's and the others', in the tweens' order.
   void SettleTarget();
   // What this tween left waiting is dropped (the value that goes on now replaces it).
@@ -146,7 +150,7 @@ class Tween {
   Widget* rawTarget_;  // what target_ points to
   bool hasTarget_;
   bool targetShown_ = false;  // the widget was seen on the UI root
-  // Component::TreeChanges when TargetStillShown last looked: while the tree stays as it was, the
+  // Widget::TreeChanges when TargetStillShown last looked: while the tree stays as it was, the
   // answer does too.
   std::uint64_t treeSeen_ = ~std::uint64_t{0};
   TweenValues from_, to_, now_;
@@ -160,8 +164,8 @@ class Tween {
   bool yoyo_ = false;
   TweenState state_ = TweenState::Running;
   bool mayWait_ = false;  // Apply is a plain setter and no OnUpdate runs
-  bool waiting_ = false;  // values worked out for waitingAt_ are not on the widget yet
-  double waitingAt_ = 0;
+  bool waiting_ = false;  // the values at waitingMicros_ (or later, WaitingTime) are not on yet
+  std::int64_t waitingMicros_ = 0;
   std::function<void()> onUpdate_, onComplete_;
   std::unique_ptr<engine::Completion> done_;
 };

@@ -31,7 +31,11 @@ class TweenManager {
   // A running tween completed or was killed.
   void Stopped(const Tween& tween);
   // Puts on every value the running tweens left waiting on the widget, in their order.
-  void Settle(const Widget& widget) const;
+  void Settle(const Widget& widget);
+  // Something besides the clock changed what a pass of EvaluateAll would do.
+  void Changed() { changed_ = true; }
+  // The game time of the last pass that found nothing to do but move the clock (-1: none).
+  std::int64_t QuietMicros() const { return quietMicros_; }
   void CompleteNext();
   // Brings every tween to the loop's game time; tweens started meanwhile wait for the next pass.
   void EvaluateAll(bool mayComplete);
@@ -49,6 +53,10 @@ class TweenManager {
   std::int64_t evaluatedAt_ = -1;  // the game time every tween was last brought to
   int walking_ = 0;                // EvaluateAll and CompleteNext passes under way
   bool ended_ = false;             // a tween stopped since the last Sweep
+  bool changed_ = true;            // since the last full pass of EvaluateAll (see there)
+  bool allWaiting_ = false;        // after it, every running tween had its values waiting
+  std::uint64_t treeAtPass_ = 0;   // Widget::TreeChanges then
+  std::int64_t quietMicros_ = -1;
 
   Tween* ScanNextEnd(std::int64_t& due, std::uint64_t& order) const;
   // The first end kept up to date as tweens start, stop and move their ends (the loop asks for it

@@ -5,6 +5,10 @@
 
 namespace ui {
 
+Widget::~Widget() {
+  ++treeChanges_;
+}
+
 std::string Widget::PackageItemName() const {
   std::size_t slash = resourceUrl_.rfind('/');
   return slash == std::string::npos ? resourceUrl_ : resourceUrl_.substr(slash + 1);

@@ -45,7 +45,7 @@ class Component;
 class Widget : public std::enable_shared_from_this<Widget> {
  public:
   Widget() = default;
-  virtual ~Widget() = default;
+  virtual ~Widget();
   Widget(const Widget&) = delete;
   Widget& operator=(const Widget&) = delete;
 
@@ -111,6 +111,10 @@ class Widget : public std::enable_shared_from_this<Widget> {
   bool OnRoot() const;
   // Whether this widget is a UI root (ui::Root).
   virtual bool IsRoot() const { return false; }
+  // A number that changes whenever a widget of the process gains or loses a parent or is
+  // destroyed: while it stays the same, no widget came onto a UI root, left one or went (the
+  // tweens ask before every event).
+  static std::uint64_t TreeChanges() { return treeChanges_; }
 
   // --- coordinates (global = the UI root's space) ------------------------------------------
   // This widget's local space mapped into its parent's space.
@@ -176,6 +180,7 @@ class Widget : public std::enable_shared_from_this<Widget> {
   float scaleX_ = 1, scaleY_ = 1, pivotX_ = 0, pivotY_ = 0;
   float alpha_ = 1;
   bool visible_ = true, touchable_ = true;
+  static inline std::uint64_t treeChanges_ = 0;
   mutable bool layoutWaiting_ = false;
   mutable std::uint32_t waitingTweens_ = 0;  // tweens whose values wait to go on
   Component* parent_ = nullptr;

@@ -36,10 +36,13 @@ TEST_F(TweenWaitingTest, AWidgetNobodyReadsIsMovedOnlyWhenRead) {
   const std::uint64_t applied = Tween::Applied();
   loop_.Advance(0.5);
   EXPECT_EQ(Tween::Applied(), applied) << "half a second of frames, and nobody looked";
-  EXPECT_NEAR(icon->X(), 50, 2);
+  // Exactly the values at the time of the read (linear: the part of the second gone by).
+  const float part = static_cast<float>(loop_.NowMicros(engine::TimeKind::Game) / 1e6);
+  ASSERT_NEAR(part, 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(icon->X(), 100 * part);
   EXPECT_EQ(Tween::Applied(), applied + 2) << "one read puts on both tweens' values";
-  EXPECT_NEAR(icon->Y(), 100, 4);
-  EXPECT_NEAR(icon->Alpha(), 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(icon->Y(), 200 * part);
+  EXPECT_FLOAT_EQ(icon->Alpha(), 1 - part);
   EXPECT_EQ(Tween::Applied(), applied + 2) << "and the next reads find them there";
 }
 
