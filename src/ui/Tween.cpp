@@ -225,9 +225,13 @@ TweenValues::TweenValues(std::initializer_list<float> values) {
 
 Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
              Apply apply)
+    : Tween(target, target.lock().get(), from, to, duration, std::move(apply)) {}
+
+Tween::Tween(std::weak_ptr<Widget> target, Widget* alive, TweenValues from, TweenValues to,
+             double duration, Apply apply)
     : target_(std::move(target)),
-      rawTarget_(target_.lock().get()),
-      hasTarget_(!target_.expired()),
+      rawTarget_(alive),
+      hasTarget_(alive != nullptr),
       from_(from),
       to_(to),
       now_(from_),
@@ -237,14 +241,13 @@ Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, dou
     startMicros_ = loop->NowMicros(engine::TimeKind::Game);
     order_ = loop->NextOrder();
   }
-  // Still alive: nothing ran since it was found so.
   if (hasTarget_) targetShown_ = rawTarget_->OnRoot();
   RecomputeEnd();
 }
 
-Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
-             Apply apply, PlainSetter)
-    : Tween(std::move(target), from, to, duration, std::move(apply)) {
+Tween::Tween(const std::shared_ptr<Widget>& target, TweenValues from, TweenValues to,
+             double duration, Apply apply, PlainSetter)
+    : Tween(target, target.get(), from, to, duration, std::move(apply)) {
   mayWait_ = hasTarget_;
 }
 

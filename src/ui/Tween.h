@@ -111,12 +111,15 @@ class Tween {
   // Made by the Tween* functions of a widget: Apply only sets the widget's position, scale or
   // alpha, so its values may wait until the widget is read.
   struct PlainSetter {};
-  Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
+  Tween(const std::shared_ptr<Widget>& target, TweenValues from, TweenValues to, double duration,
         Apply apply, PlainSetter);
 
  private:
   friend class Widget;
   friend class TweenManager;
+  // alive: what target points to, or null when it has none or it is gone.
+  Tween(std::weak_ptr<Widget> target, Widget* alive, TweenValues from, TweenValues to,
+        double duration, Apply apply);
   // target: the target, alive, or null for a tween of nobody's or one whose target is gone.
   void ApplyAt(double elapsed, Widget* target);
   // ApplyAt on the target if it is still there.
