@@ -516,7 +516,7 @@ void TweenManager::Settle(const Widget& widget) {
     t->Put(t->WaitingTime(), const_cast<Widget*>(&widget));
     changed_ = true;
   }
-  // Waiting in another session's list: they go on when that one settles the widget.
+  // Any not found are in another session's list: the count stays true to them.
   widget.waitingTweens_ = left;
 }
 
