@@ -146,7 +146,8 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
     }
   for (std::size_t i = 0; i < sources_.size(); ++i) {
     Due d;
-    if (!sources_[i].second->next || !sources_[i].second->next(d.micros, d.order)) continue;
+    const Source& s = sources_[i];
+    if (s.removed || !s.fn->next || !s.fn->next(d.micros, d.order)) continue;
     if (d.micros > endGame) continue;
     d.source = i;
     d.kind = TimeKind::Game;
@@ -157,6 +158,16 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
 }
 
 void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
+  struct Walking {
+    Loop& loop;
+    explicit Walking(Loop& l) : loop(l) { ++loop.walkingSources_; }
+    ~Walking() {
+      if (--loop.walkingSources_ == 0 && loop.sourcesRemoved_) {
+        loop.sourcesRemoved_ = false;
+        std::erase_if(loop.sources_, [](const Source& s) { return s.removed; });
+      }
+    }
+  } walking(*this);
   Due due;
   while (EarliestDue(endReal, endGame, due)) {
     frameDidWork_ = true;
@@ -169,17 +180,14 @@ void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
           gameMicros_,
           frameGame_ + Scale(due.realAt - frameReal_, endGame - frameGame_, endReal - frameReal_));
     }
+    // By index: a sync may add sources (a removed one stays in place until the walk ends).
     for (std::size_t i = 0; i < sources_.size(); ++i) {
-      if (!sources_[i].second->sync) continue;
-      // Held: a sync may remove its own source.
-      std::shared_ptr<EventSource> source = sources_[i].second;
-      source->sync();
+      const Source& s = sources_[i];
+      if (!s.removed && s.fn->sync) s.fn->sync();
     }
     if (!due.queue) {
-      if (due.source < sources_.size()) {
-        std::shared_ptr<EventSource> source = sources_[due.source].second;
-        if (source->run) source->run();
-      }
+      const Source& s = sources_[due.source];
+      if (!s.removed && s.fn->run) s.fn->run();
       continue;
     }
     auto it = due.queue->begin();
@@ -272,8 +280,8 @@ bool Loop::HasFrameWork() const {
   for (const auto& [id, busy] : activities_)
     if (busy()) return true;
   if (mode_ == ClockMode::Virtual && step_ == VirtualStep::Events) return false;
-  for (const auto& [id, source] : sources_)
-    if (source->moving && source->moving()) return true;
+  for (const Source& s : sources_)
+    if (!s.removed && s.fn->moving && s.fn->moving()) return true;
   return false;
 }
 
@@ -307,10 +315,10 @@ bool Loop::NextEvent(std::int64_t& atReal, std::int64_t& atGame) const {
       consider(k == 0 ? TimeKind::Game : TimeKind::Real, q.begin()->first.first,
                q.begin()->first.second);
     }
-  for (const auto& [id, source] : sources_) {
+  for (const Source& s : sources_) {
     std::int64_t due = 0;
     std::uint64_t order = 0;
-    if (source->next && source->next(due, order)) consider(TimeKind::Game, due, order);
+    if (!s.removed && s.fn->next && s.fn->next(due, order)) consider(TimeKind::Game, due, order);
   }
   return found;
 }
@@ -338,7 +346,12 @@ void Loop::RemoveHook(HookId id) {
     }
   }
   std::erase_if(activities_, [id](const auto& a) { return a.first == id; });
-  std::erase_if(sources_, [id](const auto& s) { return s.first == id; });
+  if (walkingSources_ > 0) {
+    for (Source& s : sources_)
+      if (s.id == id) s.removed = sourcesRemoved_ = true;
+  } else {
+    std::erase_if(sources_, [id](const Source& s) { return s.id == id; });
+  }
 }
 
 Loop::HookId Loop::AddActivity(std::function<bool()> busy) {
@@ -349,7 +362,7 @@ Loop::HookId Loop::AddActivity(std::function<bool()> busy) {
 
 Loop::HookId Loop::AddEventSource(EventSource source) {
   HookId id = ++nextHook_;
-  sources_.emplace_back(id, std::make_shared<EventSource>(std::move(source)));
+  sources_.push_back({id, std::make_unique<EventSource>(std::move(source))});
   return id;
 }
 

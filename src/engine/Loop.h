@@ -268,7 +268,17 @@ class Loop {
   bool hooksRemoved_ = false;
   void SweepRemovedHooks();
   std::vector<std::pair<HookId, std::function<bool()>>> activities_;
-  std::vector<std::pair<HookId, std::shared_ptr<EventSource>>> sources_;
+  struct Source {
+    HookId id;
+    // On the heap, so that a source stays where it is while sources added meanwhile move the list.
+    std::unique_ptr<EventSource> fn;
+    bool removed = false;  // removed while events ran; taken out when they are done
+  };
+  std::vector<Source> sources_;
+  // Events being run: a source removed meanwhile is only marked, so that none is destroyed while
+  // it runs and none needs holding to be called (the loop asks every source before every event).
+  int walkingSources_ = 0;
+  bool sourcesRemoved_ = false;
   std::function<void(double)> idleWait_;
 };
 

@@ -23,6 +23,7 @@ int Component::GetChildIndex(const Widget& child) const {
 }
 
 Component::~Component() {
+  if (!children_.empty()) ++treeChanges_;
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -38,6 +39,7 @@ void Component::AddChildAt(std::shared_ptr<Widget> child, int index) {
   }
   if (child->parent_) child->parent_->RemoveChild(*child);
   index = std::clamp(index, 0, NumChildren());
+  ++treeChanges_;
   child->parent_ = this;
   children_.insert(children_.begin() + index, std::move(child));
   OnChildrenChanged();
@@ -62,6 +64,7 @@ void Component::RemoveChildren() {
 }
 
 void Component::Detach(Widget& child) {
+  ++treeChanges_;
   child.parent_ = nullptr;
   std::erase_if(relations_, [&](const Follow& f) { return f.child == &child; });
 }

@@ -1,26 +1,33 @@
-// Text fields: layout on change, lines drawn aligned in the box.
+// Text fields: layout when first read after a change, lines drawn aligned in the box.
 #include "ui/TextField.h"
 
 namespace ui {
+namespace {
+std::size_t g_layouts = 0;  // TextField::LayoutCount
+}  // namespace
+
+std::size_t TextField::LayoutCount() {
+  return g_layouts;
+}
 
 TextField::TextField() {
-  Relayout();
+  MarkWaiting();
 }
 
 void TextField::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
-  Relayout();
+  MarkWaiting();
 }
 
 void TextField::SetStyle(const TextStyle& style) {
   style_ = style;
-  Relayout();
+  MarkWaiting();
 }
 
 void TextField::SetFontSize(int size) {
   style_.size = size;
-  Relayout();
+  MarkWaiting();
 }
 
 void TextField::SetColor(Color color) {
@@ -28,29 +35,43 @@ void TextField::SetColor(Color color) {
 }
 
 void TextField::SetAutoSize(TextAutoSize autoSize) {
+  // Which of the box's sides the lines size depends on the way the box was sized before: what
+  // waits is laid out in the old way first.
+  Block();
   autoSize_ = autoSize;
-  Relayout();
+  MarkWaiting();
 }
 
 void TextField::SetSingleLine(bool singleLine) {
   singleLine_ = singleLine;
-  Relayout();
+  MarkWaiting();
 }
 
 void TextField::SetLineSpacing(float spacing) {
   lineSpacing_ = spacing;
-  Relayout();
+  MarkWaiting();
 }
 
 void TextField::OnSizeChanged() {
-  if (!laying_) Relayout();
+  if (!laying_) MarkWaiting();
 }
 
-void TextField::Relayout() {
+void TextField::MarkWaiting() {
+  blockWaiting_ = true;
+  if (autoSize_ != TextAutoSize::None) MarkLayoutWaiting();
+}
+
+void TextField::SettleLayoutNow() {
+  Block();
+}
+
+void TextField::LayOut() {
+  blockWaiting_ = false;
   bool wrap = !singleLine_ && autoSize_ != TextAutoSize::Both;
   const LaidWith with{style_.size, style_.bold, wrap ? Width() : 0, lineSpacing_};
   if (!laidOut_ || with != laidWith_ || text_ != laidText_) {
     block_ = Font::Layout(text_, style_, with.maxWidth, lineSpacing_);
+    ++g_layouts;
     laidWith_ = with;
     laidText_ = text_;
     laidOut_ = true;
@@ -63,6 +84,7 @@ void TextField::Relayout() {
 
 void TextField::Draw(Renderer& renderer, const Xform& toWindow, float alpha) const {
   if (text_.empty()) return;
+  Block();
   float top = 0;
   if (valign_ == VAlign::Middle) top = (Height() - block_.height) / 2;
   if (valign_ == VAlign::Bottom) top = Height() - block_.height;

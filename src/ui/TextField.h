@@ -1,6 +1,9 @@
 // Text fields: one UTF-8 text in a box, with size, colour, weight, horizontal and vertical
-// alignment, wrapping and automatic sizing. The lines are laid out (ui::Font) when the text or
-// the style changes, never while drawing.
+// alignment, wrapping and automatic sizing. A change of the text or the style only marks the
+// lines for layout; they are laid out (ui::Font) when something first reads them or the box they
+// size (Block, Width, Height, drawing, hit testing), so a text changed many times between two
+// reads, or never read at all (a headless session draws nothing), is laid out once or not at all.
+// What a read gets is what laying out at every change would have given.
 //
 // Auto size: Both makes the box as big as the text (no wrapping); Height keeps the width, wraps
 // in it and makes the box as tall as the lines; None keeps the box and wraps in its width unless
@@ -38,15 +41,23 @@ class TextField : public Widget {
   void SetLineSpacing(float spacing);
 
   // The laid-out lines (design units, relative to the text block's top-left).
-  const TextBlock& Block() const { return block_; }
+  const TextBlock& Block() const {
+    if (blockWaiting_) const_cast<TextField*>(this)->LayOut();
+    return block_;
+  }
+  // How many times text fields of this process were laid out (ui::Font asked for the lines).
+  static std::size_t LayoutCount();
 
   void Draw(Renderer& renderer, const Xform& toWindow, float alpha) const override;
 
  protected:
   void OnSizeChanged() override;
+  void SettleLayoutNow() override;
 
  private:
-  void Relayout();
+  // The lines are to be laid out again; the box waits for them too unless it keeps its own size.
+  void MarkWaiting();
+  void LayOut();
 
   std::string text_;
   TextStyle style_;
@@ -68,6 +79,7 @@ class TextField : public Widget {
   std::string laidText_;
   bool laidOut_ = false;
   bool laying_ = false;
+  bool blockWaiting_ = true;
 };
 
 // The text field a package marks as "rich". Markup is not interpreted: the text is shown as it is

@@ -18,24 +18,31 @@ namespace {
 // The overshoot of the back easings (about 10 %).
 constexpr float kBackOvershoot = 1.70158f;
 
-std::uint64_t g_changes = 0;  // Tween::Changes
+std::uint64_t g_applied = 0;  // Tween::Applied
 
 TweenManager& TheManager() {
   return *Context::Current().tweens;
 }
 
-TweenPtr Start(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
-               Tween::Apply apply) {
-  auto tween = std::make_shared<Tween>(std::move(target), from, to, duration, std::move(apply));
+TweenPtr Add(TweenPtr tween) {
   TweenManager& m = TheManager();
   m.Ensure();
   m.Add(tween);
   return tween;
 }
 
+// A tween of a widget's own position, scale or alpha.
+TweenPtr Start(const std::shared_ptr<Widget>& target, TweenValues from, TweenValues to,
+               double duration, Tween::Apply apply) {
+  return Add(
+      std::make_shared<Tween>(target, from, to, duration, std::move(apply), Tween::PlainSetter{}));
+}
+
 }  // namespace
 
 TweenManager::~TweenManager() {
+  for (const TweenPtr& t : running)
+    if (Widget* widget = t->LiveTarget(); widget && t->waiting_) Settle(*widget);
   auto left = std::move(running);
   running.clear();
   for (auto& t : left) t->Kill(false);
@@ -50,7 +57,8 @@ void TweenManager::Ensure() {
   engine::Loop* main = engine::Loop::MainOrNull();
   if (!main || main->Serial() == loopSerial_) return;
   loopSerial_ = main->Serial();
-  evaluatedAt_ = -1;
+  evaluatedAt_ = quietMicros_ = -1;
+  changed_ = true;
   std::uint64_t gen = ++generation_;
   hook_ = main->AddHook(engine::HookPhase::Tweens, [this, gen] {
     if (gen == generation_) EvaluateAll(true);
@@ -69,43 +77,73 @@ void TweenManager::Ensure() {
   source_ = main->AddEventSource(std::move(source));
 }
 
-TweenPtr TweenManager::NextEnd(std::int64_t& due, std::uint64_t& order) const {
-  // The loop asks before every event, and most events change no tween.
-  if (nextEnd_.changes == Tween::Changes()) {
-    TweenPtr known = nextEnd_.tween.lock();
-    if (known) {
-      due = nextEnd_.due;
-      order = nextEnd_.order;
-    }
-    if (known || nextEnd_.none) return known;
-  }
-  TweenPtr found = ScanNextEnd(due, order);
-  nextEnd_ = {Tween::Changes(), found, found == nullptr, due, order};
-  return found;
+void TweenManager::Add(TweenPtr tween) {
+  changed_ = true;
+  tween->manager_ = this;
+  Consider(*tween);
+  running.push_back(std::move(tween));
 }
 
-TweenPtr TweenManager::ScanNextEnd(std::int64_t& due, std::uint64_t& order) const {
-  const TweenPtr* first = nullptr;
+Tween* TweenManager::NextEnd(std::int64_t& due, std::uint64_t& order) const {
+  if (!nextEnd_.valid) {
+    nextEnd_.tween = ScanNextEnd(nextEnd_.due, nextEnd_.order);
+    nextEnd_.valid = true;
+  }
+  if (nextEnd_.tween) {
+    due = nextEnd_.due;
+    order = nextEnd_.order;
+  }
+  return nextEnd_.tween;
+}
+
+void TweenManager::EndChanged(const Tween& tween) {
+  changed_ = true;
+  if (!nextEnd_.valid) return;
+  if (&tween == nextEnd_.tween) {
+    nextEnd_.valid = false;
+    return;
+  }
+  Consider(tween);
+}
+
+void TweenManager::Stopped(const Tween& tween) {
+  ended_ = true;
+  changed_ = true;
+  EndChanged(tween);
+}
+
+void TweenManager::Consider(const Tween& tween) const {
+  std::int64_t end = 0;
+  if (!nextEnd_.valid || !tween.Running() || !tween.EndMicros(end)) return;
+  if (!nextEnd_.tween || end < nextEnd_.due ||
+      (end == nextEnd_.due && tween.Order() < nextEnd_.order))
+    nextEnd_ = {true, const_cast<Tween*>(&tween), end, tween.Order()};
+}
+
+Tween* TweenManager::ScanNextEnd(std::int64_t& due, std::uint64_t& order) const {
+  Tween* first = nullptr;
   for (const TweenPtr& t : running) {
     std::int64_t end = 0;
     if (!t->Running() || !t->EndMicros(end)) continue;
     if (!first || end < due || (end == due && t->Order() < order)) {
-      first = &t;
+      first = t.get();
       due = end;
       order = t->Order();
     }
   }
-  return first ? *first : nullptr;
+  return first;
 }
 
 void TweenManager::CompleteNext() {
   engine::Loop* loop = engine::Loop::MainOrNull();
   std::int64_t due = 0;
   std::uint64_t order = 0;
-  // Held: its completion callback may drop every other reference.
-  TweenPtr first = NextEnd(due, order);
+  Tween* first = NextEnd(due, order);
   if (!loop || !first) return;
+  // Held by the list until the Sweep: its completion callback may drop every other reference.
+  ++walking_;
   first->Update(std::max(due, loop->NowMicros(engine::TimeKind::Game)));
+  --walking_;
   Sweep();
 }
 
@@ -114,16 +152,38 @@ void TweenManager::EvaluateAll(bool mayComplete) {
   if (!loop) return;
   std::int64_t now = loop->NowMicros(engine::TimeKind::Game);
   if (!mayComplete && now == evaluatedAt_) return;
+  // Every tween left its values waiting at the last pass, and nothing but the clock moved since:
+  // no tween started, stopped, changed or had its values put on, no widget gained or lost a
+  // parent or went, and no tween ends by now. Updating each would only leave its values waiting
+  // at this time instead, and that is what the time of this pass says to all of them.
+  std::int64_t due = 0;
+  std::uint64_t order = 0;
+  if (allWaiting_ && !changed_ && treeAtPass_ == Widget::TreeChanges() &&
+      (!NextEnd(due, order) || due > now)) {
+    evaluatedAt_ = quietMicros_ = now;
+    return;
+  }
   evaluatedAt_ = now;
+  changed_ = false;
+  treeAtPass_ = Widget::TreeChanges();
+  bool allWaiting = true;
+  // Nothing is taken out of the list during the walk (Sweep waits for it), so each tween is held
+  // by the list while it runs, whatever its callbacks do.
+  ++walking_;
   std::size_t n = running.size();
   for (std::size_t i = 0; i < n && i < running.size(); ++i) {
-    TweenPtr t = running[i];
-    t->Update(now, mayComplete);
+    Tween& t = *running[i];
+    t.Update(now, mayComplete);
+    allWaiting = allWaiting && (!t.Running() || t.waiting_);
   }
+  --walking_;
+  allWaiting_ = allWaiting;
   Sweep();
 }
 
 void TweenManager::Sweep() {
+  if (walking_ > 0 || !ended_) return;
+  ended_ = false;
   std::erase_if(running, [](const TweenPtr& t) { return !t->Running(); });
 }
 
@@ -165,9 +225,13 @@ TweenValues::TweenValues(std::initializer_list<float> values) {
 
 Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, double duration,
              Apply apply)
+    : Tween(target, target.lock().get(), from, to, duration, std::move(apply)) {}
+
+Tween::Tween(std::weak_ptr<Widget> target, Widget* alive, TweenValues from, TweenValues to,
+             double duration, Apply apply)
     : target_(std::move(target)),
-      rawTarget_(target_.lock().get()),
-      hasTarget_(!target_.expired()),
+      rawTarget_(alive),
+      hasTarget_(alive != nullptr),
       from_(from),
       to_(to),
       now_(from_),
@@ -177,18 +241,28 @@ Tween::Tween(std::weak_ptr<Widget> target, TweenValues from, TweenValues to, dou
     startMicros_ = loop->NowMicros(engine::TimeKind::Game);
     order_ = loop->NextOrder();
   }
-  if (auto widget = target_.lock()) targetShown_ = widget->OnRoot();
+  if (hasTarget_) targetShown_ = rawTarget_->OnRoot();
   RecomputeEnd();
+}
+
+Tween::Tween(const std::shared_ptr<Widget>& target, TweenValues from, TweenValues to,
+             double duration, Apply apply, PlainSetter)
+    : Tween(target, target.get(), from, to, duration, std::move(apply)) {
+  mayWait_ = hasTarget_;
 }
 
 Tween::~Tween() = default;
 
 Tween& Tween::SetEase(Ease ease) {
+  // A value waiting goes on as it was worked out, with what the tween was then.
+  SettleTarget();
+  if (manager_) manager_->Changed();
   ease_ = ease;
   return *this;
 }
 
 Tween& Tween::SetRepeat(int times, bool yoyo) {
+  SettleTarget();
   repeat_ = times < -1 ? -1 : times;
   yoyo_ = yoyo;
   RecomputeEnd();
@@ -196,12 +270,17 @@ Tween& Tween::SetRepeat(int times, bool yoyo) {
 }
 
 Tween& Tween::SetDelay(double seconds) {
+  SettleTarget();
   delay_ = seconds;
   RecomputeEnd();
   return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
+  // A callback sees the values on the widget at every update.
+  SettleTarget();
+  if (manager_) manager_->Changed();
+  mayWait_ = mayWait_ && !callback;
   onUpdate_ = std::move(callback);
   return *this;
 }
@@ -232,20 +311,24 @@ void Tween::Kill(bool complete) {
 
 void Tween::Rewind() {
   if (!Running()) return;
+  SettleTarget();
   now_ = from_;
   Widget* widget = LiveTarget();
-  if (apply_ && (widget || !hasTarget_)) apply_(widget, now_.data());
+  if (apply_ && (widget || !hasTarget_)) {
+    apply_(widget, now_.data());
+    ++g_applied;
+  }
   Finish(TweenState::Killed);
 }
 
-std::uint64_t Tween::Changes() {
-  return g_changes;
+std::uint64_t Tween::Applied() {
+  return g_applied;
 }
 
 void Tween::RecomputeEnd() {
-  ++g_changes;
   if (repeat_ >= 0)
     endMicros_ = startMicros_ + std::llround((delay_ + duration_ * (repeat_ + 1)) * 1e6);
+  if (manager_) manager_->EndChanged(*this);
 }
 
 bool Tween::EndMicros(std::int64_t& end) const {
@@ -264,24 +347,68 @@ void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   // The end first: the loop runs a tween's end event at EndMicros, which must complete it even
   // where rounding puts that a hair before the delay's end.
   std::int64_t end = 0;
-  if (EndMicros(end) && nowMicros >= end) {
-    ApplyAt(duration_ * (repeat_ + 1), widget);
-    if (mayComplete) Finish(TweenState::Completed);
+  const bool atEnd = EndMicros(end) && nowMicros >= end;
+  if (!atEnd && (nowMicros - startMicros_) / 1e6 < delay_) return;
+  Show(nowMicros, widget);
+  if (atEnd && mayComplete) Finish(TweenState::Completed);
+}
+
+double Tween::CycleTime(std::int64_t micros) const {
+  std::int64_t end = 0;
+  if (EndMicros(end) && micros >= end) return duration_ * (repeat_ + 1);
+  return (micros - startMicros_) / 1e6 - delay_;
+}
+
+void Tween::Show(std::int64_t micros, Widget* target) {
+  if (!mayWait_ || !target) {
+    ApplyAt(CycleTime(micros), target);
     return;
   }
-  double elapsed = (nowMicros - startMicros_) / 1e6;
-  if (elapsed < delay_) return;
-  ApplyAt(elapsed - delay_, widget);
+  if (!waiting_) ++target->waitingTweens_;
+  waiting_ = true;
+  waitingMicros_ = micros;
+}
+
+double Tween::WaitingTime() const {
+  // A pass that only moved the clock left every waiting value at its time.
+  return CycleTime(manager_ ? std::max(waitingMicros_, manager_->QuietMicros()) : waitingMicros_);
+}
+
+void Tween::SettleTarget() {
+  if (!waiting_) return;
+  Widget* widget = LiveTarget();
+  if (!widget) {
+    waiting_ = false;
+    return;
+  }
+  if (widget->waitingTweens_ > 1) {
+    widget->SettleTweensNow();
+    return;
+  }
+  // The only one waiting on the widget: no other tween's value to keep in order with.
+  waiting_ = false;
+  widget->waitingTweens_ = 0;
+  Put(WaitingTime(), widget);
+  if (manager_) manager_->Changed();
+}
+
+void Tween::StopWaiting() {
+  if (!waiting_) return;
+  waiting_ = false;
+  if (manager_) manager_->Changed();
+  if (Widget* widget = LiveTarget()) --widget->waitingTweens_;
 }
 
 bool Tween::TargetStillShown(const Widget* widget) {
   if (!hasTarget_) return true;
   if (!widget) return false;
-  if (widget->OnRoot()) {
-    targetShown_ = true;
-    return true;
-  }
-  return !targetShown_;
+  const std::uint64_t tree = Widget::TreeChanges();
+  if (tree == treeSeen_) return true;
+  const bool onRoot = widget->OnRoot();
+  if (onRoot) targetShown_ = true;
+  const bool shown = onRoot || !targetShown_;
+  if (shown) treeSeen_ = tree;
+  return shown;
 }
 
 void Tween::ApplyAt(double t) {
@@ -289,6 +416,15 @@ void Tween::ApplyAt(double t) {
 }
 
 void Tween::ApplyAt(double t, Widget* target) {
+  // Values other tweens left waiting on the widget go on first, in their order before this one.
+  if (target && target->waitingTweens_ > 0) {
+    StopWaiting();
+    if (target->waitingTweens_ > 0) target->SettleTweensNow();
+  }
+  Put(t, target);
+}
+
+void Tween::Put(double t, Widget* target) {
   double progress = 1;
   bool back = false;
   if (duration_ > 0) {
@@ -305,13 +441,20 @@ void Tween::ApplyAt(double t, Widget* target) {
   }
   float e = Evaluate(ease_, static_cast<float>(back ? 1 - progress : progress));
   for (std::size_t i = 0; i < now_.size(); ++i) now_[i] = from_[i] + (to_[i] - from_[i]) * e;
-  if (apply_ && (target || !hasTarget_)) apply_(target, now_.data());
+  if (apply_ && (target || !hasTarget_)) {
+    apply_(target, now_.data());
+    ++g_applied;
+  }
   if (onUpdate_) onUpdate_();
 }
 
 void Tween::Finish(TweenState state) {
+  // What waits goes on before anyone hears of the end (a completion reads the widget).
+  SettleTarget();
   state_ = state;
-  ++g_changes;
+  // A stopped tween is nobody's next end any more, and may outlive its manager.
+  if (manager_) manager_->Stopped(*this);
+  manager_ = nullptr;
   if (done_ && engine::Loop::MainOrNull()) done_->Fire();
   if (state == TweenState::Completed && onComplete_) {
     auto callback = std::move(onComplete_);
@@ -354,9 +497,32 @@ TweenPtr TweenScaleFade(const std::shared_ptr<Widget>& widget, Vec2 scale, float
 }
 
 TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue) {
-  return Start({}, {from}, {to}, duration, [onValue = std::move(onValue)](Widget*, const float* v) {
-    if (onValue) onValue(v[0]);
-  });
+  return Add(std::make_shared<Tween>(std::weak_ptr<Widget>(), TweenValues{from}, TweenValues{to},
+                                     duration,
+                                     [onValue = std::move(onValue)](Widget*, const float* v) {
+                                       if (onValue) onValue(v[0]);
+                                     }));
+}
+
+void TweenManager::Settle(const Widget& widget) {
+  // The count is zero while they go on, so that the setters they call settle nothing more.
+  std::uint32_t left = widget.waitingTweens_;
+  widget.waitingTweens_ = 0;
+  for (const TweenPtr& t : running) {
+    if (left == 0) return;
+    if (!t->waiting_ || t->rawTarget_ != &widget) continue;
+    t->waiting_ = false;
+    --left;
+    t->Put(t->WaitingTime(), const_cast<Widget*>(&widget));
+    changed_ = true;
+  }
+  // Any not found are in another session's list: the count stays true to them.
+  widget.waitingTweens_ = left;
+}
+
+void Widget::SettleTweensNow() const {
+  if (Context* context = Context::CurrentOrNull(); context && context->tweens)
+    context->tweens->Settle(*this);
 }
 
 namespace Tweens {

@@ -10,6 +10,13 @@
 // step frame by frame; the event-jumping virtual clock jumps from tween end to tween end.
 // A tween starts from the widget's value at the moment it is made.
 //
+// A tween that only moves its widget's position, scale or alpha (the Tween* functions below,
+// without OnUpdate) leaves the values it works out waiting on the widget, and they are put on
+// when the widget's position, scale or alpha is next read or written (ui/Widget.h), in the order
+// the tweens were made: every reader sees exactly what evaluating at every event would have
+// shown, and a flying icon nobody looks at between its start and its end (a headless session
+// draws nothing) is moved only when it ends. Tween::Applied counts the values put on.
+//
 // A tween belongs to its widget and the window the widget is shown in: once the widget has been
 // on the UI root, the tween stops (Killed) when it is no longer there: its window was hidden or
 // closed, or the widget was taken off the root. A tween started on a widget that is not shown yet
@@ -33,6 +40,8 @@
 #include "ui/Widget.h"
 
 namespace ui {
+
+class TweenManager;
 
 enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, CubicOut, SineInOut, BackIn, BackOut };
 // The easing of a tween that chooses none.
@@ -93,19 +102,30 @@ class Tween {
   bool EndMicros(std::int64_t& end) const;
   // Orders tweens ending at the same time among themselves and the loop's waits.
   std::uint64_t Order() const { return order_; }
-  // A number that changes whenever any tween of the process starts, ends, or has its delay or
-  // repeats set: what the next tween end is cannot have changed while it stays the same.
-  static std::uint64_t Changes();
   // Used by the tween phase and the loop's events: brings the tween to game time `nowMicros`.
   // With mayComplete false a tween at its end shows its end value but stays running (its end is
   // an event of its own).
   void Update(std::int64_t nowMicros, bool mayComplete = true);
+  // How many times tweens of this process put their values on (a widget, or a float's callback).
+  static std::uint64_t Applied();
+  // Made by the Tween* functions of a widget: Apply only sets the widget's position, scale or
+  // alpha, so its values may wait until the widget is read.
+  struct PlainSetter {};
+  Tween(const std::shared_ptr<Widget>& target, TweenValues from, TweenValues to, double duration,
+        Apply apply, PlainSetter);
 
  private:
+  friend class Widget;
+  friend class TweenManager;
+  // alive: what target points to, or null when it has none or it is gone.
+  Tween(std::weak_ptr<Widget> target, Widget* alive, TweenValues from, TweenValues to,
+        double duration, Apply apply);
   // target: the target, alive, or null for a tween of nobody's or one whose target is gone.
   void ApplyAt(double elapsed, Widget* target);
   // ApplyAt on the target if it is still there.
   void ApplyAt(double elapsed);
+  // ApplyAt without the other tweens' values: the values at cycle time t put on the target.
+  void Put(double t, Widget* target);
   // The target while it lives (Apply only sets values, so nothing drops it while it is used);
   // null for a tween of nobody's and once the target is gone. Reading it takes no hold of the
   // widget: tweens are evaluated before every event of the loop.
@@ -117,11 +137,25 @@ class Tween {
   bool TargetStillShown(const Widget* widget);
   // Works out endMicros_ again; the end is read for every tween at every event, so it is kept.
   void RecomputeEnd();
+  // The values at game time `micros`: left waiting on the widget when they may wait, else put on.
+  void Show(std::int64_t micros, Widget* target);
+  // Where in its cycles the tween is at game time `micros`, as ApplyAt takes it.
+  double CycleTime(std::int64_t micros) const;
+  // CycleTime of the values waiting.
+  double WaitingTime() const;
+  // The widget's waiting values put on, this tween's and the others', in the tweens' order.
+  void SettleTarget();
+  // What this tween left waiting is dropped (the value that goes on now replaces it).
+  void StopWaiting();
 
+  TweenManager* manager_ = nullptr;  // the one running it (till it stops), told of end changes
   std::weak_ptr<Widget> target_;
   Widget* rawTarget_;  // what target_ points to
   bool hasTarget_;
   bool targetShown_ = false;  // the widget was seen on the UI root
+  // Widget::TreeChanges when TargetStillShown last looked: while the tree stays as it was, the
+  // answer does too.
+  std::uint64_t treeSeen_ = ~std::uint64_t{0};
   TweenValues from_, to_, now_;
   double duration_, delay_ = 0;
   std::int64_t startMicros_ = 0;
@@ -132,6 +166,9 @@ class Tween {
   int repeat_ = 0;
   bool yoyo_ = false;
   TweenState state_ = TweenState::Running;
+  bool mayWait_ = false;  // Apply is a plain setter and no OnUpdate runs
+  bool waiting_ = false;  // the values at waitingMicros_ (or later, WaitingTime) are not on yet
+  std::int64_t waitingMicros_ = 0;
   std::function<void()> onUpdate_, onComplete_;
   std::unique_ptr<engine::Completion> done_;
 };

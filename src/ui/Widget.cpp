@@ -5,12 +5,18 @@
 
 namespace ui {
 
+Widget::~Widget() {
+  ++treeChanges_;
+}
+
 std::string Widget::PackageItemName() const {
   std::size_t slash = resourceUrl_.rfind('/');
   return slash == std::string::npos ? resourceUrl_ : resourceUrl_.substr(slash + 1);
 }
 
 void Widget::SetSize(float width, float height) {
+  // A text field's layout may wait: what it sizes comes out the same whatever the box was
+  // meanwhile.
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
@@ -22,7 +28,7 @@ void Widget::Center() {
 }
 
 void Widget::CenterIn(const Widget& area) {
-  SetPosition((area.Width() - width_) / 2, (area.Height() - height_) / 2);
+  SetPosition((area.Width() - Width()) / 2, (area.Height() - Height()) / 2);
 }
 
 void Widget::RemoveFromParent() {
@@ -37,6 +43,8 @@ bool Widget::OnRoot() const {
 
 Xform Widget::LocalXform() const {
   // The pivot point stays where it is when the widget is scaled.
+  SettledLayout();
+  SettledTweens();
   float pivotX = pivotX_ * width_, pivotY = pivotY_ * height_;
   return {scaleX_, scaleY_, x_ + pivotX - scaleX_ * pivotX, y_ + pivotY - scaleY_ * pivotY};
 }
@@ -85,6 +93,7 @@ void Widget::PerformClick() {
 void Widget::Draw(Renderer&, const Xform&, float) const {}
 
 Widget* Widget::HitTest(Vec2 local) {
+  SettledLayout();
   if (local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_) return this;
   return nullptr;
 }

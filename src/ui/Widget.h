@@ -45,7 +45,7 @@ class Component;
 class Widget : public std::enable_shared_from_this<Widget> {
  public:
   Widget() = default;
-  virtual ~Widget() = default;
+  virtual ~Widget();
   Widget(const Widget&) = delete;
   Widget& operator=(const Widget&) = delete;
 
@@ -58,23 +58,28 @@ class Widget : public std::enable_shared_from_this<Widget> {
   void SetResourceUrl(std::string url) { resourceUrl_ = std::move(url); }
 
   // --- geometry ---------------------------------------------------------------------------
-  float X() const { return x_; }
-  float Y() const { return y_; }
-  Vec2 Position() const { return {x_, y_}; }
-  void SetX(float x) { x_ = x; }
-  void SetY(float y) { y_ = y; }
+  // Every read and write of the position, scale and alpha first puts on the values that running
+  // tweens worked out for the widget and left waiting (ui/Tween.h); every read of the size first
+  // lays out what a text field left waiting (ui/TextField.h).
+  float X() const { return SettledTweens().x_; }
+  float Y() const { return SettledTweens().y_; }
+  Vec2 Position() const { return {X(), Y()}; }
+  void SetX(float x) { SettleTweens().x_ = x; }
+  void SetY(float y) { SettleTweens().y_ = y; }
   void SetPosition(float x, float y) {
+    SettleTweens();
     x_ = x;
     y_ = y;
   }
-  float Width() const { return width_; }
-  float Height() const { return height_; }
-  Vec2 Size() const { return {width_, height_}; }
+  float Width() const { return SettledLayout().width_; }
+  float Height() const { return SettledLayout().height_; }
+  Vec2 Size() const { return {Width(), Height()}; }
   void SetSize(float width, float height);
-  float ScaleX() const { return scaleX_; }
-  float ScaleY() const { return scaleY_; }
-  Vec2 Scale() const { return {scaleX_, scaleY_}; }
+  float ScaleX() const { return SettledTweens().scaleX_; }
+  float ScaleY() const { return SettledTweens().scaleY_; }
+  Vec2 Scale() const { return {ScaleX(), ScaleY()}; }
   void SetScale(float sx, float sy) {
+    SettleTweens();
     scaleX_ = sx;
     scaleY_ = sy;
   }
@@ -89,8 +94,8 @@ class Widget : public std::enable_shared_from_this<Widget> {
   void CenterIn(const Widget& area);
 
   // --- look -------------------------------------------------------------------------------
-  float Alpha() const { return alpha_; }
-  void SetAlpha(float alpha) { alpha_ = alpha; }
+  float Alpha() const { return SettledTweens().alpha_; }
+  void SetAlpha(float alpha) { SettleTweens().alpha_ = alpha; }
   bool Visible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
   // A widget that is not touchable is skipped by hit testing (its children too).
@@ -106,6 +111,10 @@ class Widget : public std::enable_shared_from_this<Widget> {
   bool OnRoot() const;
   // Whether this widget is a UI root (ui::Root).
   virtual bool IsRoot() const { return false; }
+  // A number that changes whenever a widget of the process gains or loses a parent or is
+  // destroyed: while it stays the same, no widget came onto a UI root, left one or went (the
+  // tweens ask before every event).
+  static std::uint64_t TreeChanges() { return treeChanges_; }
 
   // --- coordinates (global = the UI root's space) ------------------------------------------
   // This widget's local space mapped into its parent's space.
@@ -137,13 +146,43 @@ class Widget : public std::enable_shared_from_this<Widget> {
  protected:
   virtual void OnSizeChanged() {}
 
+  // Work put off until something reads what it decides. A text field marks its layout waiting
+  // and lays it out in SettleLayoutNow; the tweens mark their values waiting (ui/Tween.cpp).
+  void MarkLayoutWaiting() const { layoutWaiting_ = true; }
+  virtual void SettleLayoutNow() {}
+  const Widget& SettledLayout() const {
+    if (layoutWaiting_) SettleLayout();
+    return *this;
+  }
+
  private:
   friend class Component;
+  friend class Tween;
+  friend class TweenManager;
+  // Drawing and reading the tree are const; what they settle is a cache of the widget's own
+  // state, so they may.
+  void SettleLayout() const {
+    layoutWaiting_ = false;
+    const_cast<Widget*>(this)->SettleLayoutNow();
+  }
+  const Widget& SettledTweens() const {
+    if (waitingTweens_ > 0) SettleTweensNow();
+    return *this;
+  }
+  Widget& SettleTweens() {
+    if (waitingTweens_ > 0) SettleTweensNow();
+    return *this;
+  }
+  void SettleTweensNow() const;  // ui/Tween.cpp
+
   std::string name_, resourceUrl_;
   float x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   float scaleX_ = 1, scaleY_ = 1, pivotX_ = 0, pivotY_ = 0;
   float alpha_ = 1;
   bool visible_ = true, touchable_ = true;
+  static inline std::uint64_t treeChanges_ = 0;
+  mutable bool layoutWaiting_ = false;
+  mutable std::uint32_t waitingTweens_ = 0;  // tweens whose values wait to go on
   Component* parent_ = nullptr;
   std::vector<std::pair<ListenerId, std::function<void()>>> clickListeners_;
   ListenerId nextListener_ = 0;

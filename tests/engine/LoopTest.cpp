@@ -403,3 +403,45 @@ TEST(Loop, AFrameDidWorkOnlyWhenSomethingRanOrMoves) {
   loop.Step();
   EXPECT_TRUE(loop.FrameDidWork()) << "a routine resumed";
 }
+
+TEST(Loop, ASourceRemovedWhileEventsRunIsNotAskedAgainAndTheOthersRunOnTime) {
+  Loop loop(ClockMode::Virtual, VirtualStep::Events);
+  int firstSyncs = 0, secondRuns = 0, selfRuns = 0;
+  std::int64_t secondRanAt = -1;
+  Loop::HookId first = 0, self = 0;
+  Loop::EventSource a;
+  a.sync = [&] {
+    ++firstSyncs;
+    loop.RemoveHook(first);
+  };
+  first = loop.AddEventSource(std::move(a));
+  // Ends once at 0.5 s, after the first source took itself off in the sync before its event.
+  Loop::EventSource b;
+  b.next = [&](std::int64_t& due, std::uint64_t& order) {
+    due = 500'000;
+    order = 1;
+    return secondRuns == 0;
+  };
+  b.run = [&] {
+    ++secondRuns;
+    secondRanAt = loop.NowMicros(TimeKind::Game);
+  };
+  loop.AddEventSource(std::move(b));
+  // Takes itself off in its own run, and still reads what it holds.
+  Loop::EventSource c;
+  c.next = [&](std::int64_t& due, std::uint64_t& order) {
+    due = 800'000;
+    order = 2;
+    return true;
+  };
+  c.run = [&, label = std::string("self")] {
+    loop.RemoveHook(self);
+    selfRuns += label == "self" ? 1 : 100;
+  };
+  self = loop.AddEventSource(std::move(c));
+  loop.Advance(2);
+  EXPECT_EQ(firstSyncs, 1) << "removed in its first sync, never asked again";
+  EXPECT_EQ(secondRuns, 1);
+  EXPECT_EQ(secondRanAt, 500'000);
+  EXPECT_EQ(selfRuns, 1);
+}

@@ -2,6 +2,10 @@
 // closing punctuation never starts a line, and fields size themselves.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "engine/Utf8.h"
 #include "ui/Font.h"
@@ -210,6 +214,66 @@ TEST_F(TextFieldTest, AStyleSetAgainFitsTheBoxToTheTextAgain) {
   bolder.bold = true;
   t->SetStyle(bolder);
   EXPECT_FLOAT_EQ(t->Width(), Font::MeasureWidth("游戏主页", bolder));
+}
+
+TEST_F(TextFieldTest, ATextChangedManyTimesIsLaidOutOnceWhenRead) {
+  auto t = std::make_shared<TextField>();
+  t->SetStyle({.size = 40, .color = {}, .bold = true});
+  const std::size_t before = TextField::LayoutCount();
+  for (int coins = 100; coins < 150; ++coins) t->SetText(std::to_string(coins));
+  EXPECT_EQ(TextField::LayoutCount(), before) << "nobody read it";
+  EXPECT_FLOAT_EQ(t->Width(), Font::MeasureWidth("149", t->Style()));
+  EXPECT_EQ(TextField::LayoutCount(), before + 1);
+  EXPECT_FLOAT_EQ(t->Height(), Font::LineHeight(t->Style()));
+  EXPECT_EQ(t->Block().lines.at(0).text, "149");
+  EXPECT_EQ(TextField::LayoutCount(), before + 1) << "read again, laid out once";
+}
+
+// Each case changes a field step by step; its twin is read after every step, so it is laid out
+// at every change. The field read only at the end must come out the same.
+TEST_F(TextFieldTest, AFieldReadOnlyAtTheEndEndsAsOneReadAtEveryChange) {
+  const float twoChars = Font::MeasureWidth("骰子", {.size = 40, .color = {}}) + 1;
+  using Step = std::function<void(TextField&)>;
+  const std::vector<std::pair<std::string, std::vector<Step>>> cases = {
+      {"both: text, size, text",
+       {[](TextField& t) { t.SetText("游戏主页"); }, [](TextField& t) { t.SetFontSize(60); },
+        [](TextField& t) { t.SetText("前进3步\n倒退2步"); }}},
+      {"height: a box, then a narrower box",
+       {[](TextField& t) { t.SetAutoSize(TextAutoSize::Height); },
+        [](TextField& t) { t.SetSize(2000, 10); }, [](TextField& t) { t.SetText("骰子数量不足"); },
+        [&](TextField& t) { t.SetSize(twoChars, t.Height()); }}},
+      {"both, then height in the width the text gave",
+       {[](TextField& t) { t.SetText("骰子数量不足"); }, [](TextField& t) { t.SetText("骰子"); },
+        [](TextField& t) { t.SetAutoSize(TextAutoSize::Height); },
+        [](TextField& t) { t.SetText("骰子数量不足"); }}},
+      {"none, single line, spacing",
+       {[](TextField& t) { t.SetAutoSize(TextAutoSize::None); },
+        [](TextField& t) { t.SetSize(100, 300); },
+        [](TextField& t) { t.SetText("roll the dice again"); },
+        [](TextField& t) { t.SetLineSpacing(12); }, [](TextField& t) { t.SetSingleLine(true); },
+        [](TextField& t) { t.SetSingleLine(false); }}},
+      {"a style set again, then a box",
+       {[](TextField& t) { t.SetText("复制成功"); },
+        [](TextField& t) { t.SetStyle({.size = 30, .color = {}, .bold = true}); },
+        [](TextField& t) { t.SetSize(5, 5); }}},
+  };
+  for (const auto& [name, steps] : cases) {
+    auto lazy = std::make_shared<TextField>();
+    auto eager = std::make_shared<TextField>();
+    lazy->SetFontSize(40);
+    eager->SetFontSize(40);
+    for (const Step& step : steps) {
+      step(*lazy);
+      step(*eager);
+      eager->Size();
+    }
+    EXPECT_EQ(lazy->Size(), eager->Size()) << name;
+    const TextBlock &a = lazy->Block(), &b = eager->Block();
+    EXPECT_FLOAT_EQ(a.width, b.width) << name;
+    EXPECT_FLOAT_EQ(a.height, b.height) << name;
+    ASSERT_EQ(a.lines.size(), b.lines.size()) << name;
+    for (std::size_t i = 0; i < a.lines.size(); ++i) EXPECT_EQ(a.lines[i].text, b.lines[i].text);
+  }
 }
 
 TEST_F(TextFieldTest, LinesAreDrawnAlignedInTheBox) {
