@@ -528,7 +528,10 @@ TEST_F(StoreReliabilityTest, SavesAFrameThatThrewLeftWaitingAreWrittenByTheNextC
 TEST(StoreEnd, SavesAFrameThatThrewLeftWaitingAreWrittenWhenTheSessionEnds) {
   TempDir folder("rollgame-save");
   {
-    GameSession session(TestOptions({.dataDir = folder.Str(), .withGame = false}));
+    SessionOptions options;
+    options.dataDir = folder.Str();
+    options.withGame = false;
+    GameSession session(TestOptions(std::move(options)));
     session.Loop().Post([] {
       DataSaveMgr::Instance().Save("PlayerData", Progress(5));
       throw std::runtime_error("a handler failed");

@@ -99,7 +99,7 @@ TEST_F(HomePageFloatersTest, EachCounterShowsItsOwnChangeInTheColourOfItsDirecti
     for (int i = 0; i < 40 && Shown(home).empty(); ++i) loop_.Advance(0.05);
     auto shown = Shown(home);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(Text(shown[0]).Text(), "+" + std::to_string(c.count));
+    EXPECT_EQ(Text(shown[0]).Text(), std::string("+").append(std::to_string(c.count)));
     EXPECT_TRUE(SameColor(Text(shown[0]).Style().color, CounterFloaters::kGain));
     ui::Vec2 at = shown[0]->LocalToGlobal({0, shown[0]->Height() / 2});
     ui::Vec2 left = c.counter->LocalToGlobal({0, 0});
