@@ -18,18 +18,23 @@ const game = servedGame([], async () => {
   // As the first frame is marked drawn, within its own step: which canvas shows it, and its
   // pixels on a grid of every GRID-th pixel each way, rows from the top.
   await context.addInitScript((grid) => {
+    // The game's WebGL canvas and its pixels as drawn (rows bottom up), for this test's checks.
+    window.readGameCanvas = () => {
+      const canvas = document.getElementById("canvas");
+      const gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+      const w = canvas.width, h = canvas.height;
+      const pixels = new Uint8Array(w * h * 4);
+      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      return { canvas, w, h, pixels };
+    };
     let ready;
     Object.defineProperty(window, "rollgameReady", {
       configurable: true,
       get: () => ready,
       set: (value) => {
         if (value === true && !window.firstFrameSeen) {
-          const drawn = document.getElementById("canvas");
+          const { canvas: drawn, w, h, pixels } = window.readGameCanvas();
           const shown = document.getElementById("rollgame-screen");
-          const gl = drawn.getContext("webgl2") || drawn.getContext("webgl");
-          const w = drawn.width, h = drawn.height;
-          const pixels = new Uint8Array(w * h * 4);
-          gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
           const samples = [];
           for (let y = 0; y < h; y += grid)
             for (let x = 0; x < w; x += grid)
@@ -60,12 +65,8 @@ const FIRST_FRAME_MEAN_DIFFERENCE = 16;
 // the first one is (WebGL's rows run bottom up).
 async function compareCanvases() {
   return page.evaluate(() => {
-    const game = document.getElementById("canvas");
+    const { canvas: game, w, h, pixels: drawn } = window.readGameCanvas();
     const shown = document.getElementById("rollgame-screen");
-    const gl = game.getContext("webgl2") || game.getContext("webgl");
-    const w = game.width, h = game.height;
-    const drawn = new Uint8Array(w * h * 4);
-    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, drawn);
     const result = { game: [w, h], shown: [shown.width, shown.height], differing: 0, first: null,
       gameOpacity: getComputedStyle(game).opacity };
     if (shown.width !== w || shown.height !== h) return result;

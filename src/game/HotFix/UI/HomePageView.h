@@ -321,14 +321,6 @@ class HomePageView : public BaseUIView {
   SoundMark soundMark_;
   CompositeGlow compositeGlow_;
   CounterFloaters floaters_;
-  // What RefreshReward last put on the two lap displays; only it writes them.
-  struct LapRewardsShown {
-    std::int32_t oneIcon, oneCount;
-    bool lapsShown;
-    std::int32_t lapsIcon, lapsCount, laps;
-    bool operator==(const LapRewardsShown&) const = default;
-  };
-  std::optional<LapRewardsShown> lapRewardsShown_;
 };
 
 }  // namespace HotFix::UI

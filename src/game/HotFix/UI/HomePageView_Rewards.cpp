@@ -138,27 +138,18 @@ void HomePageView::RefreshReward() {
     engine::Log::Error("item id == null");
     return;
   }
-  const Data::RollRewardData* many = tables.RollReward.GetOrDefault(turn->TurnsRewardId);
-  const Data::RollItemData* item2 =
-      many ? tables.RollItem.GetOrDefault(many->RewardItemId) : nullptr;
-  // The counters are redrawn at every credit, the lap displays change only with the lap record.
-  const LapRewardsShown shown{item->Icon,
-                              one->Count,
-                              item2 != nullptr,
-                              item2 ? item2->Icon : 0,
-                              item2 ? many->Count : 0,
-                              item2 ? mgr.GetTurnRewardTurn() : 0};
-  if (lapRewardsShown_ == shown) return;
-  lapRewardsShown_ = shown;
   const auto& oneLap = m_UiComp.m_oneTurnReward;
   if (oneLap.m_rewardIcon) oneLap.m_rewardIcon->SetUrl(IconUrl(item->Icon));
   if (oneLap.m_count) oneLap.m_count->SetText(std::to_string(one->Count));
   if (oneLap.m_turnText) oneLap.m_turnText->SetText("单圈");
+  const Data::RollRewardData* many = tables.RollReward.GetOrDefault(turn->TurnsRewardId);
+  if (!many) return;
+  const Data::RollItemData* item2 = tables.RollItem.GetOrDefault(many->RewardItemId);
   if (!item2) return;
   const auto& laps = m_UiComp.m_turnsReward;
   if (laps.m_rewardIcon) laps.m_rewardIcon->SetUrl(IconUrl(item2->Icon));
   if (laps.m_count) laps.m_count->SetText(std::to_string(many->Count));
-  if (laps.m_turnText) laps.m_turnText->SetText(std::to_string(shown.laps) + "圈");
+  if (laps.m_turnText) laps.m_turnText->SetText(std::to_string(mgr.GetTurnRewardTurn()) + "圈");
 }
 
 void HomePageView::RefreshPlayerData() {

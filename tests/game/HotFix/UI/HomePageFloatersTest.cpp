@@ -42,6 +42,14 @@ class HomePageFloatersTest : public HomePageFixture {
     return dynamic_cast<const ui::TextField&>(*floater->GetChildAt(floater->NumChildren() - 1));
   }
   static bool SameColor(ui::Color a, ui::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+  enum class Dice { Unwatched, Watched };
+  // Floaters of the test's own on the board screen, beside the coin counter and, if asked, the
+  // dice counter.
+  static void WatchCounters(CounterFloaters& floaters, HomePageView& home, Dice dice) {
+    floaters.Attach(home.m_UiComp.m_com);
+    floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
+    if (dice == Dice::Watched) floaters.Watch(1, home.m_UiComp.m_rollBtnComp.m_btnRoll.m_itemCount);
+  }
 };
 
 TEST_F(HomePageFloatersTest, ALandingsCoinsShowWhenTheirIconArrivesBesideTheCoinCounter) {
@@ -180,9 +188,7 @@ TEST_F(HomePageFloatersTest, AGoneFloaterIsShownAgainForTheNextChange) {
   HomePageView& home = Open();
   loop_.Advance(10);
   CounterFloaters floaters;
-  floaters.Attach(home.m_UiComp.m_com);
-  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
-  floaters.Watch(1, home.m_UiComp.m_rollBtnComp.m_btnRoll.m_itemCount);
+  WatchCounters(floaters, home, Dice::Watched);
   floaters.Changed(7, 5);
   auto first = Shown(home);
   ASSERT_EQ(first.size(), 1u);
@@ -225,9 +231,7 @@ TEST_F(HomePageFloatersTest, AGoneFloaterOfTheSameTextIsTakenFirst) {
   HomePageView& home = Open();
   loop_.Advance(10);
   CounterFloaters floaters;
-  floaters.Attach(home.m_UiComp.m_com);
-  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
-  floaters.Watch(1, home.m_UiComp.m_rollBtnComp.m_btnRoll.m_itemCount);
+  WatchCounters(floaters, home, Dice::Watched);
   floaters.Changed(7, 5);
   floaters.Changed(1, -1);
   auto both = Shown(home);
@@ -266,8 +270,7 @@ TEST_F(HomePageFloatersTest, AChangeAfterAnUnseenFloaterWentShowsOnItsOwn) {
   HomePageView& home = Open();
   loop_.Advance(10);
   CounterFloaters floaters;
-  floaters.Attach(home.m_UiComp.m_com);
-  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
+  WatchCounters(floaters, home, Dice::Unwatched);
   loop_.SetStepping(engine::VirtualStep::Events);
   floaters.Changed(7, -10);
   floaters.Changed(7, -10);  // waits a line's time behind the first
@@ -292,8 +295,7 @@ TEST_F(HomePageFloatersTest, TheEventJumpingClockTakesNoFrameForAFloaterTheFrame
     return loop_.FrameCount() - before;
   };
   CounterFloaters floaters;
-  floaters.Attach(home.m_UiComp.m_com);
-  floaters.Watch(7, home.m_UiComp.m_score.m_coinIcon.m_count);
+  WatchCounters(floaters, home, Dice::Unwatched);
   loop_.SetStepping(engine::VirtualStep::Events);
   const std::uint64_t idle = framesOver(2);
   floaters.Changed(7, -10);
