@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -27,12 +28,16 @@
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace sim {
 namespace {
 
 constexpr std::int32_t kFailed = -1;
 constexpr std::uint64_t kNoTask = std::numeric_limits<std::uint64_t>::max();
+// How long the results gather in the workers' pipes between two looks (well below the progress
+// bar's redraw, far too short for a worker to fill its pipe: a result is some 200 bytes).
+constexpr auto kGather = std::chrono::milliseconds(20);
 
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free,
               "the workers share counters across processes");
@@ -224,6 +229,7 @@ bool RunWorkers(const WorkPlan& plan, const OnResult& onResult, std::string& err
   std::uint64_t next = 0;        // the task whose result is handed on next
   std::uint64_t died = kNoTask;  // the first task whose worker died playing it
   std::vector<pollfd> watched;
+  int wait = -1;  // poll's timeout: -1 until a result comes, then 0 until none is left
   while (next < total) {
     for (auto it = ahead.find(next); it != ahead.end(); it = ahead.find(next)) {
       const RecordHeader& h = it->second.header;
@@ -245,10 +251,20 @@ bool RunWorkers(const WorkPlan& plan, const OnResult& onResult, std::string& err
     for (const Worker& w : workers)
       if (w.fd >= 0) watched.push_back({w.fd, POLLIN, 0});
     if (watched.empty()) return fail(fmt::format("a worker died while playing {}", playerOf(next)));
-    if (::poll(watched.data(), watched.size(), -1) < 0) {
+    const int ready = ::poll(watched.data(), watched.size(), wait);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return fail(fmt::format("cannot wait for the workers: {}", std::strerror(errno)));
     }
+    if (ready == 0) {
+      // Every result so far is in: let the next ones gather in the pipes before looking again.
+      // With every core playing, each wake-up of this process takes a core from a worker;
+      // woken once per result, it would take one a few hundred times a second.
+      std::this_thread::sleep_for(kGather);
+      wait = -1;
+      continue;
+    }
+    wait = 0;
     for (const pollfd& p : watched) {
       if (p.revents == 0) continue;
       const std::size_t k =
