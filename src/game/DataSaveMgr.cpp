@@ -226,9 +226,8 @@ DataSaveMgr::~DataSaveMgr() {
   WriteStaged(false);
 }
 
-void DataSaveMgr::WriteInMemory(const std::string& path, std::span<const std::uint8_t> bytes,
-                                bool& wrote) {
-  std::vector<std::uint8_t>& stored = (*memory_)[path];
+void DataSaveMgr::WriteInMemory(std::vector<std::uint8_t>& stored,
+                                std::span<const std::uint8_t> bytes, bool& wrote) {
   if (std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end())) return;
   stored.assign(bytes.begin(), bytes.end());
   wrote = true;
@@ -288,16 +287,22 @@ SaveResult DataSaveMgr::SaveValue(const std::string& name, const T& value) {
   }
   static const std::vector<std::uint8_t> marker = Save::Nrbf::WriteStringStream(kExtension);
   if (memory_) {
-    // A simulated player saves its two records several times a roll, under the same names.
-    auto paths = memoryPaths_.find(name);
-    if (paths == memoryPaths_.end())
-      paths = memoryPaths_
-                  .emplace(name, std::pair(memoryFolder_ + DataRelative(name, kExtension),
-                                           MarkerPath(memoryFolder_, name)))
-                  .first;
+    auto record = memoryRecords_.find(name);
+    if (record == memoryRecords_.end()) {
+      // The map's elements stay where they are until one is erased, which only the operations
+      // that forget memoryRecords_ do.
+      MemoryRecord made{&(*memory_)[memoryFolder_ + DataRelative(name, kExtension)],
+                        &(*memory_)[MarkerPath(memoryFolder_, name)],
+                        {}};
+      record = memoryRecords_.emplace(name, made).first;
+    }
+    MemoryRecord& held = record->second;
+    if (const T* saved = std::get_if<T>(&held.saved); saved && *saved == value)
+      return SaveResult(true);
     bool wrote = false;
-    WriteInMemory(paths->second.first, Encode(value), wrote);
-    WriteInMemory(paths->second.second, marker, wrote);
+    WriteInMemory(*held.data, Encode(value), wrote);
+    WriteInMemory(*held.marker, marker, wrote);
+    held.saved = value;
     if (wrote && engine::trace::On()) engine::trace::Emit("save", {{"record", name}});
     return SaveResult(true);
   }
@@ -428,7 +433,7 @@ void DataSaveMgr::KeepInMemory(bool on) {
   onDisk_.clear();
   spares_.Drop();
   kept_.clear();
-  memoryPaths_.clear();
+  memoryRecords_.clear();
   if (on) {
     memoryFolder_ = engine::PersistentData::Resolve();
     memory_ = std::make_unique<std::map<std::string, std::vector<std::uint8_t>>>();
@@ -493,6 +498,7 @@ LoadResult<T> DataSaveMgr::Load(const std::string& dataName, OnUnreadable mode) 
   WriteStaged();
   onDisk_.clear();
   spares_.Drop();
+  memoryRecords_.clear();
   const std::string dir = Folder();
   const std::string markerPath = MarkerPath(dir, dataName);
   MemoryFiles* memory = memory_.get();
@@ -564,6 +570,7 @@ bool DataSaveMgr::Delete(const std::string& dataName) {
   onDisk_.clear();
   spares_.Drop();
   kept_.clear();
+  memoryRecords_.clear();
   const std::string dir = Folder();
   const std::string ext = DataExt(dataName);
   bool ok = RemoveFile(MarkerPath(dir, dataName), memory_.get());
@@ -576,6 +583,7 @@ bool DataSaveMgr::DeleteAllData() {
   onDisk_.clear();
   spares_.Drop();
   kept_.clear();
+  memoryRecords_.clear();
   const std::string dir = Folder();
   if (memory_) {
     for (const char* folder : {kMarkerFolder, kDataFolder})

@@ -36,6 +36,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "HotFix/Enum/PlayerData.h"
@@ -187,7 +188,8 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   template <class T>
   SaveResult SaveValue(const std::string& name, const T& value);
   // Sets wrote unless the file in memory holds exactly these bytes already.
-  void WriteInMemory(const std::string& path, std::span<const std::uint8_t> bytes, bool& wrote);
+  static void WriteInMemory(std::vector<std::uint8_t>& stored, std::span<const std::uint8_t> bytes,
+                            bool& wrote);
   // Whether `bytes` change what `path` will hold once what waits is written. They wait in `file`,
   // unless they are what the path holds on the disk already.
   bool Stage(StagedFile& file, const std::string& path, std::span<const std::uint8_t> bytes);
@@ -232,8 +234,19 @@ class DataSaveMgr : public Singleton<DataSaveMgr> {
   // The data folder the files in memory are named under, resolved once when KeepInMemory began:
   // the names are only keys there, and the choice of the folder reads the environment.
   std::string memoryFolder_;
-  // KeepInMemory: the data file's and the marker's paths of each record saved so far, by name.
-  std::map<std::string, std::pair<std::string, std::string>, std::less<>> memoryPaths_;
+  // KeepInMemory: what each record saved so far left in memory, by name. A simulated player saves
+  // its two records several times a roll, mostly unchanged: the value kept here tells an
+  // unchanged save without encoding it, and the files are reached without looking their paths
+  // up. Forgotten wherever the files in memory change by other means than a save (a load, a
+  // delete), so that what is kept is always what the files hold.
+  struct MemoryRecord {
+    std::vector<std::uint8_t>* data;
+    std::vector<std::uint8_t>* marker;
+    std::variant<std::monostate, std::int32_t, HotFix::Enum::PlayerData,
+                 HotFix::Enum::PlayerItemData, HotFix::Enum::UserData>
+        saved;  // the value both files hold
+  };
+  std::map<std::string, MemoryRecord, std::less<>> memoryRecords_;
   int failedSaves_ = 0;
   bool failureTipShown_ = false;
   bool tipWaiting_ = false;  // a frame is posted to try again

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "Save/FreshInstallBytes.h"
 #include "Save/NrbfStream.h"
@@ -437,4 +438,38 @@ TEST_F(MemoryStoreTest, TheDiskStoreIsUntouchedAndBackAfterwards) {
   store.KeepInMemory(false);
   EXPECT_EQ(ReadFile(Data("StartWordsIndex.dat")), IntegerStream(Hex("01 00 00 00")));
   EXPECT_EQ(store.Load<std::int32_t>("StartWordsIndex").ValueOr(0), 1);
+}
+
+// The store tells an unchanged save from what it last saved; a delete in between must make the
+// same value be written again, not taken as already there.
+TEST_F(MemoryStoreTest, TheSameValueSavedAfterADeleteIsStoredAgain) {
+  struct Case {
+    const char* name;
+    std::function<bool(DataSaveMgr&)> remove;
+  };
+  const Case cases[] = {
+      {"Delete", [](DataSaveMgr& s) { return s.Delete("PlayerData"); }},
+      {"DeleteAllData", [](DataSaveMgr& s) { return s.DeleteAllData(); }},
+  };
+  PlayerData player = FirstRunPlayerData();
+  player.Coins = 41;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(store.Save("PlayerData", player));
+    ASSERT_TRUE(c.remove(store));
+    ASSERT_FALSE(store.Exit("PlayerData"));
+    ASSERT_TRUE(store.Save("PlayerData", player));
+    EXPECT_TRUE(store.Exit("PlayerData"));
+    EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, player);
+  }
+}
+
+TEST_F(MemoryStoreTest, AValueSavedBackAfterAnotherReplacesIt) {
+  PlayerData first = FirstRunPlayerData();
+  PlayerData second = first;
+  second.Coins = first.Coins + 5;
+  ASSERT_TRUE(store.Save("PlayerData", first));
+  ASSERT_TRUE(store.Save("PlayerData", second));
+  ASSERT_TRUE(store.Save("PlayerData", first));
+  EXPECT_EQ(store.Load<PlayerData>("PlayerData").value, first);
 }
