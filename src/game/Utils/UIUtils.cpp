@@ -38,9 +38,16 @@ std::optional<ui::Picture> KeepPicture(const std::vector<unsigned char>& bytes,
 
 }  // namespace
 
-std::string UIUtils::GetIconUrl(const Data::Icon& icons, int iconId) {
+const std::string& UIUtils::GetIconUrl(const Data::Icon& icons, int iconId) {
+  static const std::string kNone;
   const Data::IconData* icon = icons.GetOrDefault(iconId);
-  return icon ? icon->Url : std::string();
+  return icon ? icon->Url : kNone;
+}
+
+void UIUtils::ShowUrl(ui::ImageLoader& loader, const std::string& url) {
+  // What SetUrl leaves as it is: the same address, with its picture found (or none asked for).
+  if (loader.Url() == url && (loader.Content() || url.empty())) return;
+  loader.SetUrl(url);
 }
 
 void UIUtils::LoadImageAsync(const std::string& imageUrl, std::shared_ptr<ui::ImageLoader> loader) {
@@ -109,18 +116,20 @@ engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Ve
                                           float interval, std::function<void()> onArrive) {
   std::shared_ptr<ui::Component> layer = GetFlyRoot();
   if (count > kMaxFlyIcons) count = kMaxFlyIcons;
+  // Shared by the flight's icons, each of which would otherwise hold a copy of it.
+  auto arrive = std::make_shared<const std::function<void()>>(std::move(onArrive));
   for (int i = 0; i < count; ++i) {
     std::shared_ptr<ui::ImageLoader> loader = CreateObject();
     layer->AddChild(loader);
-    loader->SetUrl(url);
+    ShowUrl(*loader, url);
     loader->SetVisible(true);
     loader->SetFill(ui::FillMode::ScaleNoBorder);
     loader->SetAutoSize(false);
     if (auto t = target.lock()) loader->SetSize(t->Width(), t->Height());
     loader->SetPosition(from.x, from.y);
     loader->SetAlpha(1);
-    ui::TweenMove(loader, to, dua)->OnComplete([loader, onArrive] {
-      if (onArrive) onArrive();
+    ui::TweenMove(loader, to, dua)->OnComplete([loader, arrive] {
+      if (*arrive) (*arrive)();
       loader->SetVisible(false);
       ReturnObject(loader);
     });

@@ -155,9 +155,11 @@ void CounterFloaters::Update(double now) {
     const double t = (now - f.start) / kSeconds;
     if (t >= 1) {
       f.widget->RemoveFromParent();
-      // Spare now: no counter may take a change into it as if it were still waiting to start.
+      // Spare now: no counter may take a change into it as if it were still waiting to start
+      // (the same floater, told without locking each counter's pointer).
       for (Counter& c : counters_)
-        if (c.waiting.lock() == f.widget) c.waiting.reset();
+        if (!c.waiting.owner_before(f.widget) && !f.widget.owner_before(c.waiting))
+          c.waiting.reset();
       spare_.push_back(std::move(f.widget));
       return true;
     }

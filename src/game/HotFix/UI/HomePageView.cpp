@@ -371,7 +371,7 @@ ui::ImageLoader& HomePageView::Token() const {
   return Need(m_UiComp.m_map.m_player, "UI_Map.m_player");
 }
 
-std::string HomePageView::IconUrl(int iconId) {
+const std::string& HomePageView::IconUrl(int iconId) {
   return UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, iconId);
 }
 

@@ -301,7 +301,7 @@ class HomePageView : public BaseUIView {
   ui::ImageLoader& Token() const;
   static Mgr::AudioSourceHandle PlaySound(int audioId);
   // The address of an icon of the Icon table (UIUtils::GetIconUrl).
-  static std::string IconUrl(int iconId);
+  static const std::string& IconUrl(int iconId);
   static void Tip(const std::string& text);
   // Raises a global event on the UI root.
   static void Raise(const char* event);
