@@ -25,6 +25,11 @@ class ByteWriter {
   ByteWriter() = default;
   // Goes on after `start`.
   explicit ByteWriter(std::vector<std::uint8_t> start) : bytes_(std::move(start)) {}
+  // Goes on after a copy of `start`, with room for `more` bytes before it grows again.
+  ByteWriter(const std::vector<std::uint8_t>& start, std::size_t more) {
+    bytes_.reserve(start.size() + more);
+    bytes_.assign(start.begin(), start.end());
+  }
   void U8(std::uint8_t v) { bytes_.push_back(v); }
   void Int32(std::int32_t v);
   void LengthPrefixedString(std::string_view text);

@@ -649,8 +649,8 @@ std::vector<std::uint8_t> WriteClassStreamHead(std::string_view typeName,
   return w.Take();
 }
 
-ClassValues::ClassValues(const std::vector<std::uint8_t>& head)
-    : w_(head), nextId_(kFirstStringId) {}
+ClassValues::ClassValues(const std::vector<std::uint8_t>& head, std::size_t valueBytes)
+    : w_(head, valueBytes + 1), nextId_(kFirstStringId) {}
 
 void ClassValues::Boolean(bool v) {
   w_.U8(v ? 1 : 0);

@@ -64,7 +64,8 @@ std::vector<std::uint8_t> WriteClassStreamHead(std::string_view typeName,
                                                std::span<const Member> shape);
 class ClassValues {
  public:
-  explicit ClassValues(const std::vector<std::uint8_t>& head);
+  // valueBytes: about how many bytes the values will take (room made at once; any is right).
+  ClassValues(const std::vector<std::uint8_t>& head, std::size_t valueBytes);
   void Boolean(bool v);
   void Int32(std::int32_t v);
   void String(std::string_view text);

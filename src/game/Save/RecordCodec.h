@@ -44,7 +44,21 @@ template <class T>
 std::vector<std::uint8_t> EncodeRecord(const T& record) {
   static const std::vector<std::uint8_t> head =
       Nrbf::WriteClassStreamHead(T::Layout().typeName, RecordMembers(T{}));
-  Nrbf::ClassValues values(head);
+  // A Boolean is one byte, an Int32 four, a string its marker, id, length and text.
+  std::size_t valueBytes = 0;
+  for (const MemberLayout<T>& m : T::Layout().members)
+    std::visit(
+        [&](auto field) {
+          using F = std::decay_t<decltype(record.*field)>;
+          if constexpr (std::is_same_v<F, bool>)
+            valueBytes += 1;
+          else if constexpr (std::is_same_v<F, std::int32_t>)
+            valueBytes += 4;
+          else
+            valueBytes += 10 + (record.*field).size();
+        },
+        m.field);
+  Nrbf::ClassValues values(head, valueBytes);
   for (const MemberLayout<T>& m : T::Layout().members)
     std::visit(
         [&](auto field) {
