@@ -77,7 +77,8 @@ std::shared_ptr<ui::Component> CounterFloaters::Take(ui::Color color, const std:
   return floater;
 }
 
-CounterFloaters::CounterFloaters() {
+void CounterFloaters::Hook() {
+  if (hook_ != 0) return;
   engine::Loop& loop = engine::Loop::Main();
   loopSerial_ = loop.Serial();
   hook_ =
@@ -87,12 +88,18 @@ CounterFloaters::CounterFloaters() {
   source_ = loop.AddEventSource(std::move(moving));
 }
 
-CounterFloaters::~CounterFloaters() {
+void CounterFloaters::Unhook() {
+  if (hook_ == 0) return;
   engine::Loop* loop = engine::Loop::MainOrNull();
   if (loop && loop->Serial() == loopSerial_) {
     loop->RemoveHook(hook_);
     loop->RemoveHook(source_);
   }
+  hook_ = source_ = 0;
+}
+
+CounterFloaters::~CounterFloaters() {
+  Unhook();
   for (Floater& f : floaters_) f.widget->RemoveFromParent();
 }
 
@@ -147,6 +154,7 @@ void CounterFloaters::Show(Counter& c, int delta) {
   c.free = start + kSeconds * kLine / kRise;
   c.waiting = floater;
   c.waitingDelta = delta;
+  Hook();
   Update(now);
 }
 
@@ -171,6 +179,7 @@ void CounterFloaters::Update(double now) {
     }
     return false;
   });
+  if (floaters_.empty()) Unhook();
 }
 
 }  // namespace HotFix::UI

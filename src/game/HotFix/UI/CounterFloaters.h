@@ -6,8 +6,9 @@
 //
 // Pure presentation: it reads no rule, writes no trace event, keeps nothing pending and puts no
 // event on the loop (no tween, no timer). The floaters are moved by a frame hook at the game
-// time of each frame, and while one is up the loop is told that something moves, so a window
-// keeps drawing frames; the event-jumping clock of a headless run takes no frame more for them,
+// time of each frame, and the loop is told that something moves, so a window keeps drawing
+// frames; both are on the loop only while a floater is up, so the many frames of a board with
+// none cost nothing here; the event-jumping clock of a headless run takes no frame more for them,
 // so its presses, and the whole game, happen at the times they would without them. The floaters are
 // the last children of the board screen while they rise, above the board and below the flying
 // icons. A floater that has gone is kept and shown again for a later change (one that shows the
@@ -29,8 +30,7 @@ namespace HotFix::UI {
 
 class CounterFloaters {
  public:
-  // Hooks itself on the running loop (engine::Loop::Main()) until it goes.
-  CounterFloaters();
+  CounterFloaters() = default;
   ~CounterFloaters();
   CounterFloaters(const CounterFloaters&) = delete;
   CounterFloaters& operator=(const CounterFloaters&) = delete;
@@ -60,6 +60,8 @@ class CounterFloaters {
   int Live() const { return static_cast<int>(floaters_.size()); }
   // How many floaters have gone and wait to be shown again (tests).
   int Spare() const { return static_cast<int>(spare_.size()); }
+  // Whether its frame hook is on the loop (tests).
+  bool Hooked() const { return hook_ != 0; }
 
  private:
   struct Counter {
@@ -80,6 +82,10 @@ class CounterFloaters {
   std::shared_ptr<ui::Component> Take(ui::Color color, const std::string& text);
   // Moves every floater to where it is at game time `now`; those done go.
   void Update(double now);
+  // Puts the frame hook and the moving source on the running loop (engine::Loop::Main()) / takes
+  // them off the loop they were put on.
+  void Hook();
+  void Unhook();
   static bool Known(int itemType) { return itemType > 0 && itemType < kKinds; }
 
   std::weak_ptr<ui::Component> view_;

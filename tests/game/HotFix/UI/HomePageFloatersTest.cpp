@@ -307,4 +307,28 @@ TEST_F(HomePageFloatersTest, TheEventJumpingClockTakesNoFrameForAFloaterTheFrame
   EXPECT_EQ(floaters.Live(), 0);
 }
 
+// The frame hook and the moving source are on the loop only while a floater is up; a floater
+// shown after the last one went rises and fades as the first did.
+TEST_F(HomePageFloatersTest, TheFloatersAreOnTheLoopOnlyWhileOneIsUp) {
+  HomePageView& home = Open();
+  loop_.Advance(10);
+  CounterFloaters floaters;
+  WatchCounters(floaters, home, Dice::Unwatched);
+  EXPECT_FALSE(floaters.Hooked());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    floaters.Changed(7, -10);
+    EXPECT_TRUE(floaters.Hooked());
+    std::vector<std::shared_ptr<ui::Component>> shown = Shown(home);
+    ASSERT_EQ(shown.size(), 1u);
+    const float y0 = shown[0]->Y(), a0 = shown[0]->Alpha();
+    loop_.Advance(0.5);
+    EXPECT_LT(shown[0]->Y(), y0 - 30);
+    EXPECT_LT(shown[0]->Alpha(), a0);
+    loop_.Advance(0.5);
+    EXPECT_EQ(floaters.Live(), 0);
+    EXPECT_FALSE(floaters.Hooked());
+  }
+}
+
 }  // namespace
