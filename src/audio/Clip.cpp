@@ -2,6 +2,7 @@
 #include "audio/Clip.h"
 
 #include "engine/Resources.h"
+#include "engine/SharedAssets.h"
 
 namespace audio {
 
@@ -28,10 +29,21 @@ std::shared_ptr<SampleData> Clip::Samples(Output& output, std::string& error) {
 
 void RegisterClipLoader(engine::Resources& resources) {
   if (resources.HasLoader(typeid(Clip))) return;
-  resources.RegisterLoader<Clip>({".ogg", ".wav"},
-                                 [](const std::filesystem::path& file, std::string& error) {
-                                   return Clip::Load(file, error);
-                                 });
+  // The loader belongs to resources, so the reference lives as long as it.
+  resources.RegisterLoader<Clip>(
+      {".ogg", ".wav"},
+      [&resources](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Clip> {
+        // Each session gets a clip of its own (its samples are made for that session's output);
+        // only the header read from the file is shared.
+        engine::SharedAssets* shared = resources.Shared();
+        const std::string key = file.string();
+        if (shared)
+          if (auto info = shared->Find<const ClipInfo>(key, {}))
+            return std::make_shared<Clip>(file.stem().string(), file, *info);
+        std::shared_ptr<Clip> clip = Clip::Load(file, error);
+        if (clip && shared) shared->Keep(key, {}, std::make_shared<const ClipInfo>(clip->Info()));
+        return clip;
+      });
 }
 
 }  // namespace audio

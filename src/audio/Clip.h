@@ -5,9 +5,11 @@
 //
 // Clips are loaded through engine::Resources as resource type audio::Clip (".ogg", ".wav"), once
 // RegisterClipLoader has been called for the resource root. A file that is missing or has a
-// broken header loads as null with the reason in Resources::LastError(). The samples are decoded
-// at the first play (so loading never waits for the sound device); a clip whose data cannot be
-// decoded then plays silently with a warning. Main thread only.
+// broken header loads as null with the reason in Resources::LastError(). When the root shares a
+// store across sessions (Resources::ShareWith), a file's header is read once for all of them;
+// every session still gets clips of its own. The samples are decoded at the first play (so
+// loading never waits for the sound device); a clip whose data cannot be decoded then plays
+// silently with a warning. Main thread only.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,5 @@
-// Clips through the resource layer: loading by path, failures, release and decoding again.
+// Clips through the resource layer: loading by path, failures, release and decoding again, and
+// headers shared by the sessions of one process.
 #include "audio/Clip.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "audio/headless/HeadlessOutput.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"
+#include "engine/SharedAssets.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +91,32 @@ TEST_F(ClipTest, RegisteringTwiceKeepsOneLoader) {
   audio::RegisterClipLoader(*resources);
   EXPECT_NE(resources->Load<audio::Clip>("Sound/Beep"), nullptr);
   EXPECT_EQ(resources->LoadCount(), 1u);
+}
+
+// Sessions that share a store read a clip's header once: the next session's root gets it from
+// the store (the file, broken meanwhile, is not read again) in a clip of its own; a root that
+// shares nothing reads the file.
+TEST_F(ClipTest, SessionsSharingAStoreReadAHeaderOnceAndGetClipsOfTheirOwn) {
+  engine::SharedAssets shared;
+  engine::Resources first(root);
+  first.ShareWith(&shared);
+  audio::RegisterClipLoader(first);
+  std::shared_ptr<audio::Clip> clip = first.Load<audio::Clip>("Sound/Beep");
+  ASSERT_NE(clip, nullptr) << first.LastError();
+  std::ofstream(root / "Sound/Beep.wav", std::ios::trunc) << "not a sound any more";
+
+  engine::Resources next(root);
+  next.ShareWith(&shared);
+  audio::RegisterClipLoader(next);
+  std::shared_ptr<audio::Clip> again = next.Load<audio::Clip>("Sound/Beep");
+  ASSERT_NE(again, nullptr) << next.LastError();
+  EXPECT_NE(again, clip);
+  EXPECT_EQ(again->Name(), "Beep");
+  EXPECT_DOUBLE_EQ(again->Length(), clip->Length());
+
+  engine::Resources alone(root);
+  audio::RegisterClipLoader(alone);
+  EXPECT_EQ(alone.Load<audio::Clip>("Sound/Beep"), nullptr);
 }
 
 }  // namespace
