@@ -14,6 +14,11 @@ Source::~Source() {
   output_->CloseVoice(voice_);
 }
 
+void Source::SetClip(std::shared_ptr<audio::Clip> clip) {
+  clip_ = std::move(clip);
+  clipKey_ = clip_ ? NameKey(clip_->Name()) : 0;
+}
+
 void Source::SetVolume(float volume) {
   volume_ = volume < 0 ? 0 : volume > 1 ? 1 : volume;
   output_->SetVolume(voice_, volume_);

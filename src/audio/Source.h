@@ -9,7 +9,11 @@
 // only.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "audio/Clip.h"
 #include "audio/Output.h"
@@ -41,7 +45,13 @@ class Source {
   void SetRolloffMode(Rolloff mode) { rolloff_ = mode; }
 
   const std::shared_ptr<audio::Clip>& Clip() const { return clip_; }
-  void SetClip(std::shared_ptr<audio::Clip> clip) { clip_ = std::move(clip); }
+  void SetClip(std::shared_ptr<audio::Clip> clip);
+  // Whether it holds a clip named `name`; key is NameKey(name). A pool that looks through its
+  // sources for a sound tells most of them apart by the key, without reading their clips.
+  bool HoldsClipNamed(const std::string& name, std::size_t key) const {
+    return clip_ && clipKey_ == key && clip_->Name() == name;
+  }
+  static std::size_t NameKey(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
   void Play();
   void Pause();
@@ -65,6 +75,7 @@ class Source {
   float spatialBlend_ = 0;
   Rolloff rolloff_ = Rolloff::Logarithmic;
   std::shared_ptr<audio::Clip> clip_;
+  std::size_t clipKey_ = 0;  // NameKey of the clip's name
 };
 
 }  // namespace audio

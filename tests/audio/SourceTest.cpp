@@ -149,4 +149,22 @@ TEST(HeadlessOutput, ANewLoopsClockDoesNotRunAVoiceBackwards) {
   EXPECT_FALSE(source.IsPlaying());
 }
 
+// The name a source answers to follows every clip it is given.
+TEST_F(SourceTest, HoldsTheClipNamedAsItsLastClip) {
+  audio::Source source(output);
+  auto holds = [&](const std::string& name) {
+    return source.HoldsClipNamed(name, audio::Source::NameKey(name));
+  };
+  EXPECT_FALSE(holds("Ping"));
+  EXPECT_FALSE(holds(""));
+  source.SetClip(ClipOf(0.5, "Ping"));
+  EXPECT_TRUE(holds("Ping"));
+  for (const char* other : {"Pong", "Pin", "Ping2", ""}) EXPECT_FALSE(holds(other)) << other;
+  source.SetClip(ClipOf(0.5, "Pong"));
+  EXPECT_TRUE(holds("Pong"));
+  EXPECT_FALSE(holds("Ping"));
+  source.SetClip(nullptr);
+  EXPECT_FALSE(holds("Pong"));
+}
+
 }  // namespace

@@ -69,7 +69,7 @@ AudioSourceHandle AudioMgr::PlayAudio(const Data::AudioData* audioData, bool isL
   channel->isCanPitch = isCanPitch;
   if (is3D) channel->slot.SetParent(*slot);
 
-  if (source.Clip() && source.Clip()->Name() == name) {
+  if (source.HoldsClipNamed(name, audio::Source::NameKey(name))) {
     DoAudioState(channel, option);
     return channel;
   }

@@ -24,6 +24,7 @@ void AudioPool::AddAudioSource(bool is3d) {
 }
 
 AudioSourceHandle AudioPool::GetAudioSource(bool is3d, const std::string& audioname) {
+  const std::size_t key = audio::Source::NameKey(audioname);
   for (std::size_t i = pool_.size(); i-- > 0;) {
     const AudioSourceHandle& channel = pool_[i];
     if (!channel->slot.Alive() || !channel->audiosource) {
@@ -35,7 +36,7 @@ AudioSourceHandle AudioPool::GetAudioSource(bool is3d, const std::string& audion
     if (channel->curstate == AudioState::Pause) continue;
     // The clip first: most channels hold another sound, and asking the output costs more.
     bool qualifies = static_cast<int>(pool_.size()) >= reuseAnyFrom_ || !source.Clip() ||
-                     source.Clip()->Name() == audioname;
+                     source.HoldsClipNamed(audioname, key);
     if (!qualifies || source.IsPlaying()) continue;
     if (channel->is3d) channel->slot.SetParent(mRoot);
     if (channel->is3d == is3d) return channel;

@@ -14,17 +14,18 @@
 
 namespace Mgr {
 
+// What the pool's look-up for a channel reads comes first, together.
 struct AudioSourceData {
-  std::string respath;  // resource name of the clip applied last; empty for none
-  AudioNode slot;       // the pool node for a flat channel, its own "3dSound" node otherwise
+  AudioNode slot;  // the pool node for a flat channel, its own "3dSound" node otherwise
   std::unique_ptr<audio::Source> audiosource;
-  float defaultvolume = 1;  // the channel's own factor; group volume changes multiply it
-  bool is3d = false;
-  GroupID groupId = GroupID::EAX;
-  std::string groupname;
   AudioState curstate = AudioState::NoInit;
+  bool is3d = false;
   bool isLoop = false;
-  bool isCanPitch = true;  // follows the global effect pitch
+  bool isCanPitch = true;   // follows the global effect pitch
+  float defaultvolume = 1;  // the channel's own factor; group volume changes multiply it
+  GroupID groupId = GroupID::EAX;
+  std::string respath;  // resource name of the clip applied last; empty for none
+  std::string groupname;
 };
 
 using AudioSourceHandle = std::shared_ptr<AudioSourceData>;
