@@ -78,8 +78,9 @@ std::shared_ptr<ui::Component> CounterFloaters::Take(ui::Color color, const std:
 }
 
 void CounterFloaters::Hook() {
-  if (hook_ != 0) return;
   engine::Loop& loop = engine::Loop::Main();
+  // Hooks on a loop that has gone went with it.
+  if (hook_ != 0 && loopSerial_ == loop.Serial()) return;
   loopSerial_ = loop.Serial();
   hook_ =
       loop.AddHook(engine::HookPhase::Tweens, [this] { Update(engine::Loop::Main().GameTime()); });
