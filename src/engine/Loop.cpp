@@ -23,6 +23,10 @@ std::uint64_t NextSerial() {
 // value * numerator / denominator, rounded down, without overflow (the micros of a long run
 // multiply past 64 bits).
 std::int64_t Scale(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+  // Both clocks move alike in most frames, and most products fit: the same result either way.
+  if (numerator == denominator) return value;
+  std::int64_t product = 0;
+  if (!__builtin_mul_overflow(value, numerator, &product)) return product / denominator;
   return static_cast<std::int64_t>(static_cast<__int128>(value) * numerator / denominator);
 }
 
@@ -57,6 +61,36 @@ Loop* Loop::MainOrNull() {
   return g_main;
 }
 
+void Loop::Queue::Insert(Key key, Entry entry) {
+  // Latest first: the new wait goes before the first one due earlier.
+  auto at = std::upper_bound(items.begin(), items.end(), key,
+                             [](const Key& k, const auto& item) { return k > item.first; });
+  items.emplace(at, key, std::move(entry));
+}
+
+Loop::Entry Loop::Queue::TakeFirst() {
+  Entry entry = std::move(items.back().second);
+  items.pop_back();
+  return entry;
+}
+
+bool Loop::Queue::Remove(const Key& key) {
+  auto at = std::lower_bound(items.begin(), items.end(), key,
+                             [](const auto& item, const Key& k) { return item.first > k; });
+  if (at == items.end() || at->first != key) return false;
+  items.erase(at);
+  return true;
+}
+
+template <class Take>
+void Loop::Queue::MoveOut(std::vector<Entry>& out, Take take) {
+  // The taken ones go to the end, still latest first.
+  auto taken = std::stable_partition(items.begin(), items.end(),
+                                     [&](const auto& item) { return !take(item.second); });
+  for (auto it = items.end(); it != taken;) out.push_back(std::move((--it)->second));
+  items.erase(taken, items.end());
+}
+
 Loop::Queue& Loop::QueueFor(WaitPhase phase, TimeKind kind) {
   return queues_[phase == WaitPhase::Routines ? 0 : 1][kind == TimeKind::Game ? 0 : 1];
 }
@@ -68,7 +102,7 @@ std::int64_t Loop::GameAfter(std::int64_t realMicros) const {
 
 void Loop::Step() {
   if (mode_ != ClockMode::Wall) {
-    Frame(realMicros_, gameMicros_);
+    Frame(realMicros_, gameMicros_, HasFrameWork());
     return;
   }
   std::int64_t now = WallMicros();
@@ -76,10 +110,10 @@ void Loop::Step() {
   // game time moves at most one long frame, so a stall does not warp the game.
   std::int64_t dt = now - lastWallMicros_;
   lastWallMicros_ = now;
-  Frame(realMicros_ + dt, GameAfter(std::min(dt, kMaxWallFrameMicros)));
+  Frame(realMicros_ + dt, GameAfter(std::min(dt, kMaxWallFrameMicros)), HasFrameWork());
 }
 
-void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
+void Loop::Frame(std::int64_t endReal, std::int64_t endGame, bool frameWork) {
   if (QuitSignals::Received()) {
     quitRequested_ = true;
     return;
@@ -89,7 +123,7 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame) {
   deltaRealMicros_ = endReal - realMicros_;
   deltaGameMicros_ = endGame - gameMicros_;
   ++frameCount_;
-  frameDidWork_ = HasFrameWork();
+  frameDidWork_ = frameWork;
   // Cleared however the frame ends, a throwing hook or event included: work done after it has no
   // commit to wait for.
   struct BeforeCommitScope {
@@ -133,7 +167,7 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
     for (int k = 0; k < 2; ++k) {
       Queue& q = queues_[p][k];
       if (q.empty()) continue;
-      const auto& [key, entry] = *q.begin();
+      const Key& key = q.FirstKey();
       TimeKind kind = k == 0 ? TimeKind::Game : TimeKind::Real;
       if (key.first > (kind == TimeKind::Game ? endGame : endReal)) continue;
       Due d;
@@ -147,7 +181,7 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
   for (std::size_t i = 0; i < sources_.size(); ++i) {
     Due d;
     const Source& s = sources_[i];
-    if (s.removed || !s.fn->next || !s.fn->next(d.micros, d.order)) continue;
+    if (s.removed || !s.hasNext || !s.fn->next(d.micros, d.order)) continue;
     if (d.micros > endGame) continue;
     d.source = i;
     d.kind = TimeKind::Game;
@@ -183,17 +217,16 @@ void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
     // By index: a sync may add sources (a removed one stays in place until the walk ends).
     for (std::size_t i = 0; i < sources_.size(); ++i) {
       const Source& s = sources_[i];
-      if (!s.removed && s.fn->sync) s.fn->sync();
+      if (!s.removed && s.hasSync) s.fn->sync();
     }
     if (!due.queue) {
       const Source& s = sources_[due.source];
       if (!s.removed && s.fn->run) s.fn->run();
       continue;
     }
-    auto it = due.queue->begin();
-    Entry entry = std::move(it->second);
-    due.queue->erase(it);
-    if (entry.id) timers_.erase(entry.id);
+    Entry entry = due.queue->TakeFirst();
+    if (entry.id)
+      if (std::size_t i = TimerIndex(entry.id); i < timers_.size()) timers_.erase(timers_.begin() + i);
     Resume(entry, false);
   }
 }
@@ -242,7 +275,8 @@ void Loop::Advance(double seconds) {
   bool lastWasEmpty = false;
   while (realMicros_ < target && !quitRequested_) {
     std::int64_t endReal = target, endGame = -1;
-    if (HasFrameWork()) {
+    const bool frameWork = HasFrameWork();
+    if (frameWork) {
       // The next point of the frame grid.
       endReal = std::min(target, (realMicros_ / kVirtualFrameMicros + 1) * kVirtualFrameMicros);
     } else {
@@ -260,7 +294,7 @@ void Loop::Advance(double seconds) {
       lastWasEmpty = false;
     }
     if (endGame < 0) endGame = GameAfter(endReal - realMicros_);
-    Frame(endReal, endGame);
+    Frame(endReal, endGame, frameWork);
   }
 }
 
@@ -281,7 +315,7 @@ bool Loop::HasFrameWork() const {
     if (busy()) return true;
   if (mode_ == ClockMode::Virtual && step_ == VirtualStep::Events) return false;
   for (const Source& s : sources_)
-    if (!s.removed && s.fn->moving && s.fn->moving()) return true;
+    if (!s.removed && s.hasMoving && s.fn->moving()) return true;
   return false;
 }
 
@@ -312,13 +346,12 @@ bool Loop::NextEvent(std::int64_t& atReal, std::int64_t& atGame) const {
     for (int k = 0; k < 2; ++k) {
       const Queue& q = queues_[p][k];
       if (q.empty()) continue;
-      consider(k == 0 ? TimeKind::Game : TimeKind::Real, q.begin()->first.first,
-               q.begin()->first.second);
+      consider(k == 0 ? TimeKind::Game : TimeKind::Real, q.FirstKey().first, q.FirstKey().second);
     }
   for (const Source& s : sources_) {
     std::int64_t due = 0;
     std::uint64_t order = 0;
-    if (!s.removed && s.fn->next && s.fn->next(due, order)) consider(TimeKind::Game, due, order);
+    if (!s.removed && s.hasNext && s.fn->next(due, order)) consider(TimeKind::Game, due, order);
   }
   return found;
 }
@@ -362,7 +395,10 @@ Loop::HookId Loop::AddActivity(std::function<bool()> busy) {
 
 Loop::HookId Loop::AddEventSource(EventSource source) {
   HookId id = ++nextHook_;
-  sources_.push_back({id, std::make_unique<EventSource>(std::move(source))});
+  const bool hasNext = bool(source.next), hasSync = bool(source.sync),
+             hasMoving = bool(source.moving);
+  sources_.push_back(
+      {id, std::make_unique<EventSource>(std::move(source)), false, hasNext, hasSync, hasMoving});
   return id;
 }
 
@@ -374,26 +410,27 @@ Loop::TimerId Loop::AddTimer(TimeKind kind, double delaySeconds, std::function<v
   Entry e;
   e.callback = std::move(callback);
   e.id = id;
-  q.emplace(key, std::move(e));
-  timers_[id] = {&q, key};
+  q.Insert(key, std::move(e));
+  timers_.push_back({id, &q, key});
   return id;
 }
 
 bool Loop::CancelTimer(TimerId id) {
-  auto it = timers_.find(id);
-  if (it == timers_.end()) return false;
-  auto range = it->second.queue->equal_range(it->second.key);
-  for (auto q = range.first; q != range.second; ++q)
-    if (q->second.id == id) {
-      it->second.queue->erase(q);
-      break;
-    }
-  timers_.erase(it);
+  std::size_t i = TimerIndex(id);
+  if (i == timers_.size()) return false;
+  timers_[i].queue->Remove(timers_[i].key);
+  timers_.erase(timers_.begin() + i);
   return true;
 }
 
 bool Loop::TimerPending(TimerId id) const {
-  return timers_.count(id) != 0;
+  return TimerIndex(id) != timers_.size();
+}
+
+std::size_t Loop::TimerIndex(TimerId id) const {
+  auto it = std::lower_bound(timers_.begin(), timers_.end(), id,
+                             [](const TimerPlace& t, TimerId i) { return t.id < i; });
+  return it != timers_.end() && it->id == id ? it - timers_.begin() : timers_.size();
 }
 
 void Loop::WaitUntil(WaitPhase phase, TimeKind kind, std::int64_t dueMicros,
@@ -402,7 +439,7 @@ void Loop::WaitUntil(WaitPhase phase, TimeKind kind, std::int64_t dueMicros,
   e.handle = h;
   e.state = state;
   e.host = currentHost_;
-  QueueFor(phase, kind).emplace(std::make_pair(dueMicros, ++seq_), std::move(e));
+  QueueFor(phase, kind).Insert({dueMicros, ++seq_}, std::move(e));
 }
 
 void Loop::WaitNextFrame(std::coroutine_handle<> h, WaitState* state) {
@@ -427,7 +464,7 @@ void Loop::Release(std::uint64_t key) {
   std::vector<Entry> entries = std::move(it->second);
   parked_.erase(it);
   Queue& q = QueueFor(WaitPhase::Timers, TimeKind::Real);
-  for (auto& e : entries) q.emplace(std::make_pair(realMicros_, ++seq_), std::move(e));
+  for (auto& e : entries) q.Insert({realMicros_, ++seq_}, std::move(e));
 }
 
 void Loop::CancelParked(std::uint64_t key) {
@@ -454,18 +491,9 @@ void Loop::CancelHost(HostId host) {
   cancelling_.insert(host);
   // Collect first: resuming a wait runs code that may add or remove others.
   std::vector<Entry> victims;
-  auto take = [&](Queue& q) {
-    for (auto it = q.begin(); it != q.end();) {
-      if (it->second.host == host && !it->second.callback) {
-        victims.push_back(std::move(it->second));
-        it = q.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  };
   for (auto& phase : queues_)
-    for (auto& q : phase) take(q);
+    for (auto& q : phase)
+      q.MoveOut(victims, [host](const Entry& e) { return e.host == host && !e.callback; });
   std::erase_if(nextFrame_, [&](Entry& e) {
     if (e.host != host) return false;
     victims.push_back(std::move(e));
@@ -489,8 +517,7 @@ void Loop::CancelEverything() {
     std::vector<Entry> victims;
     for (auto& phase : queues_)
       for (auto& q : phase) {
-        for (auto& [key, e] : q) victims.push_back(std::move(e));
-        q.clear();
+        q.MoveOut(victims, [](const Entry&) { return true; });
       }
     timers_.clear();
     for (auto& e : nextFrame_) victims.push_back(std::move(e));

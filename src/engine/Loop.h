@@ -200,7 +200,24 @@ class Loop {
     std::function<void()> callback;
     TimerId id = 0;
   };
-  using Queue = std::multimap<std::pair<std::int64_t, std::uint64_t>, Entry>;
+  using Key = std::pair<std::int64_t, std::uint64_t>;  // due time, order begun (never equal)
+  // A queue of waits, sorted latest first: the earliest is at the back, where it is taken from
+  // and where new waits (mostly due soon) are put in. A vector keeps its room, so a wait costs no
+  // allocation once the queue has grown to the session's usual size.
+  struct Queue {
+    std::vector<std::pair<Key, Entry>> items;
+    bool empty() const { return items.empty(); }
+    std::size_t size() const { return items.size(); }
+    const Key& FirstKey() const { return items.back().first; }
+    void Insert(Key key, Entry entry);
+    // Takes the earliest wait out.
+    Entry TakeFirst();
+    // Takes the wait with this key out; false when there is none.
+    bool Remove(const Key& key);
+    // Moves every wait for which take(entry) holds, earliest first, to `out`.
+    template <class Take>
+    void MoveOut(std::vector<Entry>& out, Take take);
+  };
 
   // The earliest event due by the end of the frame: a queue's first entry or a source.
   struct Due {
@@ -213,8 +230,8 @@ class Loop {
   };
 
   Queue& QueueFor(WaitPhase phase, TimeKind kind);
-  // One frame that ends with the clocks at (endReal, endGame).
-  void Frame(std::int64_t endReal, std::int64_t endGame);
+  // One frame that ends with the clocks at (endReal, endGame); frameWork: HasFrameWork() now.
+  void Frame(std::int64_t endReal, std::int64_t endGame, bool frameWork);
   void RunEvents(std::int64_t endReal, std::int64_t endGame);
   // The earliest event due by (endReal, endGame) within the frame from (frameReal_, frameGame_).
   bool EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& due);
@@ -246,10 +263,15 @@ class Loop {
   std::vector<Entry> nextFrame_, nextFrameSwap_;
   std::map<std::uint64_t, std::vector<Entry>> parked_;
   struct TimerPlace {
+    TimerId id;
     Queue* queue;
-    std::pair<std::int64_t, std::uint64_t> key;
+    Key key;
   };
-  std::map<TimerId, TimerPlace> timers_;
+  // The pending timers by id; ids only grow, so a new one goes at the end and the list stays
+  // sorted.
+  std::vector<TimerPlace> timers_;
+  // Where the timer is in timers_; timers_.size() when it is not pending.
+  std::size_t TimerIndex(TimerId id) const;
   std::uint64_t seq_ = 0, nextTimer_ = 0, nextParkKey_ = 0, nextHook_ = 0;
   HostId nextHost_ = 0, currentHost_ = kNoHost;
   std::unordered_set<HostId> cancelling_;
@@ -273,6 +295,8 @@ class Loop {
     // On the heap, so that a source stays where it is while sources added meanwhile move the list.
     std::unique_ptr<EventSource> fn;
     bool removed = false;  // removed while events ran; taken out when they are done
+    // Which of fn's parts are set, read before every event without reaching into fn.
+    bool hasNext = false, hasSync = false, hasMoving = false;
   };
   std::vector<Source> sources_;
   // Events being run: a source removed meanwhile is only marked, so that none is destroyed while

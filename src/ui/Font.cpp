@@ -292,7 +292,8 @@ TextBlock LayoutAfresh(std::string_view utf8, const TextStyle& style, float maxW
 
 }  // namespace
 
-TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, float lineSpacing) {
+const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float maxWidth,
+                        float lineSpacing) {
   // The last layout, kept: the same text is often laid out again at once in the same size (the
   // copies of a text drawn as its outline, a field given its style and then its text).
   struct Last {
@@ -306,23 +307,22 @@ TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, 
   static Last last;
   if (utf8.empty()) {
     // One empty line, a line high: what a field shows before it is given its text.
-    TextBlock block;
-    block.lines.emplace_back();
-    block.height = LineHeight(style);
-    return block;
+    static TextBlock empty;
+    empty.lines.resize(1);
+    empty.height = LineHeight(style);
+    return empty;
   }
   if (last.valid && last.size == style.size && last.bold == style.bold &&
       last.maxWidth == maxWidth && last.lineSpacing == lineSpacing && last.text == utf8)
     return last.block;
-  TextBlock block = LayoutAfresh(utf8, style, maxWidth, lineSpacing);
+  last.block = LayoutAfresh(utf8, style, maxWidth, lineSpacing);
   last.text.assign(utf8);
   last.size = style.size;
   last.bold = style.bold;
   last.maxWidth = maxWidth;
   last.lineSpacing = lineSpacing;
-  last.block = block;
   last.valid = true;
-  return block;
+  return last.block;
 }
 
 }  // namespace Font

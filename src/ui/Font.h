@@ -38,8 +38,10 @@ float MeasureWidth(std::string_view utf8, const TextStyle& style);
 // Distance between two baselines at a size, in design units.
 float LineHeight(const TextStyle& style);
 // Lays out a text; maxWidth <= 0 means no wrapping (only "\n" breaks lines). lineSpacing is
-// added between lines.
-TextBlock Layout(std::string_view utf8, const TextStyle& style, float maxWidth, float lineSpacing);
+// added between lines. The block is the font's own, good until the next Layout: a caller copies
+// it into a block of its own, whose room the copy reuses.
+const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float maxWidth,
+                        float lineSpacing);
 // How many widths the font itself has measured; a width asked for again (same text, size and
 // boldness) is served from memory.
 std::size_t MeasuredByFont();

@@ -56,15 +56,11 @@ Vec2 Widget::LocalToGlobal(Vec2 local) const {
 }
 
 Vec2 Widget::GlobalToLocal(Vec2 global) const {
-  // Walk from the top down: undo each ancestor's mapping, outermost first.
-  std::vector<const Widget*> chain;
-  for (const Widget* w = this; w && !w->IsRoot(); w = w->parent_) chain.push_back(w);
-  Vec2 p = global;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    Xform x = (*it)->LocalXform();
-    p = {x.sx != 0 ? (p.x - x.tx) / x.sx : 0, x.sy != 0 ? (p.y - x.ty) / x.sy : 0};
-  }
-  return p;
+  if (IsRoot()) return global;
+  // From the top down: each ancestor's mapping is undone before this widget's own.
+  Vec2 p = parent_ ? parent_->GlobalToLocal(global) : global;
+  Xform x = LocalXform();
+  return {x.sx != 0 ? (p.x - x.tx) / x.sx : 0, x.sy != 0 ? (p.y - x.ty) / x.sy : 0};
 }
 
 Widget::ListenerId Widget::AddClickListener(std::function<void()> listener) {
