@@ -74,9 +74,11 @@ void Component::SetChildIndex(const Widget& child, int index) {
   if (from < 0) return;
   index = std::clamp(index, 0, NumChildren() - 1);
   if (from == index) return;
-  std::shared_ptr<Widget> keep = children_[from];
-  children_.erase(children_.begin() + from);
-  children_.insert(children_.begin() + index, std::move(keep));
+  auto at = children_.begin();
+  if (from < index)
+    std::rotate(at + from, at + from + 1, at + index + 1);
+  else
+    std::rotate(at + index, at + from, at + from + 1);
   OnChildrenChanged();
 }
 

@@ -17,6 +17,8 @@
 namespace ui {
 namespace {
 
+std::size_t g_laidOutAfresh = 0;  // Font::LaidOutAfresh
+
 // Used only when the font file cannot be opened.
 constexpr float kEstimatedLatinWidth = 0.55f;
 constexpr float kEstimatedLineHeight = 1.3f;
@@ -294,17 +296,6 @@ TextBlock LayoutAfresh(std::string_view utf8, const TextStyle& style, float maxW
 
 const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float maxWidth,
                         float lineSpacing) {
-  // The last layout, kept: the same text is often laid out again at once in the same size (the
-  // copies of a text drawn as its outline, a field given its style and then its text).
-  struct Last {
-    std::string text;
-    int size = 0;
-    bool bold = false;
-    float maxWidth = 0, lineSpacing = 0;
-    TextBlock block;
-    bool valid = false;
-  };
-  static Last last;
   if (utf8.empty()) {
     // One empty line, a line high: what a field shows before it is given its text.
     static TextBlock empty;
@@ -312,17 +303,41 @@ const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float max
     empty.height = LineHeight(style);
     return empty;
   }
-  if (last.valid && last.size == style.size && last.bold == style.bold &&
-      last.maxWidth == maxWidth && last.lineSpacing == lineSpacing && last.text == utf8)
-    return last.block;
-  last.block = LayoutAfresh(utf8, style, maxWidth, lineSpacing);
-  last.text.assign(utf8);
-  last.size = style.size;
-  last.bold = style.bold;
-  last.maxWidth = maxWidth;
-  last.lineSpacing = lineSpacing;
-  last.valid = true;
-  return last.block;
+  // The layouts met last, one per slot by the key's hash: the same few texts are laid out again
+  // and again in turn (the copies of a text drawn as its outline, the counters, the floaters'
+  // "+5"), and a layout measures every piece it might break at.
+  struct Kept {
+    std::size_t hash = 0;
+    std::string text;
+    int size = 0;
+    bool bold = false;
+    float maxWidth = 0, lineSpacing = 0;
+    TextBlock block;
+    bool valid = false;
+  };
+  static constexpr std::size_t kSlots = 32;  // a power of two
+  static std::array<Kept, kSlots> kept;
+  const std::size_t hash = std::hash<std::string_view>{}(utf8) ^
+                           (std::hash<float>{}(maxWidth) * 31 + std::hash<float>{}(lineSpacing)) ^
+                           (static_cast<std::size_t>(style.size) << 1 | style.bold);
+  Kept& slot = kept[hash & (kSlots - 1)];
+  if (slot.valid && slot.hash == hash && slot.size == style.size && slot.bold == style.bold &&
+      slot.maxWidth == maxWidth && slot.lineSpacing == lineSpacing && slot.text == utf8)
+    return slot.block;
+  slot.block = LayoutAfresh(utf8, style, maxWidth, lineSpacing);
+  ++g_laidOutAfresh;
+  slot.hash = hash;
+  slot.text.assign(utf8);
+  slot.size = style.size;
+  slot.bold = style.bold;
+  slot.maxWidth = maxWidth;
+  slot.lineSpacing = lineSpacing;
+  slot.valid = true;
+  return slot.block;
+}
+
+std::size_t LaidOutAfresh() {
+  return g_laidOutAfresh;
 }
 
 }  // namespace Font

@@ -42,6 +42,9 @@ float LineHeight(const TextStyle& style);
 // it into a block of its own, whose room the copy reuses.
 const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float maxWidth,
                         float lineSpacing);
+// How many layouts were worked out afresh; a text laid out again in the same size, boldness,
+// width and spacing soon after is served from memory.
+std::size_t LaidOutAfresh();
 // How many widths the font itself has measured; a width asked for again (same text, size and
 // boldness) is served from memory.
 std::size_t MeasuredByFont();

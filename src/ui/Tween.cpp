@@ -348,7 +348,10 @@ void Tween::Update(std::int64_t nowMicros, bool mayComplete) {
   // where rounding puts that a hair before the delay's end.
   std::int64_t end = 0;
   const bool atEnd = EndMicros(end) && nowMicros >= end;
-  if (!atEnd && (nowMicros - startMicros_) / 1e6 < delay_) return;
+  // Without a delay the start is passed already (the clock never runs back): no division then.
+  if (!atEnd && (delay_ > 0 || nowMicros < startMicros_) &&
+      (nowMicros - startMicros_) / 1e6 < delay_)
+    return;
   Show(nowMicros, widget);
   if (atEnd && mayComplete) Finish(TweenState::Completed);
 }

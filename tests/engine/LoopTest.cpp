@@ -445,3 +445,78 @@ TEST(Loop, ASourceRemovedWhileEventsRunIsNotAskedAgainAndTheOthersRunOnTime) {
   EXPECT_EQ(secondRanAt, 500'000);
   EXPECT_EQ(selfRuns, 1);
 }
+
+TEST(Loop, TimersFireByDueTimeThenByTheOrderAddedWithCancelledOnesLeftOut) {
+  Loop loop;
+  std::string fired;
+  std::map<char, Loop::TimerId> ids;
+  // Added out of due order, two pairs due at the same time.
+  const std::pair<char, double> timers[] = {{'a', 3}, {'b', 1}, {'c', 2}, {'d', 1},
+                                            {'e', 5}, {'f', 2}, {'g', 4}, {'h', 0.5}};
+  for (auto [name, due] : timers)
+    ids[name] = loop.AddTimer(TimeKind::Game, due, [&fired, name] { fired += name; });
+  // The earliest, one in the middle and the latest.
+  for (char name : {'h', 'c', 'e'}) EXPECT_TRUE(loop.CancelTimer(ids[name])) << name;
+  EXPECT_EQ(loop.PendingWaits(), 5u);
+  loop.Advance(1.5);
+  EXPECT_EQ(fired, "bd");
+  EXPECT_FALSE(loop.TimerPending(ids['b']));
+  EXPECT_TRUE(loop.TimerPending(ids['f']));
+  EXPECT_FALSE(loop.TimerPending(ids['c']));
+  loop.Advance(10);
+  EXPECT_EQ(fired, "bdfag");
+  EXPECT_EQ(loop.PendingWaits(), 0u);
+}
+
+TEST(Loop, CancellingAHostUnwindsItsWaitsEarliestFirst) {
+  Loop loop;
+  auto host = loop.NewHost();
+  std::string unwound;
+  auto waiter = [&](char name, double seconds) -> Task<void> {
+    try {
+      co_await WaitSeconds(seconds);
+    } catch (const TaskCancelled&) {
+      unwound += name;
+      throw;
+    }
+  };
+  std::vector<Task<void>> tasks;
+  loop.RunAsHost(host, [&] {
+    for (auto [name, seconds] : {std::pair{'c', 3.0}, {'a', 1.0}, {'b', 2.0}, {'d', 4.0}})
+      tasks.push_back(waiter(name, seconds));
+  });
+  bool otherFired = false;
+  loop.AddTimer(TimeKind::Game, 2.5, [&] { otherFired = true; });
+  loop.CancelHost(host);
+  EXPECT_EQ(unwound, "abcd");
+  loop.Advance(3);
+  EXPECT_TRUE(otherFired) << "a timer of nobody's stays";
+}
+
+// Where a game-time event falls on the real clock is worked out in whole micros, in long jumps of
+// the clock too (where the product of the two spans leaves 64 bits).
+TEST(Loop, EventsOfBothClocksDueAtOneRealMomentRunInTheOrderTheyWereBegun) {
+  for (double realSeconds : {1.0, 100'000.0}) {
+    for (bool gameFirst : {true, false}) {
+      Loop loop;
+      loop.SetTimeScale(2);
+      std::string order;
+      std::int64_t gameAtGameTimer = -1, realAtGameTimer = -1;
+      auto game = [&] {
+        loop.AddTimer(TimeKind::Game, 2 * realSeconds, [&] {
+          order += 'g';
+          gameAtGameTimer = loop.NowMicros(TimeKind::Game);
+          realAtGameTimer = loop.NowMicros(TimeKind::Real);
+        });
+      };
+      auto real = [&] { loop.AddTimer(TimeKind::Real, realSeconds, [&] { order += 'r'; }); };
+      if (gameFirst) game(), real();
+      else real(), game();
+      loop.Advance(2 * realSeconds);
+      EXPECT_EQ(order, gameFirst ? "gr" : "rg") << realSeconds;
+      const auto micros = static_cast<std::int64_t>(realSeconds * 1e6);
+      EXPECT_EQ(gameAtGameTimer, 2 * micros) << realSeconds;
+      EXPECT_EQ(realAtGameTimer, micros) << realSeconds;
+    }
+  }
+}

@@ -2,6 +2,8 @@
 // scaling.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "UiTestSupport.h"
 #include "ui/Component.h"
 
@@ -162,6 +164,31 @@ TEST_F(CoordinatesTest, TheRelationShiftSaysHowFarTheLayoutMovedAChild) {
   EXPECT_EQ(page->RelationShift(*free), (Vec2{0, 0})) << "a child without a relation";
   page->SetRelation(*board, Relation::CenterX);
   EXPECT_EQ(page->RelationShift(*board), (Vec2{0, 0})) << "counted from the relation's setting";
+}
+
+TEST_F(CoordinatesTest, SetChildIndexMovesOneChildAndKeepsTheOthersInOrder) {
+  struct Case {
+    int from, to;
+    const char* after;
+  };
+  const Case cases[] = {
+      {0, 3, "bcda"}, {3, 0, "dabc"}, {1, 2, "acbd"}, {2, 1, "acbd"},
+      {1, 1, "abcd"}, {0, 99, "bcda"}, {3, -5, "dabc"},
+  };
+  for (const Case& c : cases) {
+    Component parent;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      auto child = std::make_shared<Component>();
+      child->SetName(name);
+      parent.AddChild(child);
+    }
+    const auto moved = parent.GetChildAt(c.from);
+    parent.SetChildIndex(*moved, c.to);
+    std::string order;
+    for (const auto& child : parent.Children()) order += child->Name();
+    EXPECT_EQ(order, c.after) << c.from << " -> " << c.to;
+    EXPECT_EQ(moved->Parent(), &parent);
+  }
 }
 
 }  // namespace

@@ -157,6 +157,31 @@ TEST(TextLayout, TheSameTextInAnotherSizeWeightOrWidthIsLaidOutAnew) {
   EXPECT_FLOAT_EQ(Font::Layout(text, style, 0, 0).width, plain.width);
 }
 
+TEST(TextLayout, TextsLaidOutInTurnAreWorkedOutOnceAndComeBackTheSame) {
+  TextStyle style;
+  style.size = 30;
+  const float width = Font::MeasureWidth("金币金币", style);
+  const std::string texts[] = {"+5", "金币金币金币金币 12345", "roll the dice again and again"};
+  std::vector<TextBlock> first;
+  const std::size_t before = Font::LaidOutAfresh();
+  for (const std::string& text : texts) first.push_back(Font::Layout(text, style, width, 4));
+  EXPECT_EQ(Font::LaidOutAfresh() - before, 3u);
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      const TextBlock& again = Font::Layout(texts[i], style, width, 4);
+      ASSERT_EQ(again.lines.size(), first[i].lines.size()) << texts[i];
+      for (std::size_t l = 0; l < again.lines.size(); ++l) {
+        EXPECT_EQ(again.lines[l].text, first[i].lines[l].text);
+        EXPECT_EQ(again.lines[l].width, first[i].lines[l].width);
+        EXPECT_EQ(again.lines[l].y, first[i].lines[l].y);
+      }
+      EXPECT_EQ(again.width, first[i].width);
+      EXPECT_EQ(again.height, first[i].height);
+    }
+  EXPECT_EQ(Font::LaidOutAfresh() - before, 3u) << "none laid out again";
+  EXPECT_GT(first[1].lines.size(), 1u) << "the fixture wraps";
+}
+
 TEST(TextLayout, AnEmptyTextIsOneEmptyLineALineHigh) {
   TextStyle style;
   style.size = 44;
