@@ -100,7 +100,7 @@ class FontCache {
     std::string key;
     int width = 0;
   };
-  static constexpr std::size_t kRecentSlots = 64;  // a power of two
+  static constexpr std::size_t kRecentSlots = 1024;  // a power of two
   Recent& RecentSlot() { return recent_[keyHash_ & (kRecentSlots - 1)]; }
   void Keep(Recent& slot, int width) {
     slot.hash = keyHash_;
