@@ -331,8 +331,7 @@ bool Loop::NextEvent(std::int64_t& atReal, std::int64_t& atGame) const {
       // Game time stands still while paused: its events never come due on their own.
       if (!GameMoves() && due > gameMicros_) return;
       g = std::max(due, gameMicros_);
-      r = realMicros_ +
-          static_cast<std::int64_t>(std::ceil((g - gameMicros_) / double(timeScale_)));
+      r = realMicros_ + RealSpan(g - gameMicros_);
       if (!GameMoves()) r = realMicros_;
     }
     if (!found || r < atReal || (r == atReal && order < bestOrder)) {
@@ -354,6 +353,13 @@ bool Loop::NextEvent(std::int64_t& atReal, std::int64_t& atGame) const {
     if (!s.removed && s.hasNext && s.fn->next(due, order)) consider(TimeKind::Game, due, order);
   }
   return found;
+}
+
+std::int64_t Loop::RealSpan(std::int64_t gameSpan) const {
+  // At the usual scale of 1 the division and rounding give the span back exactly (a double holds
+  // every whole number up to 2^53), so they are skipped.
+  if (timeScale_ == 1.0f && gameSpan >= 0 && gameSpan <= (std::int64_t{1} << 53)) return gameSpan;
+  return static_cast<std::int64_t>(std::ceil(gameSpan / double(timeScale_)));
 }
 
 std::int64_t Loop::MicrosToNextDue() const {

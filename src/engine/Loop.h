@@ -241,6 +241,8 @@ class Loop {
   void RunHooks(HookPhase phase);
   std::int64_t MicrosToNextDue() const;  // real micros from now; -1: nothing due at all
   std::int64_t GameAfter(std::int64_t realMicros) const;  // game time after so much real time
+  // The real micros a span of game micros takes at the time scale, rounded up.
+  std::int64_t RealSpan(std::int64_t gameSpan) const;
   bool GameMoves() const { return !paused_ && timeScale_ > 0; }
   void CancelEverything();
 
