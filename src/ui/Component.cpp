@@ -23,7 +23,7 @@ int Component::GetChildIndex(const Widget& child) const {
 }
 
 Component::~Component() {
-  if (!children_.empty()) ++treeChanges_;
+  if (!children_.empty()) ++treeChanges_, ++treeRemovals_;
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -40,6 +40,8 @@ void Component::AddChildAt(std::shared_ptr<Widget> child, int index) {
   if (child->parent_) child->parent_->RemoveChild(*child);
   index = std::clamp(index, 0, NumChildren());
   ++treeChanges_;
+  // A root under a parent is no root of its widgets any more.
+  if (child->IsRoot()) ++treeRemovals_;
   child->parent_ = this;
   children_.insert(children_.begin() + index, std::move(child));
   OnChildrenChanged();
@@ -65,6 +67,7 @@ void Component::RemoveChildren() {
 
 void Component::Detach(Widget& child) {
   ++treeChanges_;
+  ++treeRemovals_;
   child.parent_ = nullptr;
   std::erase_if(relations_, [&](const Follow& f) { return f.child == &child; });
 }

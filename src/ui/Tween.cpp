@@ -242,6 +242,7 @@ Tween::Tween(std::weak_ptr<Widget> target, Widget* alive, TweenValues from, Twee
     order_ = loop->NextOrder();
   }
   if (hasTarget_) targetShown_ = rawTarget_->OnRoot();
+  removalsSeen_ = Widget::TreeRemovals();
   RecomputeEnd();
 }
 
@@ -405,13 +406,23 @@ void Tween::StopWaiting() {
 bool Tween::TargetStillShown(const Widget* widget) {
   if (!hasTarget_) return true;
   if (!widget) return false;
+  if (targetShown_) {
+    // Only a widget taken off somewhere can have taken this one off the root: widgets added or
+    // moved among their siblings leave it there, so the walk up to the root waits for that.
+    const std::uint64_t removals = Widget::TreeRemovals();
+    if (removals == removalsSeen_) return true;
+    if (!widget->OnRoot()) return false;
+    removalsSeen_ = removals;
+    return true;
+  }
   const std::uint64_t tree = Widget::TreeChanges();
   if (tree == treeSeen_) return true;
-  const bool onRoot = widget->OnRoot();
-  if (onRoot) targetShown_ = true;
-  const bool shown = onRoot || !targetShown_;
-  if (shown) treeSeen_ = tree;
-  return shown;
+  if (widget->OnRoot()) {
+    targetShown_ = true;
+    removalsSeen_ = Widget::TreeRemovals();
+  }
+  treeSeen_ = tree;
+  return true;
 }
 
 void Tween::ApplyAt(double t) {

@@ -156,6 +156,9 @@ class Tween {
   // Widget::TreeChanges when TargetStillShown last looked: while the tree stays as it was, the
   // answer does too.
   std::uint64_t treeSeen_ = ~std::uint64_t{0};
+  // Widget::TreeRemovals when the widget was last seen on the root: while nothing was taken off
+  // anywhere, it is still there.
+  std::uint64_t removalsSeen_ = 0;
   TweenValues from_, to_, now_;
   double duration_, delay_ = 0;
   std::int64_t startMicros_ = 0;

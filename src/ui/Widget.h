@@ -115,6 +115,10 @@ class Widget : public std::enable_shared_from_this<Widget> {
   // destroyed: while it stays the same, no widget came onto a UI root, left one or went (the
   // tweens ask before every event).
   static std::uint64_t TreeChanges() { return treeChanges_; }
+  // A number that changes whenever a widget loses its parent, a component with children goes or
+  // a UI root is given a parent: what alone can take a widget off a UI root. While it stays the
+  // same, a widget seen on a root is still there (a tween asks at every event).
+  static std::uint64_t TreeRemovals() { return treeRemovals_; }
 
   // --- coordinates (global = the UI root's space) ------------------------------------------
   // This widget's local space mapped into its parent's space.
@@ -181,6 +185,7 @@ class Widget : public std::enable_shared_from_this<Widget> {
   float alpha_ = 1;
   bool visible_ = true, touchable_ = true;
   static inline std::uint64_t treeChanges_ = 0;
+  static inline std::uint64_t treeRemovals_ = 0;
   mutable bool layoutWaiting_ = false;
   mutable std::uint32_t waitingTweens_ = 0;  // tweens whose values wait to go on
   Component* parent_ = nullptr;

@@ -346,6 +346,65 @@ TEST_F(TweenTest, ATweenStopsWhenItsWidgetIsTakenOffTheRoot) {
   EXPECT_FLOAT_EQ(page.button->X(), x) << "the widget stays where the tween left it";
 }
 
+// A root of another session's tree, as far as the tweens can tell.
+struct OtherRoot : Component {
+  bool IsRoot() const override { return true; }
+};
+
+TEST_F(TweenTest, AShownWidgetsTweenStopsWhenAndOnlyWhenSomethingTakesItOffItsRoot) {
+  struct Case {
+    const char* what;
+    std::function<void(Component& top, Component& box, const std::shared_ptr<Widget>& icon)> change;
+    bool stops;
+  };
+  std::shared_ptr<Component> holder;  // what the root is put under, kept for the case
+  const Case cases[] = {
+      {"widgets added and reordered around it",
+       [](Component& top, Component& box, const std::shared_ptr<Widget>& icon) {
+         box.AddChild(std::make_shared<Widget>());
+         top.AddChildAt(std::make_shared<Component>(), 0);
+         box.SetChildIndex(*icon, box.NumChildren() - 1);
+       },
+       false},
+      {"another widget taken off",
+       [](Component& top, Component&, const std::shared_ptr<Widget>&) {
+         auto other = std::make_shared<Widget>();
+         top.AddChild(other);
+         top.RemoveChild(*other);
+       },
+       false},
+      {"its parent taken off", [](Component& top, Component& box,
+                                  const std::shared_ptr<Widget>&) { top.RemoveChild(box); },
+       true},
+      {"moved under a parent off the root",
+       [](Component&, Component&, const std::shared_ptr<Widget>& icon) {
+         auto loose = std::make_shared<Component>();
+         loose->AddChild(icon);
+       },
+       true},
+      {"its root put under a parent",
+       [&holder](Component& top, Component&, const std::shared_ptr<Widget>&) {
+         holder = std::make_shared<Component>();
+         holder->AddChild(top.shared_from_this());
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    auto top = std::make_shared<OtherRoot>();
+    auto box = std::make_shared<Component>();
+    auto icon = std::make_shared<Widget>();
+    box->AddChild(icon);
+    top->AddChild(box);
+    auto t = TweenMoveX(icon, 300, 5.0);
+    loop_.Advance(1);
+    ASSERT_TRUE(t->Running()) << c.what;
+    c.change(*top, *box, icon);
+    loop_.Advance(1);
+    EXPECT_EQ(t->State(), c.stops ? TweenState::Killed : TweenState::Running) << c.what;
+    t->Kill();
+  }
+}
+
 TEST_F(TweenTest, ATweenOfAWidgetThatWasNeverShownRunsToItsEnd) {
   ShownPage page;
   auto t = TweenFade(page.button, 0, 1.0);
