@@ -157,36 +157,38 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
     if (endGame <= frameGame_ || game <= frameGame_) return frameReal_;
     return frameReal_ + Scale(game - frameGame_, endReal - frameReal_, endGame - frameGame_);
   };
-  auto consider = [&](const Due& d) {
-    if (!found || d.realAt < best.realAt || (d.realAt == best.realAt && d.order < best.order)) {
-      best = d;
-      found = true;
-    }
+  // Field by field: this runs before every event, and a whole candidate written and copied at
+  // once costs more than the comparison.
+  auto consider = [&](std::int64_t realAt, std::uint64_t order, Queue* queue, std::size_t source,
+                      TimeKind kind, std::int64_t micros) {
+    if (found && !(realAt < best.realAt || (realAt == best.realAt && order < best.order))) return;
+    best.realAt = realAt;
+    best.order = order;
+    best.queue = queue;
+    best.source = source;
+    best.kind = kind;
+    best.micros = micros;
+    found = true;
   };
   for (int p = 0; p < 2; ++p)
     for (int k = 0; k < 2; ++k) {
       Queue& q = queues_[p][k];
       if (q.empty()) continue;
-      const Key& key = q.FirstKey();
-      TimeKind kind = k == 0 ? TimeKind::Game : TimeKind::Real;
-      if (key.first > (kind == TimeKind::Game ? endGame : endReal)) continue;
-      Due d;
-      d.queue = &q;
-      d.kind = kind;
-      d.micros = key.first;
-      d.order = key.second;
-      d.realAt = kind == TimeKind::Game ? realAtGame(key.first) : std::max(key.first, frameReal_);
-      consider(d);
+      const Key key = q.FirstKey();
+      if (k == 0) {
+        if (key.first <= endGame)
+          consider(realAtGame(key.first), key.second, &q, 0, TimeKind::Game, key.first);
+      } else if (key.first <= endReal) {
+        consider(std::max(key.first, frameReal_), key.second, &q, 0, TimeKind::Real, key.first);
+      }
     }
   for (std::size_t i = 0; i < sources_.size(); ++i) {
-    Due d;
     const Source& s = sources_[i];
-    if (s.removed || !s.hasNext || !s.fn->next(d.micros, d.order)) continue;
-    if (d.micros > endGame) continue;
-    d.source = i;
-    d.kind = TimeKind::Game;
-    d.realAt = realAtGame(d.micros);
-    consider(d);
+    std::int64_t micros = 0;
+    std::uint64_t order = 0;
+    if (s.removed || !s.hasNext || !s.fn->next(micros, order)) continue;
+    if (micros > endGame) continue;
+    consider(realAtGame(micros), order, nullptr, i, TimeKind::Game, micros);
   }
   return found;
 }
