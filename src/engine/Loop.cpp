@@ -228,7 +228,8 @@ void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
     }
     Entry entry = due.queue->TakeFirst();
     if (entry.id)
-      if (std::size_t i = TimerIndex(entry.id); i < timers_.size()) timers_.erase(timers_.begin() + i);
+      if (std::size_t i = TimerIndex(entry.id); i < timers_.size())
+        timers_.erase(timers_.begin() + i);
     Resume(entry, false);
   }
 }

@@ -318,7 +318,7 @@ const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float max
   static constexpr std::size_t kSlots = 32;  // a power of two
   static std::array<Kept, kSlots> kept;
   const std::size_t hash = std::hash<std::string_view>{}(utf8) ^
-                           (std::hash<float>{}(maxWidth) * 31 + std::hash<float>{}(lineSpacing)) ^
+                           (std::hash<float>{}(maxWidth)*31 + std::hash<float>{}(lineSpacing)) ^
                            (static_cast<std::size_t>(style.size) << 1 | style.bold);
   Kept& slot = kept[hash & (kSlots - 1)];
   if (slot.valid && slot.hash == hash && slot.size == style.size && slot.bold == style.bold &&

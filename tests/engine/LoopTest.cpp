@@ -510,8 +510,10 @@ TEST(Loop, EventsOfBothClocksDueAtOneRealMomentRunInTheOrderTheyWereBegun) {
         });
       };
       auto real = [&] { loop.AddTimer(TimeKind::Real, realSeconds, [&] { order += 'r'; }); };
-      if (gameFirst) game(), real();
-      else real(), game();
+      if (gameFirst)
+        game(), real();
+      else
+        real(), game();
       loop.Advance(2 * realSeconds);
       EXPECT_EQ(order, gameFirst ? "gr" : "rg") << realSeconds;
       const auto micros = static_cast<std::int64_t>(realSeconds * 1e6);

@@ -172,7 +172,7 @@ TEST_F(CoordinatesTest, SetChildIndexMovesOneChildAndKeepsTheOthersInOrder) {
     const char* after;
   };
   const Case cases[] = {
-      {0, 3, "bcda"}, {3, 0, "dabc"}, {1, 2, "acbd"}, {2, 1, "acbd"},
+      {0, 3, "bcda"}, {3, 0, "dabc"},  {1, 2, "acbd"},  {2, 1, "acbd"},
       {1, 1, "abcd"}, {0, 99, "bcda"}, {3, -5, "dabc"},
   };
   for (const Case& c : cases) {

@@ -373,8 +373,8 @@ TEST_F(TweenTest, AShownWidgetsTweenStopsWhenAndOnlyWhenSomethingTakesItOffItsRo
          top.RemoveChild(*other);
        },
        false},
-      {"its parent taken off", [](Component& top, Component& box,
-                                  const std::shared_ptr<Widget>&) { top.RemoveChild(box); },
+      {"its parent taken off",
+       [](Component& top, Component& box, const std::shared_ptr<Widget>&) { top.RemoveChild(box); },
        true},
       {"moved under a parent off the root",
        [](Component&, Component&, const std::shared_ptr<Widget>& icon) {
