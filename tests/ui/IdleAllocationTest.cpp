@@ -4,6 +4,7 @@
 // counting replaces operator new for these cases only.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -113,6 +114,28 @@ TEST_P(IdleFrames, AllocateNothingOnceEverythingHasRunAndEnded) {
   for (int i = 0; i < 600; ++i) loop.Step();
   loop.RunFor(30);
   EXPECT_EQ(g_allocations.load() - before, 0) << "allocations over idle frames";
+}
+
+// The waits and timers are kept in vectors that keep their room: once they have grown to a
+// session's usual number, a timer added, fired or cancelled allocates nothing.
+TEST(LoopQueues, TimersAllocateNothingOnceTheQueuesHaveGrown) {
+  engine::Loop loop(engine::ClockMode::Virtual, engine::VirtualStep::Events);
+  int fired = 0;
+  auto round = [&] {
+    std::array<engine::Loop::TimerId, 8> ids{};
+    for (int i = 0; i < 8; ++i)
+      ids[i] = loop.AddTimer(i % 2 ? engine::TimeKind::Game : engine::TimeKind::Real,
+                             0.05 * (8 - i), [&fired] { ++fired; });
+    loop.CancelTimer(ids[3]);
+    loop.CancelTimer(ids[0]);
+    loop.RunFor(1);
+  };
+  round();
+  ASSERT_EQ(fired, 6);
+  long before = g_allocations.load();
+  for (int i = 0; i < 20; ++i) round();
+  EXPECT_EQ(g_allocations.load() - before, 0) << "allocations over 20 rounds of timers";
+  EXPECT_EQ(fired, 6 * 21);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVirtualClocks, IdleFrames,
