@@ -102,10 +102,6 @@ class Tween {
   bool EndMicros(std::int64_t& end) const;
   // Orders tweens ending at the same time among themselves and the loop's waits.
   std::uint64_t Order() const { return order_; }
-  // Used by the tween phase and the loop's events: brings the tween to game time `nowMicros`.
-  // With mayComplete false a tween at its end shows its end value but stays running (its end is
-  // an event of its own).
-  void Update(std::int64_t nowMicros, bool mayComplete = true);
   // How many times tweens of this process put their values on (a widget, or a float's callback).
   static std::uint64_t Applied();
   // Made by the Tween* functions of a widget: Apply only sets the widget's position, scale or
@@ -117,6 +113,11 @@ class Tween {
  private:
   friend class Widget;
   friend class TweenManager;
+  // Used by the tween phase and the loop's events (TweenManager): brings the tween to game time
+  // `nowMicros`. With mayComplete false a tween at its end shows its end value but stays running
+  // (its end is an event of its own). Defined in Tween.cpp, beside its only callers, and inlined
+  // there: the passes over every running tween call it before every event.
+  inline void Update(std::int64_t nowMicros, bool mayComplete = true);
   // alive: what target points to, or null when it has none or it is gone.
   Tween(std::weak_ptr<Widget> target, Widget* alive, TweenValues from, TweenValues to,
         double duration, Apply apply);
