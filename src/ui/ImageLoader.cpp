@@ -18,9 +18,9 @@ Rect ToWindowRect(const Xform& toWindow, const Rect& local, bool* flipX, bool* f
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-void ImageLoader::SetUrl(std::string url) {
+void ImageLoader::SetUrl(std::string_view url) {
   if (url == url_ && (content_ || url.empty())) return;
-  url_ = std::move(url);
+  url_.assign(url);
   content_.reset();
   if (!url_.empty()) {
     content_ = Packages::SharedPictureFor(url_);

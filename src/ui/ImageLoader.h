@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/Widget.h"
 
@@ -28,7 +29,9 @@ class ImageLoader : public Widget {
  public:
   const std::string& Url() const { return url_; }
   // An empty address clears the loader. With auto size on, the box takes the picture's size.
-  void SetUrl(std::string url);
+  // The same address again, its picture found, changes nothing and copies nothing (the board's
+  // redraws set the same icons again and again).
+  void SetUrl(std::string_view url);
   // Shows a picture that is not in a package (a downloaded one); clears the address.
   void SetTexture(std::optional<Picture> texture);
   // The picture shown, or null.

@@ -82,6 +82,27 @@ TEST_F(PackageTest, AnImageLoaderShowsAnAddressAndSizesItselfWhenAsked) {
   EXPECT_EQ(loader.Content(), nullptr);
 }
 
+// Setting an address again changes nothing once its picture is found, and a loader whose
+// address found no picture looks again once the package is there: it shows at every step what a
+// loader set to that address once shows.
+TEST_F(PackageTest, ALoaderSetAgainShowsWhatALoaderSetOnceShows) {
+  const std::string moon = "ui://LoginPage/moon";
+  ImageLoader again;
+  again.SetUrl(moon);
+  ASSERT_EQ(again.Content(), nullptr) << "no package yet";
+  Packages::Add("UIPackage/LoginPage");
+  const std::string steps[] = {moon, moon, "ui://LoginPage/sun", "", "", moon};
+  for (const std::string& url : steps) {
+    SCOPED_TRACE(url);
+    again.SetUrl(url);
+    ImageLoader once;
+    once.SetUrl(url);
+    EXPECT_EQ(again.Url(), once.Url());
+    EXPECT_EQ(again.Content(), once.Content());
+  }
+  EXPECT_NE(again.Content(), nullptr);
+}
+
 TEST_F(PackageTest, LoadersOfOneAddressShareItsPictureAndATextureIsALoadersOwn) {
   Packages::Add("UIPackage/LoginPage");
   ImageLoader a, b;

@@ -44,12 +44,6 @@ const std::string& UIUtils::GetIconUrl(const Data::Icon& icons, int iconId) {
   return icon ? icon->Url : kNone;
 }
 
-void UIUtils::ShowUrl(ui::ImageLoader& loader, const std::string& url) {
-  // What SetUrl leaves as it is: the same address, with its picture found (or none asked for).
-  if (loader.Url() == url && (loader.Content() || url.empty())) return;
-  loader.SetUrl(url);
-}
-
 void UIUtils::LoadImageAsync(const std::string& imageUrl, std::shared_ptr<ui::ImageLoader> loader) {
   RoutineHost* host = RoutineHost::Current();
   if (!host) {
@@ -121,7 +115,7 @@ engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Ve
   for (int i = 0; i < count; ++i) {
     std::shared_ptr<ui::ImageLoader> loader = CreateObject();
     layer->AddChild(loader);
-    ShowUrl(*loader, url);
+    loader->SetUrl(url);
     loader->SetVisible(true);
     loader->SetFill(ui::FillMode::ScaleNoBorder);
     loader->SetAutoSize(false);

@@ -33,9 +33,6 @@ class UIUtils {
   // passes: Mgr::DataMgr::Instance().CfgTables().Icon); empty when there is no such row. The
   // table's own string, valid as long as the table.
   static const std::string& GetIconUrl(const Data::Icon& icons, int iconId);
-  // loader.SetUrl(url), without copying the address when the loader shows that picture already
-  // (the redraws of the board set the same icons again and again).
-  static void ShowUrl(ui::ImageLoader& loader, const std::string& url);
   // Starts downloading the picture at imageUrl (http or https) into loader, as a routine of the
   // root behaviour, and returns at once. A failure writes "Failed to load image. Error: " and the
   // reason to the error log and leaves the loader as it was; a loader that is gone by the time the

@@ -142,7 +142,7 @@ void HomePageView::RefreshReward() {
     return;
   }
   const auto& oneLap = m_UiComp.m_oneTurnReward;
-  if (oneLap.m_rewardIcon) UIUtils::ShowUrl(*oneLap.m_rewardIcon, IconUrl(item->Icon));
+  if (oneLap.m_rewardIcon) oneLap.m_rewardIcon->SetUrl(IconUrl(item->Icon));
   if (oneLap.m_count) oneLap.m_count->SetText(std::to_string(one->Count));
   if (oneLap.m_turnText) oneLap.m_turnText->SetText("单圈");
   const Data::RollRewardData* many = tables.RollReward.GetOrDefault(turn->TurnsRewardId);
@@ -150,7 +150,7 @@ void HomePageView::RefreshReward() {
   const Data::RollItemData* item2 = tables.RollItem.GetOrDefault(many->RewardItemId);
   if (!item2) return;
   const auto& laps = m_UiComp.m_turnsReward;
-  if (laps.m_rewardIcon) UIUtils::ShowUrl(*laps.m_rewardIcon, IconUrl(item2->Icon));
+  if (laps.m_rewardIcon) laps.m_rewardIcon->SetUrl(IconUrl(item2->Icon));
   if (laps.m_count) laps.m_count->SetText(std::to_string(many->Count));
   if (laps.m_turnText) laps.m_turnText->SetText(std::to_string(mgr.GetTurnRewardTurn()) + "圈");
 }

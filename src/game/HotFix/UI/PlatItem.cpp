@@ -41,11 +41,11 @@ void PlatItem::Init(const Data::RollCellContent& cellContent) {
   }
   if (type == Enum::CellType::Start) {
     look.SetSelectedIndex(HomePageComp::UI_PlatItem::kStartPage);
-    UIUtils::ShowUrl(Need(platItem.m_img_standPanel, "UI_PlatItem.m_img_standPanel"),
-                     UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, cell->Icon));
+    Need(platItem.m_img_standPanel, "UI_PlatItem.m_img_standPanel")
+        .SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, cell->Icon));
   }
-  UIUtils::ShowUrl(Need(platItem.m_img_item, "UI_PlatItem.m_img_item"),
-                   UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, cell->Icon));
+  Need(platItem.m_img_item, "UI_PlatItem.m_img_item")
+      .SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, cell->Icon));
 
   const std::string& text = cellContent.Parameter1;
   int platIcon = 0;
@@ -53,8 +53,8 @@ void PlatItem::Init(const Data::RollCellContent& cellContent) {
   if (ec != std::errc() || end != text.data() + text.size() || text.empty())
     throw Data::TableDataError("the platform icon '" + text + "' is not a decimal integer",
                                "Parameter1");
-  UIUtils::ShowUrl(Need(platItem.m_img_plat, "UI_PlatItem.m_img_plat"),
-                   UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, platIcon));
+  Need(platItem.m_img_plat, "UI_PlatItem.m_img_plat")
+      .SetUrl(UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, platIcon));
 }
 
 void PlatItem::OnClickPlat() const {
