@@ -7,12 +7,41 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/QuitSignals.h"
 #include "engine/Task.h"
 
 namespace engine {
 namespace {
+
+// A walk over a list whose entries removed meanwhile are only marked (the loop's hooks, its event
+// sources): `depth` counts the walks under way, and the last one to end sweeps the marked out.
+template <class Sweep>
+class WalkScope {
+ public:
+  WalkScope(int& depth, Sweep sweep) : depth_(depth), sweep_(std::move(sweep)) { ++depth_; }
+  ~WalkScope() {
+    if (--depth_ == 0) sweep_();
+  }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  int& depth_;
+  Sweep sweep_;
+};
+
+// Takes the entries with this id out of a list, or, while the list is walked, only marks them.
+template <class Entry>
+void RemoveOrMark(std::vector<Entry>& list, std::uint64_t id, bool walked, bool& marked) {
+  if (!walked) {
+    std::erase_if(list, [id](const Entry& e) { return e.id == id; });
+    return;
+  }
+  for (Entry& e : list)
+    if (e.id == id) e.removed = marked = true;
+}
 Loop* g_main = nullptr;
 
 std::uint64_t NextSerial() {
@@ -194,16 +223,7 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
 }
 
 void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
-  struct Walking {
-    Loop& loop;
-    explicit Walking(Loop& l) : loop(l) { ++loop.walkingSources_; }
-    ~Walking() {
-      if (--loop.walkingSources_ == 0 && loop.sourcesRemoved_) {
-        loop.sourcesRemoved_ = false;
-        std::erase_if(loop.sources_, [](const Source& s) { return s.removed; });
-      }
-    }
-  } walking(*this);
+  WalkScope walking(walkingSources_, [this] { SweepRemovedSources(); });
   Due due;
   while (EarliestDue(endReal, endGame, due)) {
     frameDidWork_ = true;
@@ -248,13 +268,7 @@ void Loop::Resume(Entry& entry, bool cancelled) {
 
 void Loop::RunHooks(HookPhase phase) {
   std::vector<Hook>& hooks = hooks_[static_cast<std::size_t>(phase)];
-  struct Walking {
-    Loop& loop;
-    explicit Walking(Loop& l) : loop(l) { ++loop.walkingHooks_; }
-    ~Walking() {
-      if (--loop.walkingHooks_ == 0) loop.SweepRemovedHooks();
-    }
-  } walking(*this);
+  WalkScope walking(walkingHooks_, [this] { SweepRemovedHooks(); });
   // Index loop: a hook may add hooks (they run in this pass too) or remove them (marked only).
   for (std::size_t i = 0; i < hooks.size(); ++i) {
     if (hooks[i].removed) continue;
@@ -267,6 +281,12 @@ void Loop::SweepRemovedHooks() {
   if (!hooksRemoved_) return;
   hooksRemoved_ = false;
   for (auto& hooks : hooks_) std::erase_if(hooks, [](const Hook& h) { return h.removed; });
+}
+
+void Loop::SweepRemovedSources() {
+  if (!sourcesRemoved_) return;
+  sourcesRemoved_ = false;
+  std::erase_if(sources_, [](const Source& s) { return s.removed; });
 }
 
 void Loop::Advance(double seconds) {
@@ -379,21 +399,9 @@ Loop::HookId Loop::AddHook(HookPhase phase, std::function<void()> hook) {
 }
 
 void Loop::RemoveHook(HookId id) {
-  for (auto& hooks : hooks_) {
-    if (walkingHooks_ > 0) {
-      for (Hook& h : hooks)
-        if (h.id == id) h.removed = hooksRemoved_ = true;
-    } else {
-      std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
-    }
-  }
+  for (auto& hooks : hooks_) RemoveOrMark(hooks, id, walkingHooks_ > 0, hooksRemoved_);
   std::erase_if(activities_, [id](const auto& a) { return a.first == id; });
-  if (walkingSources_ > 0) {
-    for (Source& s : sources_)
-      if (s.id == id) s.removed = sourcesRemoved_ = true;
-  } else {
-    std::erase_if(sources_, [id](const Source& s) { return s.id == id; });
-  }
+  RemoveOrMark(sources_, id, walkingSources_ > 0, sourcesRemoved_);
 }
 
 Loop::HookId Loop::AddActivity(std::function<bool()> busy) {

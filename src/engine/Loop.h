@@ -305,6 +305,7 @@ class Loop {
   // it runs and none needs holding to be called (the loop asks every source before every event).
   int walkingSources_ = 0;
   bool sourcesRemoved_ = false;
+  void SweepRemovedSources();
   std::function<void(double)> idleWait_;
 };
 
