@@ -510,6 +510,15 @@ TweenPtr TweenScaleFade(const std::shared_ptr<Widget>& widget, Vec2 scale, float
                });
 }
 
+TweenPtr TweenMoveFade(const std::shared_ptr<Widget>& widget, Vec2 to, float alpha,
+                       double duration) {
+  return Start(widget, {widget->X(), widget->Y(), widget->Alpha()}, {to.x, to.y, alpha}, duration,
+               [](Widget* w, const float* v) {
+                 w->SetPosition(v[0], v[1]);
+                 w->SetAlpha(v[2]);
+               });
+}
+
 TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue) {
   return Add(std::make_shared<Tween>(std::weak_ptr<Widget>(), TweenValues{from}, TweenValues{to},
                                      duration,

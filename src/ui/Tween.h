@@ -187,6 +187,10 @@ TweenPtr TweenFade(const std::shared_ptr<Widget>& widget, float to, double durat
 // Scale and alpha in one tween, so that a pulse of both (SetRepeat(-1, true)) stays in step.
 TweenPtr TweenScaleFade(const std::shared_ptr<Widget>& widget, Vec2 scale, float alpha,
                         double duration);
+// Position and alpha in one tween: a flying icon that moves and fades over the same time is one
+// tween, and one end, instead of two.
+TweenPtr TweenMoveFade(const std::shared_ptr<Widget>& widget, Vec2 to, float alpha,
+                       double duration);
 // A float of nobody's: onValue gets each new value.
 TweenPtr TweenFloat(float from, float to, double duration, std::function<void(float)> onValue);
 

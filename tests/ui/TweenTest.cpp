@@ -111,6 +111,28 @@ TEST_F(TweenTest, ScaleFadeMovesScaleAndAlphaInStep) {
   EXPECT_FLOAT_EQ(widget_->Alpha(), 1.0f);
 }
 
+TEST_F(TweenTest, MoveFadeShowsWhatAMoveAndAFadeTogetherShow) {
+  // The flying icons' one tween stands for a move and a fade of the same length and easing: at
+  // every point of the way each value is exactly the one the two tweens would have shown.
+  auto pair = std::make_shared<Widget>();
+  for (auto* w : {pair.get(), widget_.get()}) {
+    w->SetPosition(-40, 300);
+    w->SetAlpha(1);
+  }
+  TweenMove(pair, {250, -60}, 0.5);
+  TweenFade(pair, 0.5f, 0.5);
+  TweenMoveFade(widget_, {250, -60}, 0.5f, 0.5);
+  EXPECT_EQ(Tweens::RunningCount(), 3u);
+  for (int i = 0; i < 7; ++i) {
+    loop_.Advance(0.09);
+    EXPECT_EQ(widget_->Position(), pair->Position()) << "step " << i;
+    EXPECT_EQ(widget_->Alpha(), pair->Alpha()) << "step " << i;
+  }
+  EXPECT_EQ(widget_->Position(), (Vec2{250, -60}));
+  EXPECT_FLOAT_EQ(widget_->Alpha(), 0.5f);
+  EXPECT_EQ(Tweens::RunningCount(), 0u);
+}
+
 TEST_F(TweenTest, AForeverPulseRewoundRestsWhereItStartedAndDoesNotComplete) {
   widget_->SetScale(1, 1);
   widget_->SetAlpha(0.4f);
@@ -237,6 +259,11 @@ TEST_F(TweenTest, EachKindMovesItsOwnValuesAndNoOthers) {
          return TweenScaleFade(w, {2, 2}, 0.5f, 0.5);
        },
        [](const Widget& w) { return w.ScaleX() == 2 && w.ScaleY() == 2 && w.Alpha() == 0.5f; }},
+      {"move and fade",
+       [](auto& w) {
+         return TweenMoveFade(w, {30, 40}, 0.5f, 0.5);
+       },
+       [](const Widget& w) { return w.X() == 30 && w.Y() == 40 && w.Alpha() == 0.5f; }},
   };
   for (const Case& c : cases) {
     auto w = std::make_shared<Widget>();

@@ -122,12 +122,11 @@ engine::Task<void> UIUtils::FlyRewardIcon(std::string url, ui::Vec2 from, ui::Ve
     if (auto t = target.lock()) loader->SetSize(t->Width(), t->Height());
     loader->SetPosition(from.x, from.y);
     loader->SetAlpha(1);
-    ui::TweenMove(loader, to, dua)->OnComplete([loader, arrive] {
+    ui::TweenMoveFade(loader, to, kFlyEndAlpha, dua)->OnComplete([loader, arrive] {
       if (*arrive) (*arrive)();
       loader->SetVisible(false);
       ReturnObject(loader);
     });
-    ui::TweenFade(loader, kFlyEndAlpha, dua);
     co_await engine::WaitSeconds{interval};
   }
   if (onComplete) onComplete();
