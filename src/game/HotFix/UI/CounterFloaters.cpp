@@ -58,8 +58,10 @@ ui::TextField& Front(const ui::Component& floater) {
 }
 
 void SetFloaterText(ui::Component& floater, const std::string& text) {
-  for (const auto& child : floater.Children()) static_cast<ui::TextField&>(*child).SetText(text);
-  const ui::Widget& front = Front(floater);
+  ui::TextField& front = Front(floater);
+  // The copies always show the front's text: a spare taken for its text needs none of them set.
+  if (front.Text() != text)
+    for (const auto& child : floater.Children()) static_cast<ui::TextField&>(*child).SetText(text);
   floater.SetSize(front.Width() + 2 * kOutline, front.Height() + 2 * kOutline);
 }
 

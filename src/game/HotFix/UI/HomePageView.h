@@ -53,7 +53,9 @@ class SkeletonAni;
 
 namespace Data {
 class RollRewardData;
-}
+class RollTurnData;
+class Tables;
+}  // namespace Data
 namespace HotFix::Enum {
 struct PlayerData;
 struct PlayerItemData;
@@ -321,6 +323,15 @@ class HomePageView : public BaseUIView {
   SoundMark soundMark_;
   CompositeGlow compositeGlow_;
   CounterFloaters floaters_;
+  // What the two lap displays were last drawn from (RefreshReward, their only writer): they change
+  // only with the lap record or the tables, and every counter's redraw asks for them.
+  struct LapDisplaysFrom {
+    const Data::Tables* tables = nullptr;
+    const Data::RollTurnData* turn = nullptr;
+    int lapsToReward = 0;
+    bool operator==(const LapDisplaysFrom&) const = default;
+  };
+  LapDisplaysFrom lapDisplaysFrom_;
 };
 
 }  // namespace HotFix::UI

@@ -134,6 +134,9 @@ void HomePageView::RefreshReward() {
   const Data::RollTurnData* turn = mgr.GetTurnData(false);
   if (!turn) return;
   const Data::Tables& tables = Mgr::DataMgr::Instance().CfgTables();
+  const LapDisplaysFrom from{&tables, turn, mgr.GetTurnRewardTurn()};
+  if (from == lapDisplaysFrom_) return;
+  lapDisplaysFrom_ = {};
   const Data::RollRewardData* one = tables.RollReward.GetOrDefault(turn->OneRewardId);
   if (!one) return;
   const Data::RollItemData* item = tables.RollItem.GetOrDefault(one->RewardItemId);
@@ -152,7 +155,8 @@ void HomePageView::RefreshReward() {
   const auto& laps = m_UiComp.m_turnsReward;
   if (laps.m_rewardIcon) laps.m_rewardIcon->SetUrl(IconUrl(item2->Icon));
   if (laps.m_count) laps.m_count->SetText(std::to_string(many->Count));
-  if (laps.m_turnText) laps.m_turnText->SetText(std::to_string(mgr.GetTurnRewardTurn()) + "圈");
+  if (laps.m_turnText) laps.m_turnText->SetText(std::to_string(from.lapsToReward) + "圈");
+  lapDisplaysFrom_ = from;
 }
 
 void HomePageView::RefreshPlayerData() {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Data/RollRewardData.h"
+#include "Data/Tables.h"
 #include "HotFix/UI/HomePageFixture.h"
+#include "HotFix/UI/HomePageMgr.h"
 #include "Mgr/DataMgr.h"
 #include "Utils/UIUtils.h"
 
@@ -109,6 +111,43 @@ TEST_F(HomePageRewardsTest, TheLapDisplaysShowTheCurrentLapRecord) {
             UIUtils::GetIconUrl(Mgr::DataMgr::Instance().CfgTables().Icon, 1));
   EXPECT_EQ(many.m_turnText->Text(), "5圈");
   EXPECT_EQ(many.m_count->Text(), "10");
+}
+
+TEST_F(HomePageRewardsTest, TheLapDisplaysFollowEachNewLapRecordAndRound) {
+  HomePageView& home = Open();
+  const auto& one = home.m_UiComp.m_oneTurnReward;
+  const auto& many = home.m_UiComp.m_turnsReward;
+  const Data::Tables& tables = Mgr::DataMgr::Instance().CfgTables();
+  // Redrawn by every counter's redraw: each change of the lap record or of the round of records
+  // shows, and a redraw with neither changed leaves them as they are.
+  struct Step {
+    int record, round;
+  };
+  for (Step step : {Step{2, 0}, Step{2, 0}, Step{3, 0}, Step{3, 1}, Step{1, 1}}) {
+    Player().CurTurnRewardId = step.record;
+    Player().turnCfgMultiple = step.round;
+    home.RefreshPlayerData();
+    const Data::RollTurnData& turn = *tables.RollTurn.GetOrDefault(step.record);
+    const auto& oneReward = *tables.RollReward.GetOrDefault(turn.OneRewardId);
+    const auto& manyReward = *tables.RollReward.GetOrDefault(turn.TurnsRewardId);
+    const std::string at =
+        "record " + std::to_string(step.record) + " round " + std::to_string(step.round);
+    EXPECT_EQ(one.m_count->Text(), std::to_string(oneReward.Count)) << at;
+    EXPECT_EQ(one.m_rewardIcon->Url(),
+              UIUtils::GetIconUrl(tables.Icon,
+                                  tables.RollItem.GetOrDefault(oneReward.RewardItemId)->Icon))
+        << at;
+    EXPECT_EQ(many.m_count->Text(), std::to_string(manyReward.Count)) << at;
+    EXPECT_EQ(many.m_rewardIcon->Url(),
+              UIUtils::GetIconUrl(tables.Icon,
+                                  tables.RollItem.GetOrDefault(manyReward.RewardItemId)->Icon))
+        << at;
+    const auto records = static_cast<int>(tables.RollTurn.DataList().size());
+    EXPECT_EQ(many.m_turnText->Text(), std::to_string((step.record + records * step.round) *
+                                                      HotFix::UI::HomePageMgr::kLapsPerTurnReward) +
+                                           "圈")
+        << at;
+  }
 }
 
 TEST_F(HomePageRewardsTest, AMissingOneLapItemIsLoggedAndNeitherDisplayChanges) {
