@@ -360,7 +360,17 @@ void HomePageView::TraceIdle() const {
 // --- helpers --------------------------------------------------------------------------------
 
 void HomePageView::Raise(const char* event) {
-  ui::Root::Instance().DispatchEvent(event);
+  // The two redraws are raised several times a roll, and their names are too long to be kept
+  // inside a string: each is made a string once.
+  static const std::string kPlayerData = Events::RefreshPlayerData,
+                           kPlayerItemData = Events::RefreshPlayerItemData;
+  ui::Root& root = ui::Root::Instance();
+  if (event == Events::RefreshPlayerData)
+    root.DispatchEvent(kPlayerData);
+  else if (event == Events::RefreshPlayerItemData)
+    root.DispatchEvent(kPlayerItemData);
+  else
+    root.DispatchEvent(event);
 }
 
 ui::Component& HomePageView::MapCom() const {

@@ -1,6 +1,7 @@
 // The dice roll of the home page: the six cells ahead and their weights, the weighted or uniform
 // point, and the dice animation that shows it.
-#include <fmt/core.h>
+#include <string>
+#include <utility>
 
 #include "HotFix/UI/HomePageMgr.h"
 #include "HotFix/UI/HomePageView.h"
@@ -24,8 +25,9 @@ std::vector<int> HomePageView::GetNextStandArr() const {
 
 std::vector<float> HomePageView::GetNextStandWightArr() const {
   if (!map || !map->rollMapData) throw std::logic_error("HomePageView: no board is built");
-  std::vector<float> weights;
-  for (int cell : GetNextStandArr()) weights.push_back(map->CellContent(cell).Weight);
+  std::vector<float> weights(kDiceFaces);
+  for (int p = 1; p <= kDiceFaces; ++p)
+    weights[p - 1] = map->CellContent(GetNextStandCellIndex(p)).Weight;
   return weights;
 }
 
@@ -33,8 +35,8 @@ int HomePageView::RandomPoint(bool withoutWight) {
   lastWeights_.reset();
   if (withoutWight) return engine::Random::Range(1, kDiceFaces + 1);
   std::vector<float> weights = GetNextStandWightArr();
-  lastWeights_ = weights;
-  int point = WeightedRandomSelector(weights).GetRandom();
+  const int point = WeightedRandomSelector(weights).GetRandom();
+  lastWeights_ = std::move(weights);
   if (point != WeightedRandomSelector::kNoMatch) return point;
   // No cell ahead weighs 1 or more, so the weighted pick finds nothing: the player still sees
   // the die land on a face, chosen uniformly.
@@ -61,7 +63,7 @@ engine::Task<int> HomePageView::ShowPointAs(bool withoutWight, const char* mode)
     UIBinding::Need(m_UiComp.m_shaizi, "UI_RollView.m_shaizi").SetVisible(true);
     std::weak_ptr<ui::AnimationLoader> dice = m_UiComp.m_shaizi;
     try {
-      shaiziAni->PlayAnimation(fmt::format("point{0}", point), false, [dice] {
+      shaiziAni->PlayAnimation("point" + std::to_string(point), false, [dice] {
         if (auto loader = dice.lock()) loader->SetVisible(false);
       });
     } catch (const std::exception& e) {
