@@ -360,8 +360,8 @@ void HomePageView::TraceIdle() const {
 // --- helpers --------------------------------------------------------------------------------
 
 void HomePageView::Raise(const char* event) {
-  // The two redraws are raised several times a roll, and their names are too long to be kept
-  // inside a string: each is made a string once.
+  // The two redraws are raised several times a roll, and their names are longer than a string
+  // holds without the heap: they are kept as strings here instead of built at every raise.
   static const std::string kPlayerData = Events::RefreshPlayerData,
                            kPlayerItemData = Events::RefreshPlayerItemData;
   ui::Root& root = ui::Root::Instance();
