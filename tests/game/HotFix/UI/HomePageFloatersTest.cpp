@@ -253,6 +253,9 @@ TEST_F(HomePageFloatersTest, AGoneFloaterOfTheSameTextIsTakenFirst) {
     auto shown = Shown(home);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], c.expected);
+    for (const auto& copy : shown[0]->Children())
+      EXPECT_EQ(dynamic_cast<const ui::TextField&>(*copy).Text(), Text(c.expected).Text())
+          << "the outline shows the text it was taken for";
     EXPECT_TRUE(SameColor(Text(shown[0]).Style().color,
                           c.delta > 0 ? CounterFloaters::kGain : CounterFloaters::kLoss));
     loop_.Advance(CounterFloaters::kSeconds + 0.1);
