@@ -25,9 +25,8 @@ std::vector<int> HomePageView::GetNextStandArr() const {
 
 std::vector<float> HomePageView::GetNextStandWightArr() const {
   if (!map || !map->rollMapData) throw std::logic_error("HomePageView: no board is built");
-  std::vector<float> weights(kDiceFaces);
-  for (int p = 1; p <= kDiceFaces; ++p)
-    weights[p - 1] = map->CellContent(GetNextStandCellIndex(p)).Weight;
+  std::vector<float> weights;
+  for (int cell : GetNextStandArr()) weights.push_back(map->CellContent(cell).Weight);
   return weights;
 }
 
