@@ -19,6 +19,7 @@ int HomePageView::GetNextStandCellIndex(int nextPoint) const {
 
 std::vector<int> HomePageView::GetNextStandArr() const {
   std::vector<int> cells;
+  cells.reserve(kDiceFaces);
   for (int p = 1; p <= kDiceFaces; ++p) cells.push_back(GetNextStandCellIndex(p));
   return cells;
 }
@@ -26,6 +27,7 @@ std::vector<int> HomePageView::GetNextStandArr() const {
 std::vector<float> HomePageView::GetNextStandWightArr() const {
   if (!map || !map->rollMapData) throw std::logic_error("HomePageView: no board is built");
   std::vector<float> weights;
+  weights.reserve(kDiceFaces);
   for (int cell : GetNextStandArr()) weights.push_back(map->CellContent(cell).Weight);
   return weights;
 }
