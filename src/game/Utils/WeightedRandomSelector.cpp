@@ -18,6 +18,7 @@ std::int64_t Whole(float weight) {
 
 WeightedRandomSelector::WeightedRandomSelector(const std::vector<float>* given) {
   if (!given) return;
+  values.reserve(kPoints);
   for (int p = 1; p <= kPoints; ++p) values.push_back(p);
   weights = *given;
   totalWeight = 0;
