@@ -77,7 +77,10 @@ UIUtils::FlyIcons::~FlyIcons() {
 std::shared_ptr<ui::Component> UIUtils::GetFlyRoot() {
   ui::Root& root = ui::Root::Instance();
   FlyIcons& fly = FlyIcons::Current();
-  if (auto found = std::dynamic_pointer_cast<ui::Component>(root.GetChild(kFlyRootName))) {
+  // Asked twice for every flight: the layer made here needs no cast to be known again.
+  std::shared_ptr<ui::Widget> child = root.GetChild(kFlyRootName);
+  if (child && child == fly.layer) return fly.layer;
+  if (auto found = std::dynamic_pointer_cast<ui::Component>(std::move(child))) {
     fly.layer = found;
     return found;
   }
