@@ -58,6 +58,7 @@ void TweenManager::Ensure() {
   if (!main || main->Serial() == loopSerial_) return;
   loopSerial_ = main->Serial();
   evaluatedAt_ = quietMicros_ = -1;
+  removalsAtPass_ = ~std::uint64_t{0};
   changed_ = true;
   std::uint64_t gen = ++generation_;
   hook_ = main->AddHook(engine::HookPhase::Tweens, [this, gen] {
@@ -152,32 +153,39 @@ void TweenManager::EvaluateAll(bool mayComplete) {
   if (!loop) return;
   std::int64_t now = loop->NowMicros(engine::TimeKind::Game);
   if (!mayComplete && now == evaluatedAt_) return;
-  // Every tween left its values waiting at the last pass, and nothing but the clock moved since:
-  // no tween started, stopped, changed or had its values put on, no widget gained or lost a
-  // parent or went, and no tween ends by now. Updating each would only leave its values waiting
-  // at this time instead, and that is what the time of this pass says to all of them.
+  // No tween ends by now and nothing was taken off anywhere since the last pass: a tween whose
+  // values wait on a widget seen on the root then still has its widget there, and updating it
+  // would only have its values wait at this time instead. Only the others need an update.
   std::int64_t due = 0;
   std::uint64_t order = 0;
-  if (allWaiting_ && !changed_ && treeAtPass_ == Widget::TreeChanges() &&
-      (!NextEnd(due, order) || due > now)) {
+  const bool light =
+      removalsAtPass_ == Widget::TreeRemovals() && (!NextEnd(due, order) || due > now);
+  // Every running tween was such a one after the last pass and none started, stopped or had its
+  // values put on since: the time of this pass says to all of them what updating would.
+  if (light && allQuiet_ && !changed_) {
     evaluatedAt_ = quietMicros_ = now;
     return;
   }
   evaluatedAt_ = now;
   changed_ = false;
-  treeAtPass_ = Widget::TreeChanges();
-  bool allWaiting = true;
+  removalsAtPass_ = Widget::TreeRemovals();
+  bool allQuiet = true;
   // Nothing is taken out of the list during the walk (Sweep waits for it), so each tween is held
   // by the list while it runs, whatever its callbacks do.
   ++walking_;
   std::size_t n = running.size();
   for (std::size_t i = 0; i < n && i < running.size(); ++i) {
     Tween& t = *running[i];
+    if (light && t.QuietlyWaiting()) {
+      // What its update would do; a callback of a later tween in this pass reads it.
+      t.waitingMicros_ = now;
+      continue;
+    }
     t.Update(now, mayComplete);
-    allWaiting = allWaiting && (!t.Running() || t.waiting_);
+    allQuiet = allQuiet && (!t.Running() || t.QuietlyWaiting());
   }
   --walking_;
-  allWaiting_ = allWaiting;
+  allQuiet_ = allQuiet;
   Sweep();
 }
 

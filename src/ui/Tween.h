@@ -148,6 +148,8 @@ class Tween {
   void SettleTarget();
   // What this tween left waiting is dropped (the value that goes on now replaces it).
   void StopWaiting();
+  // Its values wait on a widget that was on the UI root when it was last updated.
+  bool QuietlyWaiting() const { return waiting_ && targetShown_; }
 
   TweenManager* manager_ = nullptr;  // the one running it (till it stops), told of end changes
   std::weak_ptr<Widget> target_;

@@ -54,8 +54,8 @@ class TweenManager {
   int walking_ = 0;                // EvaluateAll and CompleteNext passes under way
   bool ended_ = false;             // a tween stopped since the last Sweep
   bool changed_ = true;            // since the last full pass of EvaluateAll (see there)
-  bool allWaiting_ = false;        // after it, every running tween had its values waiting
-  std::uint64_t treeAtPass_ = 0;   // Widget::TreeChanges then
+  bool allQuiet_ = false;  // after it, every running tween was QuietlyWaiting
+  std::uint64_t removalsAtPass_ = ~std::uint64_t{0};  // Widget::TreeRemovals when it began
   std::int64_t quietMicros_ = -1;
 
   Tween* ScanNextEnd(std::int64_t& due, std::uint64_t& order) const;
