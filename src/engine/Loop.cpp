@@ -161,8 +161,12 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame, bool frameWork) {
     ~BeforeCommitScope() { flag = was; }
   } scope{beforeCommit_, beforeCommit_};
   beforeCommit_ = true;
-  RunHooks(HookPhase::Input);
-  RunHooks(HookPhase::Start);
+  // A phase without hooks (a headless session draws nothing) costs no walk.
+  auto run = [this](HookPhase phase) {
+    if (!hooks_[static_cast<std::size_t>(phase)].empty()) RunHooks(phase);
+  };
+  run(HookPhase::Input);
+  run(HookPhase::Start);
 
   if (!nextFrame_.empty()) frameDidWork_ = true;
   std::swap(nextFrame_, nextFrameSwap_);
@@ -172,11 +176,11 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame, bool frameWork) {
   realMicros_ = std::max(realMicros_, endReal);
   gameMicros_ = std::max(gameMicros_, endGame);
 
-  RunHooks(HookPhase::Tweens);
-  RunHooks(HookPhase::Layout);
+  run(HookPhase::Tweens);
+  run(HookPhase::Layout);
   beforeCommit_ = false;
-  RunHooks(HookPhase::Commit);
-  RunHooks(HookPhase::Render);
+  run(HookPhase::Commit);
+  run(HookPhase::Render);
 }
 
 bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
@@ -211,11 +215,12 @@ bool Loop::EarliestDue(std::int64_t endReal, std::int64_t endGame, Due& best) {
         consider(std::max(key.first, frameReal_), key.second, &q, 0, TimeKind::Real, key.first);
       }
     }
-  for (std::size_t i = 0; i < sources_.size(); ++i) {
+  for (std::size_t k = 0; k < nextSources_.size(); ++k) {
+    const std::size_t i = nextSources_[k];
     const Source& s = sources_[i];
     std::int64_t micros = 0;
     std::uint64_t order = 0;
-    if (s.removed || !s.hasNext || !s.fn->next(micros, order)) continue;
+    if (s.removed || !s.fn->next(micros, order)) continue;
     if (micros > endGame) continue;
     consider(realAtGame(micros), order, nullptr, i, TimeKind::Game, micros);
   }
@@ -237,9 +242,9 @@ void Loop::RunEvents(std::int64_t endReal, std::int64_t endGame) {
           frameGame_ + Scale(due.realAt - frameReal_, endGame - frameGame_, endReal - frameReal_));
     }
     // By index: a sync may add sources (a removed one stays in place until the walk ends).
-    for (std::size_t i = 0; i < sources_.size(); ++i) {
-      const Source& s = sources_[i];
-      if (!s.removed && s.hasSync) s.fn->sync();
+    for (std::size_t k = 0; k < syncSources_.size(); ++k) {
+      const Source& s = sources_[syncSources_[k]];
+      if (!s.removed) s.fn->sync();
     }
     if (!due.queue) {
       const Source& s = sources_[due.source];
@@ -287,6 +292,7 @@ void Loop::SweepRemovedSources() {
   if (!sourcesRemoved_) return;
   sourcesRemoved_ = false;
   std::erase_if(sources_, [](const Source& s) { return s.removed; });
+  IndexSources();
 }
 
 void Loop::Advance(double seconds) {
@@ -337,8 +343,8 @@ bool Loop::HasFrameWork() const {
   for (const auto& [id, busy] : activities_)
     if (busy()) return true;
   if (mode_ == ClockMode::Virtual && step_ == VirtualStep::Events) return false;
-  for (const Source& s : sources_)
-    if (!s.removed && s.hasMoving && s.fn->moving()) return true;
+  for (std::size_t i : movingSources_)
+    if (const Source& s = sources_[i]; !s.removed && s.fn->moving()) return true;
   return false;
 }
 
@@ -370,10 +376,11 @@ bool Loop::NextEvent(std::int64_t& atReal, std::int64_t& atGame) const {
       if (q.empty()) continue;
       consider(k == 0 ? TimeKind::Game : TimeKind::Real, q.FirstKey().first, q.FirstKey().second);
     }
-  for (const Source& s : sources_) {
+  for (std::size_t i : nextSources_) {
+    const Source& s = sources_[i];
     std::int64_t due = 0;
     std::uint64_t order = 0;
-    if (!s.removed && s.hasNext && s.fn->next(due, order)) consider(TimeKind::Game, due, order);
+    if (!s.removed && s.fn->next(due, order)) consider(TimeKind::Game, due, order);
   }
   return found;
 }
@@ -401,7 +408,9 @@ Loop::HookId Loop::AddHook(HookPhase phase, std::function<void()> hook) {
 void Loop::RemoveHook(HookId id) {
   for (auto& hooks : hooks_) RemoveOrMark(hooks, id, walkingHooks_ > 0, hooksRemoved_);
   std::erase_if(activities_, [id](const auto& a) { return a.first == id; });
+  const std::size_t sources = sources_.size();
   RemoveOrMark(sources_, id, walkingSources_ > 0, sourcesRemoved_);
+  if (sources_.size() != sources) IndexSources();
 }
 
 Loop::HookId Loop::AddActivity(std::function<bool()> busy) {
@@ -412,11 +421,23 @@ Loop::HookId Loop::AddActivity(std::function<bool()> busy) {
 
 Loop::HookId Loop::AddEventSource(EventSource source) {
   HookId id = ++nextHook_;
-  const bool hasNext = bool(source.next), hasSync = bool(source.sync),
-             hasMoving = bool(source.moving);
-  sources_.push_back(
-      {id, std::make_unique<EventSource>(std::move(source)), false, hasNext, hasSync, hasMoving});
+  sources_.push_back({id, std::make_unique<EventSource>(std::move(source))});
+  IndexSource(sources_.size() - 1);
   return id;
+}
+
+void Loop::IndexSource(std::size_t i) {
+  const EventSource& s = *sources_[i].fn;
+  if (s.next) nextSources_.push_back(i);
+  if (s.sync) syncSources_.push_back(i);
+  if (s.moving) movingSources_.push_back(i);
+}
+
+void Loop::IndexSources() {
+  nextSources_.clear();
+  syncSources_.clear();
+  movingSources_.clear();
+  for (std::size_t i = 0; i < sources_.size(); ++i) IndexSource(i);
 }
 
 Loop::TimerId Loop::AddTimer(TimeKind kind, double delaySeconds, std::function<void()> callback) {

@@ -297,10 +297,13 @@ class Loop {
     // On the heap, so that a source stays where it is while sources added meanwhile move the list.
     std::unique_ptr<EventSource> fn;
     bool removed = false;  // removed while events ran; taken out when they are done
-    // Which of fn's parts are set, read before every event without reaching into fn.
-    bool hasNext = false, hasSync = false, hasMoving = false;
   };
   std::vector<Source> sources_;
+  // Where in sources_ the ones with a next, a sync and a moving part are, in the order added: the
+  // loop asks them before every event, and most sources have only one part.
+  std::vector<std::size_t> nextSources_, syncSources_, movingSources_;
+  void IndexSource(std::size_t i);  // adds sources_[i] to the lists
+  void IndexSources();              // the lists made afresh after sources_ changed
   // Events being run: a source removed meanwhile is only marked, so that none is destroyed while
   // it runs and none needs holding to be called (the loop asks every source before every event).
   int walkingSources_ = 0;

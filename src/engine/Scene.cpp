@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 Scene* g_scene = nullptr;
+// Objects of this process destroyed so far: while it stays the same, a scene has none to sweep.
+std::uint64_t g_destroyedObjects = 0;
 
 // Holds the routine's callable in this frame: a capturing lambda coroutine reads its captures
 // through the closure, which must outlive every wait of the routine.
@@ -56,6 +58,7 @@ void SceneObject::RunStart() {
 void SceneObject::RunDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  ++g_destroyedObjects;
   for (auto& b : behaviours_) b->StopAllRoutines();
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnDestroyed();
 }
@@ -63,9 +66,10 @@ void SceneObject::RunDestroy() {
 Scene::Scene() : previous_(g_scene) {
   g_scene = this;
   if (Loop* loop = Loop::MainOrNull()) {
+    // Runs every frame, and most frames have nothing for it to do.
     startHook_ = loop->AddHook(HookPhase::Start, [this] {
-      Sweep();
-      StartPending();
+      if (sweptAt_ != g_destroyedObjects) Sweep();
+      if (!toStart_.empty()) StartPending();
     });
     // Behaviours waiting for their start are told at the next frame, not at the next event.
     startActivity_ = loop->AddActivity([this] { return !toStart_.empty(); });
@@ -142,6 +146,7 @@ void Scene::StartPending() {
 }
 
 void Scene::Sweep() {
+  sweptAt_ = g_destroyedObjects;
   std::erase_if(toStart_, [](SceneObject* o) { return o->destroyed_; });
   std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }

@@ -12,6 +12,7 @@
 // only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,6 +141,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> toStart_;
   Loop::HookId startHook_ = 0, startActivity_ = 0;
+  std::uint64_t sweptAt_ = ~std::uint64_t{0};  // the count of destroyed objects at the last Sweep
   bool quitting_ = false;
   Scene* previous_;  // current again when this one goes
 };

@@ -153,16 +153,16 @@ void TweenManager::EvaluateAll(bool mayComplete) {
   if (!loop) return;
   std::int64_t now = loop->NowMicros(engine::TimeKind::Game);
   if (!mayComplete && now == evaluatedAt_) return;
-  // No tween ends by now and nothing was taken off anywhere since the last pass: a tween whose
-  // values wait on a widget seen on the root then still has its widget there, and updating it
+  // Nothing was taken off anywhere since the last pass: a tween whose values wait on a widget
+  // seen on the root then still has its widget there, and unless it ends by now, updating it
   // would only have its values wait at this time instead. Only the others need an update.
+  const bool light = removalsAtPass_ == Widget::TreeRemovals();
   std::int64_t due = 0;
   std::uint64_t order = 0;
-  const bool light =
-      removalsAtPass_ == Widget::TreeRemovals() && (!NextEnd(due, order) || due > now);
-  // Every running tween was such a one after the last pass and none started, stopped or had its
-  // values put on since: the time of this pass says to all of them what updating would.
-  if (light && allQuiet_ && !changed_) {
+  // Every running tween was such a one after the last pass, none started, stopped or had its
+  // values put on since, and none ends by now: the time of this pass says to all of them what
+  // updating would.
+  if (light && allQuiet_ && !changed_ && (!NextEnd(due, order) || due > now)) {
     evaluatedAt_ = quietMicros_ = now;
     return;
   }
@@ -176,7 +176,7 @@ void TweenManager::EvaluateAll(bool mayComplete) {
   std::size_t n = running.size();
   for (std::size_t i = 0; i < n && i < running.size(); ++i) {
     Tween& t = *running[i];
-    if (light && t.QuietlyWaiting()) {
+    if (light && t.QuietlyWaiting() && !t.EndsBy(now)) {
       // What its update would do; a callback of a later tween in this pass reads it.
       t.waitingMicros_ = now;
       continue;

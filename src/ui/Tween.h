@@ -150,6 +150,7 @@ class Tween {
   void StopWaiting();
   // Its values wait on a widget that was on the UI root when it was last updated.
   bool QuietlyWaiting() const { return waiting_ && targetShown_; }
+  bool EndsBy(std::int64_t micros) const { return repeat_ >= 0 && endMicros_ <= micros; }
 
   TweenManager* manager_ = nullptr;  // the one running it (till it stops), told of end changes
   std::weak_ptr<Widget> target_;

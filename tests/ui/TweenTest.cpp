@@ -432,6 +432,22 @@ TEST_F(TweenTest, AShownWidgetsTweenStopsWhenAndOnlyWhenSomethingTakesItOffItsRo
   }
 }
 
+TEST_F(TweenTest, ATweenStartedBeforeItsWidgetIsShownStopsWhenTakenOffOnceShown) {
+  auto box = std::make_shared<Component>();
+  auto icon = std::make_shared<Widget>();
+  box->AddChild(icon);
+  auto t = TweenMoveX(icon, 300, 5.0);
+  loop_.Advance(0.5);
+  ASSERT_TRUE(t->Running()) << "its values wait on a widget nobody shows yet";
+  root().AddChild(box);
+  loop_.Advance(0.5);
+  ASSERT_TRUE(t->Running());
+  box->RemoveChild(*icon);
+  loop_.Advance(0.5);
+  EXPECT_EQ(t->State(), TweenState::Killed) << "it was seen on the root while it was there";
+  root().RemoveChild(*box);
+}
+
 TEST_F(TweenTest, ATweenOfAWidgetThatWasNeverShownRunsToItsEnd) {
   ShownPage page;
   auto t = TweenFade(page.button, 0, 1.0);
