@@ -22,14 +22,15 @@ bool Behaviour::Alive() const {
   return object_ && !object_->Destroyed();
 }
 
-void Behaviour::StartRoutine(const std::function<Task<void>()>& routine) {
+void Behaviour::StartRoutine(std::function<Task<void>()> routine) {
   if (!Alive()) {
     Log::Warning("a routine was started on a destroyed behaviour and does not run");
     return;
   }
   Loop& loop = Loop::Main();
   if (host_ == Loop::kNoHost) host_ = loop.NewHost();
-  loop.RunAsHost(host_, [&] { RunRoutine(routine).Detach(); });
+  // Moved into the routine's frame: a closure of a flight holds its strings and callbacks.
+  loop.RunAsHost(host_, [&] { RunRoutine(std::move(routine)).Detach(); });
 }
 
 void Behaviour::StopAllRoutines() {

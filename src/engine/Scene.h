@@ -49,7 +49,7 @@ class Behaviour {
 
   // Starts a frame-stepped routine hosted by this behaviour: it runs until it ends or until the
   // behaviour is destroyed, whoever started it. A failure is written to the error log.
-  void StartRoutine(const std::function<Task<void>()>& routine);
+  void StartRoutine(std::function<Task<void>()> routine);
   void StopAllRoutines();
   Loop::HostId Host() const { return host_; }
 

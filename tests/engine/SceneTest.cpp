@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -44,6 +46,28 @@ TEST_F(SceneTest, DestroyedBeforeStartNeverStarts) {
   loop.Step();
   EXPECT_EQ(g_trace, (std::vector<std::string>{"a created", "a destroyed"}));
   EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, ADestroyedObjectGoesAtTheNextFrameAfterIdleOnes) {
+  struct Freed : Behaviour {
+    bool* freed;
+    explicit Freed(bool* f) : freed(f) {}
+    ~Freed() override { *freed = true; }
+  };
+  const std::pair<const char*, std::function<void(Scene&, SceneObject&)>> ways[] = {
+      {"destroyed", [](Scene& s, SceneObject& o) { s.Destroy(o); }},
+      {"left behind by a scene load", [](Scene& s, SceneObject&) { s.LoadScene(); }},
+  };
+  for (const auto& [way, destroy] : ways) {
+    bool freed = false;
+    auto& o = scene.CreateObject("a");
+    o.AddBehaviour<Freed>(&freed);
+    for (int i = 0; i < 3; ++i) loop.Step();
+    destroy(scene, o);
+    EXPECT_FALSE(freed) << way << ": it stays until the frame's start";
+    loop.Step();
+    EXPECT_TRUE(freed) << way;
+  }
 }
 
 TEST_F(SceneTest, FindBehaviourSkipsDestroyedObjects) {
