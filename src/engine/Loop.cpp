@@ -161,7 +161,8 @@ void Loop::Frame(std::int64_t endReal, std::int64_t endGame, bool frameWork) {
     ~BeforeCommitScope() { flag = was; }
   } scope{beforeCommit_, beforeCommit_};
   beforeCommit_ = true;
-  // A phase without hooks (a headless session draws nothing) costs no walk.
+  // Phases without hooks are common (a headless session draws nothing): they skip the walk's
+  // set-up.
   auto run = [this](HookPhase phase) {
     if (!hooks_[static_cast<std::size_t>(phase)].empty()) RunHooks(phase);
   };

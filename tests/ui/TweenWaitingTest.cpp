@@ -2,6 +2,7 @@
 // and then exactly what evaluating at every update would have put there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,29 +140,23 @@ TEST_F(TweenWaitingTest, EveryReadSeesWhatUpdatingAtEveryStepShows) {
 
 TEST_F(TweenWaitingTest, ACallbackOfALaterTweenSeesTheValuesOfThisUpdate) {
   // A shown widget's values wait from one update to the next; a float tween made after it reads
-  // the widget at every other update, in the same pass.
-  auto readAlongside = [this](bool eager) {
-    auto box = std::make_shared<Component>();
-    root().AddChild(box);
-    auto icon = std::make_shared<Widget>();
-    box->AddChild(icon);
-    auto move = TweenMoveX(icon, 100, 1.0);
-    move->SetEase(Ease::Linear);
-    if (eager) move->OnUpdate([] {});
-    std::vector<float> seen;
-    int updates = 0;
-    TweenFloat(0, 1, 1.0, [&](float) {
-      if (++updates % 2 == 0) seen.push_back(icon->X());
-    });
-    loop_.Advance(0.5);
-    root().RemoveChild(*box);
-    loop_.Advance(0.1);
-    return seen;
-  };
-  const std::vector<float> lazy = readAlongside(false);
-  const std::vector<float> eager = readAlongside(true);
-  ASSERT_GT(eager.size(), 5u);
-  EXPECT_EQ(lazy, eager);
+  // the widget at every other update, in the same pass, and must find it where the clock says.
+  auto box = std::make_shared<Component>();
+  root().AddChild(box);
+  auto icon = std::make_shared<Widget>();
+  box->AddChild(icon);
+  const double start = loop_.GameTime();
+  TweenMoveX(icon, 100, 1.0)->SetEase(Ease::Linear);
+  int updates = 0, reads = 0;
+  TweenFloat(0, 1, 1.0, [&](float) {
+    if (++updates % 2 != 0) return;
+    ++reads;
+    const double expected = std::min(1.0, loop_.GameTime() - start) * 100;
+    EXPECT_NEAR(icon->X(), expected, 1e-3) << "read " << reads << " at " << loop_.GameTime();
+  });
+  loop_.Advance(0.5);
+  EXPECT_GT(reads, 5);
+  root().RemoveChild(*box);
 }
 
 TEST_F(TweenWaitingTest, ACompletionAndAWidgetTakenOffTheRootSeeTheValuesOnTheWidget) {
