@@ -54,7 +54,7 @@ class TweenManager {
   int walking_ = 0;                // EvaluateAll and CompleteNext passes under way
   bool ended_ = false;             // a tween stopped since the last Sweep
   bool changed_ = true;            // since the last full pass of EvaluateAll (see there)
-  bool allQuiet_ = false;  // after it, every running tween was QuietlyWaiting
+  bool allQuiet_ = false;          // after it, every running tween was QuietlyWaiting
   std::uint64_t removalsAtPass_ = ~std::uint64_t{0};  // Widget::TreeRemovals when it began
   std::int64_t quietMicros_ = -1;
 
