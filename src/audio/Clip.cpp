@@ -14,12 +14,13 @@ std::shared_ptr<Clip> Clip::Load(const std::filesystem::path& file, std::string&
   return std::make_shared<Clip>(file.stem().string(), file, *info);
 }
 
-std::shared_ptr<SampleData> Clip::Samples(Output& output, std::string& error) {
+const std::shared_ptr<SampleData>& Clip::Samples(Output& output, std::string& error) {
   if (samples_ && samplesFor_ == &output) return samples_;
   std::shared_ptr<SampleData> decoded = output.Decode(*this, error);
   if (!decoded) {
     error = file_.string() + ": " + error;
-    return nullptr;
+    static const std::shared_ptr<SampleData> kNone;
+    return kNone;
   }
   ++decodes_;
   samples_ = std::move(decoded);

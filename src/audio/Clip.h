@@ -39,8 +39,9 @@ class Clip {
   double Length() const { return info_.LengthSeconds(); }
 
   // The samples for output, decoded now when they were released or made for another output;
-  // null with error when decoding fails.
-  std::shared_ptr<SampleData> Samples(Output& output, std::string& error);
+  // null with error when decoding fails. The reference holds until the clip is released or
+  // decoded again.
+  const std::shared_ptr<SampleData>& Samples(Output& output, std::string& error);
   bool HasSamples() const { return samples_ != nullptr; }
   void Release() {
     samples_.reset();

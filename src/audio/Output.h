@@ -40,7 +40,8 @@ class Output {
   virtual std::size_t VoiceCount() const = 0;
 
   // Starts clip from its beginning on voice, replacing what the voice played.
-  virtual void Play(VoiceId voice, const Clip& clip, std::shared_ptr<SampleData> samples,
+  // An output that plays from samples keeps its own reference to them.
+  virtual void Play(VoiceId voice, const Clip& clip, const std::shared_ptr<SampleData>& samples,
                     float volume, float pitch, bool loop) = 0;
   virtual void Pause(VoiceId voice) = 0;
   virtual void Resume(VoiceId voice) = 0;

@@ -15,8 +15,10 @@ Source::~Source() {
 }
 
 void Source::SetClip(std::shared_ptr<audio::Clip> clip) {
+  if (clip == clip_) return;
   clip_ = std::move(clip);
   clipKey_ = clip_ ? NameKey(clip_->Name()) : 0;
+  ++clipChanges_;
 }
 
 void Source::SetVolume(float volume) {
@@ -40,14 +42,14 @@ void Source::Play() {
     return;
   }
   std::string error;
-  std::shared_ptr<SampleData> samples = clip_->Samples(*output_, error);
+  const std::shared_ptr<SampleData>& samples = clip_->Samples(*output_, error);
   if (!samples) {
     engine::Log::Warning("sound " + clip_->Name() +
                          " cannot be decoded and plays silently: " + error);
     output_->Stop(voice_);
     return;
   }
-  output_->Play(voice_, *clip_, std::move(samples), volume_, pitch_, loop_);
+  output_->Play(voice_, *clip_, samples, volume_, pitch_, loop_);
 }
 
 void Source::Pause() {

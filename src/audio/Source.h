@@ -9,8 +9,10 @@
 // only.
 #pragma once
 
+#include <bit>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,7 +53,32 @@ class Source {
   bool HoldsClipNamed(const std::string& name, std::size_t key) const {
     return clip_ && clipKey_ == key && clip_->Name() == name;
   }
-  static std::size_t NameKey(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  // Equal names give equal keys. The key is made of the length and the first and last eight bytes
+  // (all of a name of up to sixteen), which tells clip names apart at the cost of a few loads.
+  static std::size_t NameKey(std::string_view name) {
+    const std::size_t n = name.size();
+    const char* p = name.data();
+    std::uint64_t head = 0, tail = 0;
+    if (n >= 8) {
+      std::memcpy(&head, p, 8);
+      std::memcpy(&tail, p + n - 8, 8);
+    } else if (n >= 4) {
+      std::uint32_t h, t;
+      std::memcpy(&h, p, 4);
+      std::memcpy(&t, p + n - 4, 4);
+      head = h;
+      tail = t;
+    } else {
+      for (std::size_t i = 0; i < n; ++i) head = head << 8 | static_cast<unsigned char>(p[i]);
+    }
+    return static_cast<std::size_t>(n ^ head * 0x9E3779B97F4A7C15u ^
+                                    std::rotl(tail * 0xC2B2AE3D27D4EB4Fu, 29));
+  }
+  // NameKey of the held clip's name; 0 without a clip.
+  std::size_t ClipKey() const { return clipKey_; }
+  // How many times any source of this thread was given a clip (SetClip), so that whoever indexes
+  // many sources by their clips can tell at a glance that none of them changed since it looked.
+  static std::uint64_t ClipChanges() { return clipChanges_; }
 
   void Play();
   void Pause();
@@ -76,6 +103,7 @@ class Source {
   Rolloff rolloff_ = Rolloff::Logarithmic;
   std::shared_ptr<audio::Clip> clip_;
   std::size_t clipKey_ = 0;  // NameKey of the clip's name
+  static inline thread_local std::uint64_t clipChanges_ = 0;
 };
 
 }  // namespace audio

@@ -46,7 +46,7 @@ const HeadlessOutput::Voice* HeadlessOutput::Find(VoiceId voice) const {
   return voice < voices_.size() && voices_[voice].open ? &voices_[voice] : nullptr;
 }
 
-void HeadlessOutput::Play(VoiceId voice, const Clip& clip, std::shared_ptr<SampleData> samples,
+void HeadlessOutput::Play(VoiceId voice, const Clip& clip, const std::shared_ptr<SampleData>&,
                           float volume, float pitch, bool loop) {
   Voice* v = Find(voice);
   if (!v) return;
@@ -58,26 +58,25 @@ void HeadlessOutput::Play(VoiceId voice, const Clip& clip, std::shared_ptr<Sampl
   v->length = clip.Length();
   v->positionAtAnchor = 0;
   v->anchorTime = Now();
-  v->samples = std::move(samples);
   if (recording_) starts_.push_back(Start{clip.Name(), volume, pitch, loop});
 }
 
-double HeadlessOutput::RawPosition(const Voice& v) const {
+double HeadlessOutput::RawPosition(const Voice& v, double now) {
   if (!v.started || v.paused) return v.started ? v.positionAtAnchor : 0;
   // A clock that went back (a new loop) counts as no time passed, not as time before the start.
-  double elapsed = Now() - v.anchorTime;
+  double elapsed = now - v.anchorTime;
   return v.positionAtAnchor + (elapsed > 0 ? elapsed * v.pitch : 0.0);
 }
 
-void HeadlessOutput::Reanchor(Voice& v) {
-  v.positionAtAnchor = RawPosition(v);
-  v.anchorTime = Now();
+void HeadlessOutput::Reanchor(Voice& v, double now) {
+  v.positionAtAnchor = RawPosition(v, now);
+  v.anchorTime = now;
 }
 
 void HeadlessOutput::Pause(VoiceId voice) {
   Voice* v = Find(voice);
   if (!v || !IsPlaying(voice)) return;
-  Reanchor(*v);
+  Reanchor(*v, Now());
   v->paused = true;
 }
 
@@ -93,14 +92,13 @@ void HeadlessOutput::Stop(VoiceId voice) {
     v->started = false;
     v->paused = false;
     v->positionAtAnchor = 0;
-    v->samples.reset();
   }
 }
 
 bool HeadlessOutput::IsPlaying(VoiceId voice) const {
   const Voice* v = Find(voice);
   if (!v || !v->started || v->paused) return false;
-  return v->loop || RawPosition(*v) < v->length;
+  return v->loop || RawPosition(*v, Now()) < v->length;
 }
 
 bool HeadlessOutput::IsPaused(VoiceId voice) const {
@@ -115,7 +113,7 @@ void HeadlessOutput::SetVolume(VoiceId voice, float volume) {
 void HeadlessOutput::SetPitch(VoiceId voice, float pitch) {
   Voice* v = Find(voice);
   if (!v) return;
-  Reanchor(*v);
+  Reanchor(*v, Now());
   v->pitch = pitch;
 }
 
@@ -130,7 +128,7 @@ void HeadlessOutput::SetLoop(VoiceId voice, bool loop) {
 double HeadlessOutput::Position(VoiceId voice) const {
   const Voice* v = Find(voice);
   if (!v) return 0;
-  double p = RawPosition(*v);
+  double p = RawPosition(*v, Now());
   if (v->loop && v->length > 0) return std::fmod(p, v->length);
   return p < v->length ? p : v->length;
 }

@@ -30,8 +30,9 @@ class HeadlessOutput final : public Output {
   void CloseVoice(VoiceId voice) override;
   std::size_t VoiceCount() const override { return open_; }
 
-  void Play(VoiceId voice, const Clip& clip, std::shared_ptr<SampleData> samples, float volume,
-            float pitch, bool loop) override;
+  // Nothing is heard, so the samples are not kept.
+  void Play(VoiceId voice, const Clip& clip, const std::shared_ptr<SampleData>& samples,
+            float volume, float pitch, bool loop) override;
   void Pause(VoiceId voice) override;
   void Resume(VoiceId voice) override;
   void Stop(VoiceId voice) override;
@@ -61,11 +62,11 @@ class HeadlessOutput final : public Output {
     double length = 0;
     double positionAtAnchor = 0;  // clip seconds at anchorTime
     double anchorTime = 0;        // real time of the last start, resume or pitch change
-    std::shared_ptr<SampleData> samples;
   };
   static double Now();
-  double RawPosition(const Voice& v) const;
-  void Reanchor(Voice& v);
+  // Where the voice is at real time now, unwrapped and unclamped.
+  static double RawPosition(const Voice& v, double now);
+  static void Reanchor(Voice& v, double now);
   Voice* Find(VoiceId voice);
   const Voice* Find(VoiceId voice) const;
 

@@ -187,11 +187,11 @@ void SdlOutput::Start(VoiceId voice, Voice& v, double fromSeconds) {
   v.startTime = Now();
 }
 
-void SdlOutput::Play(VoiceId voice, const Clip&, std::shared_ptr<SampleData> samples, float volume,
-                     float pitch, bool loop) {
+void SdlOutput::Play(VoiceId voice, const Clip&, const std::shared_ptr<SampleData>& samples,
+                     float volume, float pitch, bool loop) {
   Voice* v = Find(voice);
   if (!v) return;
-  v->samples = std::static_pointer_cast<Samples>(std::move(samples));
+  v->samples = std::static_pointer_cast<Samples>(samples);
   v->volume = volume;
   v->pitch = pitch;
   v->loop = loop;

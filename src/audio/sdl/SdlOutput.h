@@ -42,8 +42,8 @@ class SdlOutput final : public Output {
   // Mixer channels allocated now (never fewer than the voices ever open at once).
   int MixerChannels() const;
 
-  void Play(VoiceId voice, const Clip& clip, std::shared_ptr<SampleData> samples, float volume,
-            float pitch, bool loop) override;
+  void Play(VoiceId voice, const Clip& clip, const std::shared_ptr<SampleData>& samples,
+            float volume, float pitch, bool loop) override;
   void Pause(VoiceId voice) override;
   void Resume(VoiceId voice) override;
   void Stop(VoiceId voice) override;
