@@ -57,19 +57,21 @@ AudioSourceHandle AudioMgr::PlayAudio(const Data::AudioData* audioData, bool isL
                                       bool isCanPitch) {
   if (!audioData) return nullptr;
   const std::string& name = audioData->Name;
+  const std::size_t key = audio::Source::NameKey(name);
   const bool is3D = slot != nullptr;
-  AudioSourceHandle channel = AudioSource(isLoop, volume, groupId, is3D, name);
+  AudioSourceHandle channel = Channel(isLoop, volume, groupId, is3D, name, key);
   if (!channel) return nullptr;
   audio::Source& source = *channel->audiosource;
   source.SetPlayOnAwake(false);
   channel->groupId = groupId;
-  channel->groupname = groupIdMap_[groupId];
+  // A channel stays in the pool of its group, whose name never changes.
+  if (channel->groupname.empty()) channel->groupname = groupIdMap_[groupId];
   channel->curstate = AudioState::NoInit;
   channel->isLoop = isLoop;
   channel->isCanPitch = isCanPitch;
   if (is3D) channel->slot.SetParent(*slot);
 
-  if (source.HoldsClipNamed(name, audio::Source::NameKey(name))) {
+  if (source.HoldsClipNamed(name, key)) {
     DoAudioState(channel, option);
     return channel;
   }
@@ -218,26 +220,30 @@ void AudioMgr::StopBgAndBattle(GroupID groupId) {
 
 void AudioMgr::ClearAllAudio() {
   for (GroupID group : {GroupID::BG, GroupID::EAX}) {
-    auto it = audioPoolMap_.find(group);
-    if (it == audioPoolMap_.end()) continue;
-    if (it->second) it->second->ClearAllAudio();
-    it->second.reset();
+    std::unique_ptr<AudioPool>& pool = pools_[static_cast<std::size_t>(group)];
+    if (pool) pool->ClearAllAudio();
+    pool.reset();
   }
 }
 
 AudioSourceHandle AudioMgr::AudioSource(bool isLoop, float volume, GroupID groupId, bool is3D,
                                         const std::string& audioname) {
+  return Channel(isLoop, volume, groupId, is3D, audioname, audio::Source::NameKey(audioname));
+}
+
+AudioSourceHandle AudioMgr::Channel(bool isLoop, float volume, GroupID groupId, bool is3D,
+                                    const std::string& audioname, std::size_t key) {
   if (groupId != GroupID::BG && groupId != GroupID::EAX)
     throw std::invalid_argument("AudioMgr::AudioSource: no audio group " +
                                 std::to_string(static_cast<int>(groupId)));
   if (!Alive() || !gameRoot.Alive()) return nullptr;
-  std::unique_ptr<AudioPool>& pool = audioPoolMap_[groupId];
+  std::unique_ptr<AudioPool>& pool = pools_[static_cast<std::size_t>(groupId)];
   if (!pool) pool = std::make_unique<AudioPool>(groupIdMap_[groupId], gameRoot, eaxMaxPoolCount_);
 
   AudioSourceHandle channel;
   float groupVolume = 1;
   if (groupId == GroupID::EAX) {
-    channel = pool->GetAudioSource(is3D, audioname);
+    channel = pool->GetAudioSource(is3D, audioname, key);
     if (!channel) {
       pool->AddAudioSource(is3D);
       channel = pool->Pool().back();
@@ -255,8 +261,8 @@ AudioSourceHandle AudioMgr::AudioSource(bool isLoop, float volume, GroupID group
 }
 
 AudioPool* AudioMgr::Pool(GroupID groupId) const {
-  auto it = audioPoolMap_.find(groupId);
-  return it == audioPoolMap_.end() ? nullptr : it->second.get();
+  const auto at = static_cast<std::size_t>(groupId);
+  return at < pools_.size() ? pools_[at].get() : nullptr;
 }
 
 void AudioMgr::SetMuted(bool muted) {

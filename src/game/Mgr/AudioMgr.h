@@ -18,6 +18,7 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -122,13 +123,17 @@ class AudioMgr : public SingletonMono<AudioMgr> {
   // The Audio table row, or null (also when the tables cannot be loaded).
   const Data::AudioData* FindRow(int audioId);
   void StartFade(const AudioSourceHandle& asdata, AudioState option, AudioCrossType crossType);
+  // AudioSource with the key of audioname (audio::Source::NameKey) worked out once by the caller.
+  AudioSourceHandle Channel(bool isLoop, float volume, GroupID groupId, bool is3D,
+                            const std::string& audioname, std::size_t key);
 
   AudioNode gameRoot;
   int eaxMaxPoolCount_ = kEAXMaxPoolCount;
   float m_globalAudioVolume = 1;
   float m_globalMusicVolume = 1;
   float eaxPitch_ = 1;
-  std::map<GroupID, std::unique_ptr<AudioPool>> audioPoolMap_;
+  // By GroupID; there is no group 0.
+  std::array<std::unique_ptr<AudioPool>, static_cast<std::size_t>(GroupID::EAX) + 1> pools_;
   std::map<GroupID, std::string> groupIdMap_;
   AudioAssetBundle::Registry audioAssetBundles_;
 

@@ -84,7 +84,9 @@ class AudioMgrTest : public ::testing::Test {
 
   static float VolumeOf(const Mgr::AudioSourceHandle& h) { return h->audiosource->Volume(); }
   static bool Playing(const Mgr::AudioSourceHandle& h) { return h->audiosource->IsPlaying(); }
-  std::vector<Mgr::AudioSourceHandle>& Effects() { return mgr->Pool(Mgr::GroupID::EAX)->Pool(); }
+  const std::vector<Mgr::AudioSourceHandle>& Effects() {
+    return mgr->Pool(Mgr::GroupID::EAX)->Pool();
+  }
   // Plays effect id `count` times in a row, all overlapping.
   void PlayEffects(int id, int count) {
     for (int i = 0; i < count; ++i) ASSERT_NE(mgr->PlayerEAXAudio(id, true), nullptr);
