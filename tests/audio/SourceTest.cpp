@@ -167,4 +167,40 @@ TEST_F(SourceTest, HoldsTheClipNamedAsItsLastClip) {
   EXPECT_FALSE(holds("Pong"));
 }
 
+// Names that share their length and both ends have one key; the name itself still decides.
+TEST_F(SourceTest, NamesAlikeAtBothEndsAreStillToldApart) {
+  const std::string held = "RewardCoin-A-ArriveSound", other = "RewardCoin-B-ArriveSound";
+  ASSERT_EQ(audio::Source::NameKey(held), audio::Source::NameKey(other));
+  audio::Source source(output);
+  source.SetClip(ClipOf(0.5, held.c_str()));
+  EXPECT_TRUE(source.HoldsClipNamed(held, audio::Source::NameKey(held)));
+  EXPECT_FALSE(source.HoldsClipNamed(other, audio::Source::NameKey(other)));
+  // Short names differ in their keys at any byte.
+  for (const char* name : {"", "A", "B", "AB", "BA", "Step", "Stop", "GoBack", "GoBock", "GoAhead"})
+    for (const char* different :
+         {"", "A", "B", "AB", "BA", "Step", "Stop", "GoBack", "GoBock", "GoAhead"})
+      if (std::string(name) != different)
+        EXPECT_NE(audio::Source::NameKey(name), audio::Source::NameKey(different))
+            << name << " / " << different;
+}
+
+// Whoever indexes sources by their clips learns from the count that one of them changed.
+TEST_F(SourceTest, EveryNewClipIsCountedAndTheSameClipAgainIsNot) {
+  audio::Source a(output), b(output);
+  auto ping = ClipOf(0.5, "Ping");
+  struct {
+    audio::Source* source;
+    std::shared_ptr<audio::Clip> clip;
+    bool counted;
+  } steps[] = {{&a, ping, true},    {&a, ping, false},    {&b, ping, true},
+               {&a, nullptr, true}, {&a, nullptr, false}, {&b, ClipOf(0.5, "Ping"), true}};
+  for (const auto& step : steps) {
+    const std::uint64_t before = audio::Source::ClipChanges();
+    step.source->SetClip(step.clip);
+    EXPECT_EQ(audio::Source::ClipChanges() - before, step.counted ? 1u : 0u)
+        << (step.clip ? step.clip->Name() : "no clip");
+    EXPECT_EQ(step.source->Clip(), step.clip);
+  }
+}
+
 }  // namespace
