@@ -1,6 +1,7 @@
-// Starting an effect through the audio manager with a full pool: 66 idle effect channels, the
-// effect's clip already loaded. Each iteration plays the effect and stops it again, so the pool
-// stays at 66 and every play walks the reuse rule. Headless output, shipped assets and tables.
+// Starting an effect through the audio manager with a full pool (66 idle effect channels) or with
+// a pool as the game leaves it, the effect's clip already loaded. Each iteration plays the effect
+// and stops it again, so the pool keeps its size and every play goes through the reuse rule.
+// Headless output, shipped assets and tables.
 #include <benchmark/benchmark.h>
 
 #include "GameSession.h"
@@ -20,11 +21,12 @@ struct AudioWorld {
   engine::Loop& loop = session.Loop();
   Mgr::AudioMgr* mgr = nullptr;
 
-  AudioWorld() {
+  // With `channels` effects of two kinds played and ended.
+  explicit AudioWorld(int channels = kFullPool) {
     output->SetRecording(false);
     mgr = &session.Scene().CreateObject("AudioMgr").AddBehaviour<Mgr::AudioMgr>();
-    for (int i = 0; i < kFullPool; ++i) mgr->PlayerEAXAudio(i % 2 ? kStep : kCoinArrive, true);
-    loop.Advance(2);  // every sound has ended: 66 idle channels
+    for (int i = 0; i < channels; ++i) mgr->PlayerEAXAudio(i % 2 ? kStep : kCoinArrive, true);
+    loop.Advance(2);  // every sound has ended: idle channels
   }
 };
 
@@ -55,5 +57,28 @@ void BM_PlayerEAXAudio_SwapClip_66Channels(benchmark::State& state) {
     state.SkipWithError("the pool grew: a play did not reuse a channel");
 }
 BENCHMARK(BM_PlayerEAXAudio_SwapClip_66Channels);
+
+// A pool as a game session leaves it: 24 idle channels over five clips, the step's oldest, so a
+// walk over every channel passes the others first.
+void BM_PlayerEAXAudio_GameMix_24Channels(benchmark::State& state) {
+  static constexpr int kGoAhead = 1, kCellBuild = 8, kRandomReward = 10;
+  AudioWorld world(0);
+  const struct {
+    int id;
+    int channels;
+  } mix[] = {{kStep, 6}, {kCellBuild, 5}, {kGoAhead, 2}, {kRandomReward, 1}, {kCoinArrive, 10}};
+  for (const auto& m : mix)
+    for (int i = 0; i < m.channels; ++i) world.mgr->PlayerEAXAudio(m.id, true);
+  world.loop.Advance(2);
+  const std::size_t channels = world.mgr->Pool(Mgr::GroupID::EAX)->Pool().size();
+  for (auto _ : state) {
+    auto h = world.mgr->PlayerEAXAudio(kStep, true);
+    benchmark::DoNotOptimize(h.get());
+    world.mgr->DoAudioState(h, Mgr::AudioState::Stop);
+  }
+  if (world.mgr->Pool(Mgr::GroupID::EAX)->Pool().size() != channels)
+    state.SkipWithError("the pool grew: a play did not reuse a channel");
+}
+BENCHMARK(BM_PlayerEAXAudio_GameMix_24Channels);
 
 }  // namespace

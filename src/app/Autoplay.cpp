@@ -92,23 +92,18 @@ void Autoplay::FindViews() {
 }
 
 HomePageView* Autoplay::Board() {
-  FindViews();
   return IfOpen(views_.board);
 }
 ConfirmPageView* Autoplay::Confirm() {
-  FindViews();
   return IfOpen(views_.confirm);
 }
 DirectionsViewPage* Autoplay::Directions() {
-  FindViews();
   return IfOpen(views_.directions);
 }
 ItemDetailPageView* Autoplay::Detail() {
-  FindViews();
   return IfOpen(views_.detail);
 }
 LoginPageView* Autoplay::Login() {
-  FindViews();
   return IfOpen(views_.login);
 }
 
@@ -152,6 +147,7 @@ void Autoplay::DueAt(std::int64_t micros) {
 
 void Autoplay::OnFrameEnd() {
   if (phase_ != Phase::Board) return;
+  FindViews();
   HomePageView* board = Board();
   if (!board) return;
   ObserveBomb(*board);
@@ -208,6 +204,7 @@ void Autoplay::OnInputFrame() {
   }
   if (pressAt_ < 0 || Now() < pressAt_) return;
   pressAt_ = -1;
+  FindViews();
   if (phase_ == Phase::Login) {
     PressLogin();
     return;

@@ -151,7 +151,9 @@ class Autoplay {
 
   // The views the driver looks at, found when they are made rather than at every frame: a view
   // is made once in a session and stays (UIMgr::ViewCount), so a search is needed only for a
-  // view not found yet and only after a new view was made. Each is given only while open.
+  // view not found yet and only after a new view was made. Each hook looks once, at its start:
+  // within a hook the views are read only before its one tap, so no view can have been made
+  // since. The accessors give each view as last found, and only while it is open.
   struct Views {
     std::size_t count = SIZE_MAX;  // UIMgr::ViewCount at the last search
     HotFix::UI::HomePageView* board = nullptr;
