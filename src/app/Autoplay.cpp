@@ -82,7 +82,10 @@ Autoplay::Autoplay(GameSession& session, int rolls, std::uint64_t seed)
 
 void Autoplay::FindViews() {
   const std::size_t count = Mgr::UIMgr::Instance().ViewCount();
-  if (count == views_.count) return;
+  if (count != views_.count) FindNewViews(count);
+}
+
+void Autoplay::FindNewViews(std::size_t count) {
   views_.count = count;
   FindOnce(views_.board);
   FindOnce(views_.confirm);
@@ -164,14 +167,16 @@ bool Autoplay::PlanAd() {
     ad_ = {};
     return false;
   }
-  if (!ad_.seen) {
-    ad_.seen = true;
-    ad_.close = Chance(kCloseAdPercent);
-    ad_.closeAt = Now() + Between(kCloseAdEarliest, kCloseAdLatest);
-    StartWait();
-    if (ad_.close) DueAt(ad_.closeAt);
-  }
+  if (!ad_.seen) PlanNewAd();
   return true;
+}
+
+void Autoplay::PlanNewAd() {
+  ad_.seen = true;
+  ad_.close = Chance(kCloseAdPercent);
+  ad_.closeAt = Now() + Between(kCloseAdEarliest, kCloseAdLatest);
+  StartWait();
+  if (ad_.close) DueAt(ad_.closeAt);
 }
 
 bool Autoplay::PlanConfirm() {
@@ -180,16 +185,18 @@ bool Autoplay::PlanConfirm() {
     confirm_ = {};
     return false;
   }
-  if (!confirm_.seen) {
-    confirm_.seen = true;
-    confirm_.confirm = Chance(kConfirmPercent);
-    confirm_.confirmAt = Now() + Between(kConfirmEarliest, kConfirmLatest);
-    const bool bomb = page->itemId == HotFix::Enum::GameConst::RemoveItemId;
-    if (bomb && !confirm_.confirm && Chance(kTooLatePercent))
-      tooLateAt_ = Now() + static_cast<std::int64_t>(kTooLateSeconds * 1e6);
-    if (confirm_.confirm) DueAt(confirm_.confirmAt);
-  }
+  if (!confirm_.seen) PlanNewConfirm(*page);
   return true;
+}
+
+void Autoplay::PlanNewConfirm(const ConfirmPageView& page) {
+  confirm_.seen = true;
+  confirm_.confirm = Chance(kConfirmPercent);
+  confirm_.confirmAt = Now() + Between(kConfirmEarliest, kConfirmLatest);
+  const bool bomb = page.itemId == HotFix::Enum::GameConst::RemoveItemId;
+  if (bomb && !confirm_.confirm && Chance(kTooLatePercent))
+    tooLateAt_ = Now() + static_cast<std::int64_t>(kTooLateSeconds * 1e6);
+  if (confirm_.confirm) DueAt(confirm_.confirmAt);
 }
 
 void Autoplay::OnInputFrame() {

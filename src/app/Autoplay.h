@@ -132,6 +132,9 @@ class Autoplay {
   // Plans what to do with a pop-up that has just appeared; true when one is open.
   bool PlanAd();
   bool PlanConfirm();
+  // The plans for a pop-up seen for the first time, apart from the checks made at every frame.
+  [[gnu::cold]] void PlanNewAd();
+  [[gnu::cold]] void PlanNewConfirm(const HotFix::UI::ConfirmPageView& page);
   void Act(HotFix::UI::HomePageView& board);
   void PlayIdle(HotFix::UI::HomePageView& board);
   void PressLogin();
@@ -163,6 +166,7 @@ class Autoplay {
     HotFix::UI::LoginPageView* login = nullptr;
   };
   void FindViews();
+  [[gnu::cold]] void FindNewViews(std::size_t count);
   HotFix::UI::HomePageView* Board();
   HotFix::UI::ConfirmPageView* Confirm();
   HotFix::UI::DirectionsViewPage* Directions();
