@@ -131,6 +131,22 @@ TEST_F(SourceTest, OutputRemembersEveryStart) {
 
 namespace {
 
+// Nothing is heard, so no voice holds on to the samples it was started with.
+TEST_F(SourceTest, TheSilentOutputKeepsNoSamplesWhilePlaying) {
+  auto clip = ClipOf(0.5);
+  std::string error;
+  const std::shared_ptr<audio::SampleData>& samples = clip->Samples(*output, error);
+  ASSERT_NE(samples, nullptr) << error;
+  const long held = samples.use_count();
+  audio::Source a(output), b(output);
+  for (audio::Source* s : {&a, &b}) {
+    s->SetClip(clip);
+    s->Play();
+  }
+  EXPECT_TRUE(a.IsPlaying());
+  EXPECT_EQ(samples.use_count(), held);
+}
+
 TEST(HeadlessOutput, ANewLoopsClockDoesNotRunAVoiceBackwards) {
   auto output = std::make_shared<audio::HeadlessOutput>();
   audio::Source source(output);
