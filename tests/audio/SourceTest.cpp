@@ -192,12 +192,15 @@ TEST_F(SourceTest, NamesAlikeAtBothEndsAreStillToldApart) {
   EXPECT_TRUE(source.HoldsClipNamed(held, audio::Source::NameKey(held)));
   EXPECT_FALSE(source.HoldsClipNamed(other, audio::Source::NameKey(other)));
   // Short names differ in their keys at any byte.
-  for (const char* name : {"", "A", "B", "AB", "BA", "Step", "Stop", "GoBack", "GoBock", "GoAhead"})
-    for (const char* different :
-         {"", "A", "B", "AB", "BA", "Step", "Stop", "GoBack", "GoBock", "GoAhead"})
-      if (std::string(name) != different)
-        EXPECT_NE(audio::Source::NameKey(name), audio::Source::NameKey(different))
-            << name << " / " << different;
+  const std::string shortNames[] = {"",     "A",    "B",      "AB",     "BA",
+                                    "Step", "Stop", "GoBack", "GoBock", "GoAhead"};
+  for (const std::string& name : shortNames) {
+    for (const std::string& different : shortNames) {
+      if (name == different) continue;
+      EXPECT_NE(audio::Source::NameKey(name), audio::Source::NameKey(different))
+          << name << " / " << different;
+    }
+  }
 }
 
 // Whoever indexes sources by their clips learns from the count that one of them changed.
