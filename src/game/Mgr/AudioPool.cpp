@@ -1,6 +1,8 @@
 // Channel growth, the reuse rule and clearing of an audio pool (see AudioPool.h).
 #include "Mgr/AudioPool.h"
 
+#include <span>
+
 namespace Mgr {
 
 AudioPool::AudioPool(std::string poolname, const AudioNode& parent, int reuseAnyFrom)
@@ -65,19 +67,18 @@ AudioSourceHandle AudioPool::WalkAll(bool is3d, const std::string& audioname, st
 }
 
 AudioSourceHandle AudioPool::FromLanes(const std::string& audioname, std::size_t key) {
-  static const std::vector<std::uint32_t> kNone;
-  const std::vector<std::uint32_t>* held = &kNone;
+  std::span<const std::uint32_t> held;
   for (const Lane& lane : lanes_)
     if (lane.key == key && lane.name == audioname) {
-      held = &lane.channels;
+      held = lane.channels;
       break;
     }
   // Both lists ascend; merged from their ends they give the channels newest first.
-  std::size_t h = held->size(), u = unclipped_.size();
+  std::size_t h = held.size(), u = unclipped_.size();
   while (h > 0 || u > 0) {
     std::uint32_t i;
-    if (u == 0 || (h > 0 && (*held)[h - 1] > unclipped_[u - 1]))
-      i = (*held)[--h];
+    if (u == 0 || (h > 0 && held[h - 1] > unclipped_[u - 1]))
+      i = held[--h];
     else
       i = unclipped_[--u];
     const AudioSourceHandle& channel = pool_[i];
