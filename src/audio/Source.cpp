@@ -31,25 +31,33 @@ void Source::SetPitch(float pitch) {
   output_->SetPitch(voice_, pitch_);
 }
 
+void Source::PlayAt(float pitch) {
+  pitch_ = pitch < kMinPitch ? kMinPitch : pitch;
+  if (Start()) return;
+  output_->SetPitch(voice_, pitch_);
+  output_->Stop(voice_);
+}
+
 void Source::SetLoop(bool loop) {
   loop_ = loop;
   output_->SetLoop(voice_, loop);
 }
 
 void Source::Play() {
-  if (!clip_) {
-    output_->Stop(voice_);
-    return;
-  }
+  if (!Start()) output_->Stop(voice_);
+}
+
+bool Source::Start() {
+  if (!clip_) return false;
   std::string error;
   const std::shared_ptr<SampleData>& samples = clip_->Samples(*output_, error);
   if (!samples) {
     engine::Log::Warning("sound " + clip_->Name() +
                          " cannot be decoded and plays silently: " + error);
-    output_->Stop(voice_);
-    return;
+    return false;
   }
   output_->Play(voice_, *clip_, samples, volume_, pitch_, loop_);
+  return true;
 }
 
 void Source::Pause() {

@@ -81,6 +81,9 @@ class Source {
   static std::uint64_t ClipChanges() { return clipChanges_; }
 
   void Play();
+  // SetPitch(pitch), then Play(). A start gives the output its pitch anyway, so the output is told
+  // the pitch apart only when nothing starts (no clip, or samples that cannot be decoded).
+  void PlayAt(float pitch);
   void Pause();
   void Resume();
   void Stop();
@@ -93,6 +96,10 @@ class Source {
   static constexpr float kMinPitch = 0.01f;
 
  private:
+  // Starts the held clip on the voice; false when nothing started (no clip, or samples that
+  // cannot be decoded, which writes one warning).
+  bool Start();
+
   std::shared_ptr<Output> output_;
   VoiceId voice_;
   float volume_ = 1;

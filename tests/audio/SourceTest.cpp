@@ -131,6 +131,46 @@ TEST_F(SourceTest, OutputRemembersEveryStart) {
 
 namespace {
 
+// PlayAt(p) leaves the voice as SetPitch(p) and Play() do, also when nothing can start.
+TEST_F(SourceTest, PlayAtEndsLikeSetPitchThenPlay) {
+  struct {
+    const char* what;
+    bool clip;
+    float before, at;
+  } cases[] = {{"a clip, a new pitch", true, 2.0f, 1.0f},
+               {"a clip, the same pitch", true, 1.0f, 1.0f},
+               {"a clip, below the least pitch", true, 1.5f, 0.0f},
+               {"no clip, a new pitch", false, 2.0f, 1.0f}};
+  for (const auto& c : cases) {
+    audio::Source at(output), twin(output);
+    for (audio::Source* s : {&at, &twin}) {
+      s->SetClip(ClipOf(0.5));
+      s->SetPitch(c.before);
+      s->Play();
+    }
+    loop.Advance(0.1);
+    if (!c.clip) {
+      at.SetClip(nullptr);
+      twin.SetClip(nullptr);
+    }
+    output->ClearStarts();
+    at.PlayAt(c.at);
+    twin.SetPitch(c.at);
+    twin.Play();
+    ASSERT_EQ(output->Starts().size(), c.clip ? 2u : 0u) << c.what;
+    if (c.clip) {
+      EXPECT_EQ(output->Starts()[0].pitch, output->Starts()[1].pitch) << c.what;
+    }
+    EXPECT_EQ(at.Pitch(), twin.Pitch()) << c.what;
+    for (double after : {0.0, 0.2, 0.5, 30.0}) {
+      loop.Advance(after);
+      EXPECT_EQ(output->PitchOf(at.Voice()), output->PitchOf(twin.Voice())) << c.what;
+      EXPECT_EQ(at.IsPlaying(), twin.IsPlaying()) << c.what << " after " << after;
+      EXPECT_EQ(output->Position(at.Voice()), output->Position(twin.Voice())) << c.what;
+    }
+  }
+}
+
 // Nothing is heard, so no voice holds on to the samples it was started with.
 TEST_F(SourceTest, TheSilentOutputKeepsNoSamplesWhilePlaying) {
   auto clip = ClipOf(0.5);

@@ -107,14 +107,14 @@ void AudioMgr::DoAudioState(const AudioSourceHandle& asdata, AudioState option) 
   const bool music = asdata->groupId == GroupID::BG;
   switch (option) {
     case AudioState::Play:
-      source->SetPitch(1);
       if (music) {
+        source->SetPitch(1);
         StopAllRoutines();
         SetAudioMusicVolume(m_globalMusicVolume);
         source->Play();
         StartFade(asdata, AudioState::Play, AudioCrossType::FadeIn);
       } else {
-        source->Play();
+        source->PlayAt(1);
         if (asdata->isCanPitch) source->SetPitch(eaxPitch_);
       }
       break;
