@@ -1,7 +1,7 @@
 // A sound clip: a WAV or Ogg Vorbis file under the resource root, with its name (the file name
 // without extension, "GoAhead" for Sound/GoAhead.ogg) and its length, and the samples an output
 // plays it from. Release() drops the samples; the next play decodes them again, so a released
-// clip still plays. Sources that play the clip keep the samples they started with alive.
+// clip still plays. An output that plays from samples keeps those it started with alive.
 //
 // Clips are loaded through engine::Resources as resource type audio::Clip (".ogg", ".wav"), once
 // RegisterClipLoader has been called for the resource root. A file that is missing or has a
