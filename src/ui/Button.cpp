@@ -26,6 +26,14 @@ void Button::SetHeld(bool held) {
   if (look && look->PageCount() > kDownPage) look->SetSelectedIndex(held_ ? kDownPage : kUpPage);
 }
 
+bool Button::HoldLeavesChildrenAsTheyAre() const {
+  if (mode_ != ButtonMode::Common) return true;
+  Controller* look = GetController(kStateController);
+  if (!look || look->PageCount() <= kDownPage) return true;
+  // Held already, the press changes nothing and the release shows the up page.
+  return look->LeavesChildrenAsTheyAre(held_ ? kUpPage : kDownPage, kUpPage);
+}
+
 void Button::PerformClick() {
   if (mode_ == ButtonMode::Check) SetSelected(!selected_);
   Widget::PerformClick();

@@ -26,6 +26,10 @@ class Button : public Component {
   // A common button also selects the matching page of its "button" controller; a tick box keeps
   // showing its selected state.
   void SetHeld(bool held);
+  // Whether holding the button and letting it go again (SetHeld(true), then SetHeld(false))
+  // leaves its children as they are now and tells no listener of its look: the UI root's tap then
+  // finds under the pointer on release what it found before the press.
+  bool HoldLeavesChildrenAsTheyAre() const;
 
   bool Clickable() const override { return true; }
   void PerformClick() override;

@@ -1,10 +1,30 @@
 // Page selection of a controller: the states each page gives the owner's children.
 #include "ui/Controller.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "engine/Log.h"
 #include "ui/Component.h"
 
 namespace ui {
+namespace {
+
+// What selecting two pages in turn leaves in one field: the later page's value where it sets
+// one, else the earlier page's (none: the field is left alone).
+template <class T>
+std::optional<T> Last(const ChildPageState* first, const ChildPageState* then,
+                      std::optional<T> ChildPageState::*field) {
+  if (then && then->*field) return then->*field;
+  return first ? first->*field : std::nullopt;
+}
+
+bool Same(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+}  // namespace
 
 Controller::Controller(Component& owner, std::string name, std::vector<std::string> pageNames)
     : owner_(owner), name_(std::move(name)), pageNames_(std::move(pageNames)) {}
@@ -32,21 +52,49 @@ bool Controller::SetSelectedPage(const std::string& pageName) {
 }
 
 void Controller::SetChildState(int childIndex, int page, ChildPageState state) {
-  auto& perPage = states_[childIndex];
+  auto at = std::lower_bound(states_.begin(), states_.end(), childIndex,
+                             [](const ChildStates& c, int index) { return c.childIndex < index; });
+  if (at == states_.end() || at->childIndex != childIndex)
+    at = states_.insert(at, {childIndex, {}});
+  auto& perPage = at->perPage;
   if (static_cast<int>(perPage.size()) < PageCount()) perPage.resize(PageCount());
   if (page >= 0 && page < PageCount()) perPage[page] = state;
 }
 
 void Controller::Apply(int page) {
-  for (const auto& [index, perPage] : states_) {
-    auto child = owner_.GetChildAt(index);
-    if (!child || page >= static_cast<int>(perPage.size())) continue;
-    const ChildPageState& s = perPage[page];
-    if (s.visible) child->SetVisible(*s.visible);
-    if (s.x) child->SetX(*s.x);
-    if (s.y) child->SetY(*s.y);
-    if (s.scale) child->SetScale(s.scale->x, s.scale->y);
+  // No state changes the owner's children, so they may be walked in place.
+  const auto& children = owner_.Children();
+  for (const ChildStates& c : states_) {
+    if (c.childIndex < 0 || c.childIndex >= static_cast<int>(children.size()) ||
+        page >= static_cast<int>(c.perPage.size()))
+      continue;
+    Widget& child = *children[c.childIndex];
+    const ChildPageState& s = c.perPage[page];
+    if (s.visible) child.SetVisible(*s.visible);
+    if (s.x) child.SetX(*s.x);
+    if (s.y) child.SetY(*s.y);
+    if (s.scale) child.SetScale(s.scale->x, s.scale->y);
   }
+}
+
+bool Controller::LeavesChildrenAsTheyAre(int first, int then) const {
+  if (!listeners_.empty() || first < 0 || first >= PageCount() || then < 0 || then >= PageCount())
+    return false;
+  const auto& children = owner_.Children();
+  for (const ChildStates& c : states_) {
+    if (c.childIndex < 0 || c.childIndex >= static_cast<int>(children.size())) continue;
+    const Widget& child = *children[c.childIndex];
+    const int pages = static_cast<int>(c.perPage.size());
+    const ChildPageState* a = first < pages ? &c.perPage[first] : nullptr;
+    const ChildPageState* b = then < pages ? &c.perPage[then] : nullptr;
+    if (auto v = Last(a, b, &ChildPageState::visible); v && *v != child.Visible()) return false;
+    if (auto x = Last(a, b, &ChildPageState::x); x && !Same(*x, child.X())) return false;
+    if (auto y = Last(a, b, &ChildPageState::y); y && !Same(*y, child.Y())) return false;
+    if (auto s = Last(a, b, &ChildPageState::scale);
+        s && !(Same(s->x, child.ScaleX()) && Same(s->y, child.ScaleY())))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace ui

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +42,9 @@ class Controller {
   void OnChanged(std::function<void(int page)> listener) {
     listeners_.push_back(std::move(listener));
   }
+  // Whether selecting page `first` and then page `then` would leave every child of the owner as
+  // it is now, bit for bit, and tell no listener (a button's press and release, ui/Button.h).
+  bool LeavesChildrenAsTheyAre(int first, int then) const;
 
  private:
   void Apply(int page);
@@ -51,8 +53,12 @@ class Controller {
   std::string name_;
   std::vector<std::string> pageNames_;
   int selected_ = 0;
-  // child index -> one state per page
-  std::map<int, std::vector<ChildPageState>> states_;
+  // One state per page for each child that has any, in the order of the child indices.
+  struct ChildStates {
+    int childIndex;
+    std::vector<ChildPageState> perPage;
+  };
+  std::vector<ChildStates> states_;
   std::vector<std::function<void(int)>> listeners_;
 };
 

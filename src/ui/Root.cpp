@@ -90,11 +90,15 @@ void Root::ShowHeld(bool pointerDown) {
 
 void Root::OnPointerUp(float px, float py) {
   pointer_ = WindowToRoot(px, py);
+  Release(std::nullopt);
+}
+
+void Root::Release(std::optional<Widget*> underPointer) {
   ShowHeld(false);
   std::shared_ptr<Widget> pressed = pressed_.lock();
   pressed_.reset();
   if (!pressed) return;
-  Widget* target = ClickTarget(HitTest(pointer_));
+  Widget* target = underPointer ? *underPointer : ClickTarget(HitTest(pointer_));
   if (target != pressed.get()) return;
   // A failing listener is reported with the widget it belongs to; input goes on.
   try {
@@ -107,16 +111,22 @@ void Root::OnPointerUp(float px, float py) {
 
 Widget* Root::Tap(const Widget& widget) {
   Vec2 middle = RootToWindow(widget.LocalToGlobal({widget.Width() / 2, widget.Height() / 2}));
-  Widget* target = ClickTarget(HitTest(WindowToRoot(middle.x, middle.y)));
+  Vec2 at = WindowToRoot(middle.x, middle.y);
+  Widget* target = ClickTarget(HitTest(at));
   if (tooltip_ && tooltip_->Parent() == this) {
     OnPointerDown(middle.x, middle.y);
-  } else {
-    // No tooltip to hide: the press would find the same target again.
-    pointer_ = WindowToRoot(middle.x, middle.y);
-    Press(target);
+    bool reaches = !pressed_.expired();
+    OnPointerUp(middle.x, middle.y);
+    return reaches ? target : nullptr;
   }
+  // No tooltip to hide: the press would find the same target again, and so would the release
+  // unless holding the button changes what lies under the pointer.
+  auto* button = dynamic_cast<Button*>(target);
+  const bool stays = !button || button->HoldLeavesChildrenAsTheyAre();
+  pointer_ = at;
+  Press(target);
   bool reaches = !pressed_.expired();
-  OnPointerUp(middle.x, middle.y);
+  Release(stays ? std::optional<Widget*>(target) : std::nullopt);
   return reaches ? target : nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ class Root : public Component {
   // The last pointer position, in root space.
   Vec2 PointerPosition() const { return pointer_; }
   // Presses and releases the pointer at the middle of a widget (tests, scripted play); returns
-  // the widget the click reached, or null when none did (covered, hidden, not touchable).
+  // the widget the click reached, or null when none did (covered, hidden, not touchable). The
+  // tree is hit-tested once, and again on release only when a tooltip was up or holding the
+  // button changed its children (Button::HoldLeavesChildrenAsTheyAre).
   Widget* Tap(const Widget& widget);
 
   // --- global click sound -----------------------------------------------------------------
@@ -108,6 +111,10 @@ class Root : public Component {
   // A press on target, the click target under the pointer found just now: it becomes the
   // pressed widget and, a button, is held.
   void Press(Widget* target);
+  // The release at pointer_: the pressed widget is let go and clicked when the click target
+  // under the pointer is still it. underPointer is that target when the caller knows it, none to
+  // hit-test for it.
+  void Release(std::optional<Widget*> underPointer);
 
   float designWidth_ = kDesignWidth, designHeight_ = kDesignHeight;
   ScreenMatchMode mode_ = ScreenMatchMode::MatchHeight;

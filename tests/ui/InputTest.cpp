@@ -254,5 +254,83 @@ TEST_F(InputTest, AScaledParentMapsHitsIntoItsChildren) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A widget that counts how often hit testing looks at it.
+template <class Base>
+class Counting : public Base {
+ public:
+  Widget* HitTest(Vec2 local) override {
+    ++visits;
+    return Base::HitTest(local);
+  }
+  int visits = 0;
+};
+
+// A button hit only through its one child, with a "button" look whose pages set the child as
+// given (none: the page leaves it alone).
+struct LookCase {
+  const char* what;
+  std::optional<float> upY, downY;
+  std::optional<bool> upVisible, downVisible;
+  bool listener;
+  float movedBefore;  // where code put the child before the tap
+  int hitTests;
+  int clicks;
+};
+
+TEST_F(InputTest, ATapHitTestsAgainOnReleaseOnlyWhenHoldingTheButtonChangedWhatIsUnderIt) {
+  const LookCase cases[] = {
+      {"up page puts back what the down page moves", 0.0f, 6.0f, {}, {}, false, 0, 1, 1},
+      {"down page moves, up page leaves it moved", {}, 6.0f, {}, {}, false, 0, 2, 1},
+      {"up page puts it where code had not left it", 0.0f, 6.0f, {}, {}, false, 3, 2, 1},
+      {"someone listens to the look", 0.0f, 6.0f, {}, {}, true, 0, 2, 1},
+      {"down page hides the child, up page shows it", {}, {}, true, false, false, 0, 1, 1},
+      {"down page hides the child for good", {}, {}, {}, false, false, 0, 2, 0},
+  };
+  for (const LookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    root().RemoveChildren();
+    auto b = std::make_shared<Counting<Button>>();
+    b->SetPosition(100, 100);
+    b->SetSize(200, 100);
+    b->SetOpaque(false);
+    root().AddChild(b);
+    auto child = std::make_shared<Widget>();
+    child->SetSize(200, 100);
+    child->SetY(c.movedBefore);
+    b->AddChild(child);
+    Controller& look = b->AddController("button", {"up", "down"});
+    ChildPageState up, down;
+    up.y = c.upY;
+    down.y = c.downY;
+    up.visible = c.upVisible;
+    down.visible = c.downVisible;
+    look.SetChildState(0, 0, up);
+    look.SetChildState(0, 1, down);
+    if (c.listener) look.OnChanged([](int) {});
+    int clicks = 0;
+    b->AddClickListener([&] { ++clicks; });
+    EXPECT_EQ(root().Tap(*b), b.get());
+    EXPECT_EQ(b->visits, c.hitTests);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
+TEST_F(InputTest, ATapOnAButtonWithoutALookOrAWidgetWithAListenerHitTestsOnce) {
+  auto button = std::make_shared<Counting<Button>>();
+  auto plain = std::make_shared<Counting<Component>>();
+  const std::pair<std::shared_ptr<Component>, const int*> targets[] = {{button, &button->visits},
+                                                                       {plain, &plain->visits}};
+  for (const auto& [target, visits] : targets) {
+    root().RemoveChildren();
+    target->SetSize(100, 100);
+    int clicks = 0;
+    target->AddClickListener([&] { ++clicks; });
+    root().AddChild(target);
+    EXPECT_EQ(root().Tap(*target), target.get());
+    EXPECT_EQ(*visits, 1);
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
 }  // namespace
 }  // namespace ui::test
