@@ -36,10 +36,17 @@ class Context : public engine::SessionPart<Context> {
   Root& UiRoot() { return *root; }
 
   std::map<std::string, std::shared_ptr<const PackageData>> packages;
+  // Addresses differ in their ends ("ui://Common/icon_dice", "ui://Common/icon_coin"): their
+  // length and last sixteen bytes tell apart every picture address of the shipped packages, for
+  // a few instructions where hashing every byte takes dozens (an address is looked up at almost
+  // every step of the token).
+  struct UrlHash {
+    std::size_t operator()(const std::string& url) const;
+  };
   // The pictures found at ui:// addresses since the last package was added (a board's cells and
   // token change pictures at every step).
   // Null: the address names no picture.
-  std::unordered_map<std::string, std::shared_ptr<const Picture>> picturesByUrl;
+  std::unordered_map<std::string, std::shared_ptr<const Picture>, UrlHash> picturesByUrl;
   std::set<std::string> missingPictures;
   std::shared_ptr<Root> root;
   std::unique_ptr<TweenManager> tweens;

@@ -19,7 +19,15 @@ Rect ToWindowRect(const Xform& toWindow, const Rect& local, bool* flipX, bool* f
 }
 
 void ImageLoader::SetUrl(std::string_view url) {
-  if (url == url_ && (content_ || url.empty())) return;
+  if (url == url_ && (url.empty() ? !content_ : content_ != nullptr)) return;
+  if (!url.empty() && url == beforeUrl_ && before_) {
+    url_.swap(beforeUrl_);
+    content_.swap(before_);
+    FitSize();
+    return;
+  }
+  beforeUrl_.swap(url_);
+  before_ = std::move(content_);
   url_.assign(url);
   content_.reset();
   if (!url_.empty()) {

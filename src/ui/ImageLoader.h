@@ -30,7 +30,8 @@ class ImageLoader : public Widget {
   const std::string& Url() const { return url_; }
   // An empty address clears the loader. With auto size on, the box takes the picture's size.
   // The same address again, its picture found, changes nothing and copies nothing (the board's
-  // redraws set the same icons again and again).
+  // redraws set the same icons again and again); the address shown before it, its picture
+  // found, is taken back without looking the picture up (the token switches between two).
   void SetUrl(std::string_view url);
   // Shows a picture that is not in a package (a downloaded one); clears the address.
   void SetTexture(std::optional<Picture> texture);
@@ -55,6 +56,9 @@ class ImageLoader : public Widget {
   // Shared with the look-up by address: a board's cells and its flying icons change pictures
   // all the time, and a picture's file name is costly to copy.
   std::shared_ptr<const Picture> content_;
+  // What the loader showed before its last change of address.
+  std::string beforeUrl_;
+  std::shared_ptr<const Picture> before_;
   FillMode fill_ = FillMode::Scale;
   bool autoSize_ = false;
   HAlign align_ = HAlign::Center;

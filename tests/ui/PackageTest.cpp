@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "UiTestSupport.h"
 #include "ui/Button.h"
 #include "ui/ImageLoader.h"
@@ -82,25 +84,57 @@ TEST_F(PackageTest, AnImageLoaderShowsAnAddressAndSizesItselfWhenAsked) {
   EXPECT_EQ(loader.Content(), nullptr);
 }
 
-// Setting an address again changes nothing once its picture is found, and a loader whose
-// address found no picture looks again once the package is there: it shows at every step what a
-// loader set to that address once shows.
+// Setting an address again changes nothing once its picture is found, going back to the address
+// shown before takes its picture back, and a loader whose address found no picture looks again
+// once the package is there: it shows at every step what a loader set to that address once shows.
 TEST_F(PackageTest, ALoaderSetAgainShowsWhatALoaderSetOnceShows) {
-  const std::string moon = "ui://LoginPage/moon";
+  const std::string moon = "ui://LoginPage/moon", sky = "ui://LoginPage/sky",
+                    sun = "ui://LoginPage/sun";
   ImageLoader again;
+  again.SetAutoSize(true);
   again.SetUrl(moon);
   ASSERT_EQ(again.Content(), nullptr) << "no package yet";
+  again.SetUrl(sky);
   Packages::Add("UIPackage/LoginPage");
-  const std::string steps[] = {moon, moon, "ui://LoginPage/sun", "", "", moon};
+  const std::string steps[] = {moon, moon, sky, moon, sky, sun, sky, sun, "", moon, "", "", moon};
   for (const std::string& url : steps) {
     SCOPED_TRACE(url);
     again.SetUrl(url);
     ImageLoader once;
+    once.SetAutoSize(true);
     once.SetUrl(url);
     EXPECT_EQ(again.Url(), once.Url());
     EXPECT_EQ(again.Content(), once.Content());
+    // Without a picture an auto-sized box keeps the size it had.
+    if (once.Content()) EXPECT_EQ(again.Size(), once.Size());
   }
   EXPECT_NE(again.Content(), nullptr);
+}
+
+TEST_F(PackageTest, AnEmptyAddressClearsATextureToo) {
+  Packages::Add("UIPackage/LoginPage");
+  ImageLoader loader;
+  loader.SetUrl("ui://LoginPage/moon");
+  loader.SetTexture(Picture{"elsewhere.png", 12, 34});
+  loader.SetUrl("");
+  EXPECT_EQ(loader.Content(), nullptr);
+  loader.SetUrl("ui://LoginPage/moon");
+  ASSERT_NE(loader.Content(), nullptr);
+  EXPECT_EQ(loader.Content()->file.filename(), "moon.svg");
+}
+
+TEST_F(PackageTest, TheShippedPicturesAddressesAreToldApartByTheirQuickHash) {
+  std::set<std::size_t> hashes;
+  std::size_t addresses = 0;
+  for (const char* name : {"Common", "LoginPage", "HomePage", "Dice"}) {
+    const PackageData& pkg = Packages::Add(std::string("UIPackage/") + name);
+    for (const auto& [item, picture] : pkg.pictures) {
+      hashes.insert(Context::UrlHash{}(std::string(kUrlScheme) + name + "/" + item));
+      ++addresses;
+    }
+  }
+  EXPECT_GT(addresses, 50u);
+  EXPECT_EQ(hashes.size(), addresses);
 }
 
 TEST_F(PackageTest, LoadersOfOneAddressShareItsPictureAndATextureIsALoadersOwn) {
