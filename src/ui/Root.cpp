@@ -201,14 +201,22 @@ bool Root::HasEventListener(const std::string& name, const void* owner,
                      [&](const Listener& l) { return l.owner == owner && l.op == op; });
 }
 
-void Root::DispatchEvent(const std::string& name) {
+void Root::DispatchEvent(std::string_view name) {
   auto it = events_.find(name);
   if (it == events_.end() || it->second.empty()) return;
-  // The slots stay alive until the dispatch ends, also when a listener removes itself.
-  std::vector<std::shared_ptr<Listener::Slot>> calls;
-  calls.reserve(it->second.size());
-  for (const Listener& l : it->second) calls.push_back(l.slot);
-  for (auto& slot : calls)
+  if (dispatchDepth_ == dispatching_.size()) dispatching_.emplace_back();
+  // The slots stay alive until the dispatch ends, also when a listener removes itself; the list
+  // is emptied (its room kept) however the dispatch ends.
+  struct Depth {
+    Root& root;
+    std::vector<std::shared_ptr<Listener::Slot>>& calls;
+    ~Depth() {
+      calls.clear();
+      --root.dispatchDepth_;
+    }
+  } depth{*this, dispatching_[dispatchDepth_++]};
+  for (const Listener& l : it->second) depth.calls.push_back(l.slot);
+  for (auto& slot : depth.calls)
     if (slot->alive && slot->fn) slot->fn();
 }
 

@@ -20,11 +20,13 @@
 // is logged instead.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/Component.h"
@@ -94,7 +96,9 @@ class Root : public Component {
                         std::function<void()> listener);
   void RemoveEventListener(const std::string& name, const void* owner, const std::string& op);
   bool HasEventListener(const std::string& name, const void* owner, const std::string& op) const;
-  void DispatchEvent(const std::string& name);
+  // Calls the event's listeners in the order added. Once the lists it keeps for dispatches
+  // (within dispatches too) have grown, a dispatch allocates nothing.
+  void DispatchEvent(std::string_view name);
 
   // --- drawing ----------------------------------------------------------------------------
   void Render(Renderer& renderer) const;
@@ -137,7 +141,11 @@ class Root : public Component {
     };
     std::shared_ptr<Slot> slot;
   };
-  std::map<std::string, std::vector<Listener>> events_;
+  std::map<std::string, std::vector<Listener>, std::less<>> events_;
+  // The slots each dispatch under way calls, one list per depth of dispatches within
+  // dispatches; a deque, so that a deeper one added leaves the lists above where they are.
+  std::deque<std::vector<std::shared_ptr<Listener::Slot>>> dispatching_;
+  std::size_t dispatchDepth_ = 0;
 };
 
 }  // namespace ui

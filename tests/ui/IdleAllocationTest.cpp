@@ -138,6 +138,27 @@ TEST(LoopQueues, TimersAllocateNothingOnceTheQueuesHaveGrown) {
   EXPECT_EQ(fired, 6 * 21);
 }
 
+// The game raises an event or two at every step of the token, one from within another's listener
+// at times: a dispatch keeps the room of its list of listeners to call, one list per depth.
+TEST(RootEvents, ADispatchAllocatesNothingOnceItsListsHaveGrown) {
+  engine::Loop loop(engine::ClockMode::Virtual);
+  ui::Context context;
+  ui::Root& root = ui::Root::Instance();
+  int owner = 0, outer = 0, inner = 0;
+  root.AddEventListener("RefreshPlayerItemData", &owner, "RefreshItem", [&] { ++inner; });
+  root.AddEventListener("RefreshPlayerData", &owner, "RefreshPlayerData", [&] {
+    ++outer;
+    root.DispatchEvent("RefreshPlayerItemData");
+  });
+  root.AddEventListener("RefreshPlayerData", &owner, "RefreshCount", [&] { ++outer; });
+  root.DispatchEvent("RefreshPlayerData");
+  long before = g_allocations.load();
+  for (int i = 0; i < 20; ++i) root.DispatchEvent("RefreshPlayerData");
+  EXPECT_EQ(g_allocations.load() - before, 0) << "allocations over 20 dispatches";
+  EXPECT_EQ(outer, 2 * 21);
+  EXPECT_EQ(inner, 21);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVirtualClocks, IdleFrames,
                          ::testing::Values(engine::VirtualStep::Frames,
                                            engine::VirtualStep::Events));
