@@ -66,19 +66,21 @@ class FontCache {
   // the same few texts (its counters, its tips) again at every change, and a measure by the font
   // lays out every glyph.
   const int* KnownWidth(const TextStyle& style, std::string_view text) {
-    WidthKey(style, text);
+    SlotFor(style, text);
     Recent& recent = RecentSlot();
-    if (recent.hash == keyHash_ && recent.key == key_) return &recent.width;
-    auto it = widths_.find(key_);
+    if (recent.hash == hash_ && recent.size == style.size && recent.bold == style.bold &&
+        recent.text == text)
+      return &recent.width;
+    auto it = widths_.find(WidthKey(style, text));
     if (it == widths_.end()) return nullptr;
-    Keep(recent, it->second);
+    Keep(recent, style, text, it->second);
     return &recent.width;
   }
   void RememberWidth(const TextStyle& style, std::string_view text, int width) {
     if (widths_.size() >= kMaxKnownWidths) widths_.clear();
-    WidthKey(style, text);
-    widths_.emplace(key_, width);
-    Keep(RecentSlot(), width);
+    widths_.emplace(WidthKey(style, text), width);
+    SlotFor(style, text);
+    Keep(RecentSlot(), style, text, width);
     ++measured_;
   }
   std::size_t Measured() const { return measured_; }
@@ -87,24 +89,33 @@ class FontCache {
   // Enough for every text a session shows at once many times over; past it the widths are
   // measured afresh, so memory stays bounded however many different numbers a counter shows.
   static constexpr std::size_t kMaxKnownWidths = 4096;
-  void WidthKey(const TextStyle& style, std::string_view text) {
+  const std::string& WidthKey(const TextStyle& style, std::string_view text) {
     key_.assign(std::to_string(style.size)).push_back(style.bold ? 'b' : 'r');
     key_.append(text);
-    keyHash_ = std::hash<std::string>{}(key_);
+    return key_;
   }
-  // The widths met last, one per slot by the key's hash, looked at before widths_: the texts of a
-  // roll (its "+5", the counters' numbers) come back within a few rolls, and a slot is one
-  // cache line where the map is a bucket and a node far apart.
+  void SlotFor(const TextStyle& style, std::string_view text) {
+    hash_ = std::hash<std::string_view>{}(text) ^
+            (static_cast<std::size_t>(style.size) << 1 | style.bold) * 0x9E3779B97F4A7C15ull;
+  }
+  // The widths met last, one per slot by the hash of the text and style, looked at before
+  // widths_ (whose key is made only when a slot has not got the text): the texts of a roll (its
+  // "+5", the counters' numbers) come back within a few rolls, and a slot is one cache line where
+  // the map is a bucket and a node far apart.
   struct Recent {
     std::size_t hash = 0;
-    std::string key;
+    int size = 0;
+    bool bold = false;
+    std::string text;
     int width = 0;
   };
   static constexpr std::size_t kRecentSlots = 1024;  // a power of two
-  Recent& RecentSlot() { return recent_[keyHash_ & (kRecentSlots - 1)]; }
-  void Keep(Recent& slot, int width) {
-    slot.hash = keyHash_;
-    slot.key = key_;
+  Recent& RecentSlot() { return recent_[hash_ & (kRecentSlots - 1)]; }
+  void Keep(Recent& slot, const TextStyle& style, std::string_view text, int width) {
+    slot.hash = hash_;
+    slot.size = style.size;
+    slot.bold = style.bold;
+    slot.text.assign(text);
     slot.width = width;
   }
 
@@ -112,7 +123,7 @@ class FontCache {
   const std::pair<const std::pair<int, bool>, TTF_Font*>* lastFont_ = nullptr;  // in fonts_
   std::unordered_map<std::string, int> widths_;
   std::string key_;
-  std::size_t keyHash_ = 0;
+  std::size_t hash_ = 0;
   std::array<Recent, kRecentSlots> recent_;
   std::size_t measured_ = 0;
   bool ttfStarted_ = false, failed_ = false;
@@ -229,17 +240,23 @@ bool Available() {
 
 namespace {
 
-// The line breaker itself (Layout without its memory).
-TextBlock LayoutAfresh(std::string_view utf8, const TextStyle& style, float maxWidth,
-                       float lineSpacing) {
-  TextBlock block;
+// The line breaker itself (Layout without its memory), writing over a block whose lines' room
+// it reuses.
+void LayoutAfresh(TextBlock& block, std::string_view utf8, const TextStyle& style, float maxWidth,
+                  float lineSpacing) {
+  block.width = block.height = 0;
+  std::size_t count = 0;
   float lineHeight = LineHeight(style);
   auto push = [&](std::string_view line) {
     line = WithoutTrailingSpaces(line);
-    float y = block.lines.empty() ? 0 : block.lines.back().y + lineHeight + lineSpacing;
+    float y = count == 0 ? 0 : block.lines[count - 1].y + lineHeight + lineSpacing;
     float w = MeasureWidth(line, style);
     block.width = std::max(block.width, w);
-    block.lines.push_back({std::string(line), w, y});
+    if (count == block.lines.size()) block.lines.emplace_back();
+    TextLine& kept = block.lines[count++];
+    kept.text.assign(line);
+    kept.width = w;
+    kept.y = y;
   };
 
   std::size_t start = 0;
@@ -288,8 +305,8 @@ TextBlock LayoutAfresh(std::string_view utf8, const TextStyle& style, float maxW
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
-  if (!block.lines.empty()) block.height = block.lines.back().y + lineHeight;
-  return block;
+  block.lines.resize(count);
+  if (count > 0) block.height = block.lines.back().y + lineHeight;
 }
 
 }  // namespace
@@ -324,7 +341,8 @@ const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float max
   if (slot.valid && slot.hash == hash && slot.size == style.size && slot.bold == style.bold &&
       slot.maxWidth == maxWidth && slot.lineSpacing == lineSpacing && slot.text == utf8)
     return slot.block;
-  slot.block = LayoutAfresh(utf8, style, maxWidth, lineSpacing);
+  slot.valid = false;  // until the layout is whole
+  LayoutAfresh(slot.block, utf8, style, maxWidth, lineSpacing);
   ++g_laidOutAfresh;
   slot.hash = hash;
   slot.text.assign(utf8);

@@ -39,7 +39,8 @@ float MeasureWidth(std::string_view utf8, const TextStyle& style);
 float LineHeight(const TextStyle& style);
 // Lays out a text; maxWidth <= 0 means no wrapping (only "\n" breaks lines). lineSpacing is
 // added between lines. The block is the font's own, good until the next Layout: a caller copies
-// it into a block of its own, whose room the copy reuses.
+// it into a block of its own, whose room the copy reuses (and never lays out a text that is a
+// line of such a block, which the layout may write over).
 const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float maxWidth,
                         float lineSpacing);
 // How many layouts were worked out afresh; a text laid out again in the same size, boldness,

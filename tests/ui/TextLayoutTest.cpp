@@ -2,6 +2,7 @@
 // closing punctuation never starts a line, and fields size themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +181,34 @@ TEST(TextLayout, TextsLaidOutInTurnAreWorkedOutOnceAndComeBackTheSame) {
     }
   EXPECT_EQ(Font::LaidOutAfresh() - before, 3u) << "none laid out again";
   EXPECT_GT(first[1].lines.size(), 1u) << "the fixture wraps";
+}
+
+// More texts than the layouts kept: each is laid out over one kept before, with more or fewer
+// lines than it, and none shows anything of the one before.
+TEST(TextLayout, ALayoutOverAnEarlierOneHasOnlyItsOwnLines) {
+  TextStyle style;
+  style.size = 26;
+  for (int i = 0; i < 200; ++i) {
+    const int count = i % 4 == 0 ? 4 : i % 3 + 1;
+    std::vector<std::string> lines;
+    std::string text;
+    for (int l = 0; l < count; ++l) {
+      lines.push_back("line " + std::to_string(l) + " of " + std::to_string(i));
+      text += (l ? "\n" : "") + lines.back();
+    }
+    SCOPED_TRACE(text);
+    const TextBlock& block = Font::Layout(text, style, 0, 3);
+    ASSERT_EQ(block.lines.size(), lines.size());
+    float widest = 0;
+    for (int l = 0; l < count; ++l) {
+      EXPECT_EQ(block.lines[l].text, lines[l]);
+      EXPECT_FLOAT_EQ(block.lines[l].width, Font::MeasureWidth(lines[l], style));
+      EXPECT_FLOAT_EQ(block.lines[l].y, l * (Font::LineHeight(style) + 3));
+      widest = std::max(widest, block.lines[l].width);
+    }
+    EXPECT_FLOAT_EQ(block.width, widest);
+    EXPECT_FLOAT_EQ(block.height, count * Font::LineHeight(style) + (count - 1) * 3);
+  }
 }
 
 TEST(TextLayout, AnEmptyTextIsOneEmptyLineALineHigh) {
