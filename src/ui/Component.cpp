@@ -17,7 +17,9 @@ std::shared_ptr<Widget> Component::GetChild(const std::string& name) const {
 }
 
 int Component::GetChildIndex(const Widget& child) const {
-  for (int i = 0; i < NumChildren(); ++i)
+  // From the top: the child asked for is most often one added or raised lately (an icon taken
+  // from its pool and raised again, a floater taken off).
+  for (int i = NumChildren() - 1; i >= 0; --i)
     if (children_[i].get() == &child) return i;
   return -1;
 }
@@ -145,7 +147,9 @@ void Component::Draw(Renderer& renderer, const Xform& toWindow, float alpha) con
 Widget* Component::HitTest(Vec2 local) {
   for (int i = NumChildren() - 1; i >= 0; --i) {
     Widget& c = *children_[i];
-    if (!c.Visible() || !c.Touchable() || c.ScaleX() == 0 || c.ScaleY() == 0) continue;
+    if (!c.visible_ || !c.touchable_) continue;
+    c.SettledTweens();
+    if (c.scaleX_ == 0 || c.scaleY_ == 0) continue;
     Xform x = c.LocalXform();
     Vec2 p{(local.x - x.tx) / x.sx, (local.y - x.ty) / x.sy};
     if (Widget* hit = c.HitTest(p)) return hit;

@@ -41,14 +41,6 @@ bool Widget::OnRoot() const {
   return w->IsRoot();
 }
 
-Xform Widget::LocalXform() const {
-  // The pivot point stays where it is when the widget is scaled.
-  SettledLayout();
-  SettledTweens();
-  float pivotX = pivotX_ * width_, pivotY = pivotY_ * height_;
-  return {scaleX_, scaleY_, x_ + pivotX - scaleX_ * pivotX, y_ + pivotY - scaleY_ * pivotY};
-}
-
 Vec2 Widget::LocalToGlobal(Vec2 local) const {
   Vec2 p = local;
   for (const Widget* w = this; w && !w->IsRoot(); w = w->parent_) p = w->LocalXform().Apply(p);

@@ -122,7 +122,13 @@ class Widget : public std::enable_shared_from_this<Widget> {
 
   // --- coordinates (global = the UI root's space) ------------------------------------------
   // This widget's local space mapped into its parent's space.
-  Xform LocalXform() const;
+  Xform LocalXform() const {
+    // The pivot point stays where it is when the widget is scaled.
+    SettledLayout();
+    SettledTweens();
+    float pivotX = pivotX_ * width_, pivotY = pivotY_ * height_;
+    return {scaleX_, scaleY_, x_ + pivotX - scaleX_ * pivotX, y_ + pivotY - scaleY_ * pivotY};
+  }
   Vec2 LocalToGlobal(Vec2 local) const;
   Vec2 GlobalToLocal(Vec2 global) const;
 
