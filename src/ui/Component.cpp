@@ -5,8 +5,9 @@
 
 namespace ui {
 
-std::shared_ptr<Widget> Component::GetChildAt(int index) const {
-  if (index < 0 || index >= NumChildren()) return nullptr;
+const std::shared_ptr<Widget>& Component::GetChildAt(int index) const {
+  static const std::shared_ptr<Widget> kNone;
+  if (index < 0 || index >= NumChildren()) return kNone;
   return children_[index];
 }
 

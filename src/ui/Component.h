@@ -28,8 +28,9 @@ class Component : public Widget {
   ~Component() override;
 
   int NumChildren() const { return static_cast<int>(children_.size()); }
-  // The child at an index, or null outside 0 .. NumChildren()-1.
-  std::shared_ptr<Widget> GetChildAt(int index) const;
+  // The child at an index, or null outside 0 .. NumChildren()-1; the reference holds while the
+  // children stay as they are (copy it to keep the child).
+  const std::shared_ptr<Widget>& GetChildAt(int index) const;
   // The first child with this name, or null.
   std::shared_ptr<Widget> GetChild(const std::string& name) const;
   // The index of a direct child, or -1.

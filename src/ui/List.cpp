@@ -68,7 +68,11 @@ void List::SetNumItems(int n) {
   while (NumChildren() > n) pool_.Return(GetChildAt(NumChildren() - 1));
   while (NumChildren() < n) AddItemFromPool();
   if (renderer_)
-    for (int i = 0; i < n; ++i) renderer_(i, *GetChildAt(i));
+    for (int i = 0; i < n; ++i) {
+      // Held for the call: the renderer is the game's code, and may take the item out.
+      std::shared_ptr<Widget> item = GetChildAt(i);
+      renderer_(i, *item);
+    }
   RefreshLayout();
 }
 

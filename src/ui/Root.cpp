@@ -66,14 +66,15 @@ void Root::Relayout() {
 void Root::OnPointerDown(float px, float py) {
   pointer_ = WindowToRoot(px, py);
   HideTooltips();
-  Press(ClickTarget(HitTest(pointer_)));
+  Widget* target = ClickTarget(HitTest(pointer_));
+  Press(target, dynamic_cast<Button*>(target));
 }
 
-void Root::Press(Widget* target) {
+void Root::Press(Widget* target, Button* button) {
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Widget>();
+  pressedButton_ = pressed_.expired() ? nullptr : button;
   // ShowHeld(true) without its hit test: nothing has changed since target was found.
-  std::shared_ptr<Widget> pressed = pressed_.lock();
-  if (auto* button = dynamic_cast<Button*>(pressed.get())) button->SetHeld(true);
+  if (pressedButton_) pressedButton_->SetHeld(true);
 }
 
 void Root::OnPointerMove(float px, float py) {
@@ -83,7 +84,7 @@ void Root::OnPointerMove(float px, float py) {
 
 void Root::ShowHeld(bool pointerDown) {
   std::shared_ptr<Widget> pressed = pressed_.lock();
-  auto* button = dynamic_cast<Button*>(pressed.get());
+  Button* button = pressed ? pressedButton_ : nullptr;
   if (!button) return;
   button->SetHeld(pointerDown && ClickTarget(HitTest(pointer_)) == button);
 }
@@ -96,13 +97,15 @@ void Root::OnPointerUp(float px, float py) {
 void Root::Release(std::optional<Widget*> underPointer) {
   ShowHeld(false);
   std::shared_ptr<Widget> pressed = pressed_.lock();
+  Button* button = pressedButton_;
   pressed_.reset();
+  pressedButton_ = nullptr;
   if (!pressed) return;
   Widget* target = underPointer ? *underPointer : ClickTarget(HitTest(pointer_));
   if (target != pressed.get()) return;
   // A failing listener is reported with the widget it belongs to; input goes on.
   try {
-    if (dynamic_cast<Button*>(target) && clickSound_) clickSound_();
+    if (button && clickSound_) clickSound_();
     pressed->PerformClick();
   } catch (const std::exception& e) {
     engine::Log::Error("click on '" + pressed->Name() + "' failed: " + e.what());
@@ -124,7 +127,7 @@ Widget* Root::Tap(const Widget& widget) {
   auto* button = dynamic_cast<Button*>(target);
   const bool stays = !button || button->HoldLeavesChildrenAsTheyAre();
   pointer_ = at;
-  Press(target);
+  Press(target, button);
   bool reaches = !pressed_.expired();
   Release(stays ? std::optional<Widget*>(target) : std::nullopt);
   return reaches ? target : nullptr;

@@ -37,6 +37,8 @@ class Loop;
 
 namespace ui {
 
+class Button;
+
 enum class ScreenMatchMode { MatchHeight, MatchWidth };
 
 inline constexpr float kDesignWidth = 1080;
@@ -113,8 +115,8 @@ class Root : public Component {
   // Holds the pressed button while the pointer is over it, releases it otherwise.
   void ShowHeld(bool pointerDown);
   // A press on target, the click target under the pointer found just now: it becomes the
-  // pressed widget and, a button, is held.
-  void Press(Widget* target);
+  // pressed widget and, a button (button: target as one, or null), is held.
+  void Press(Widget* target, Button* button);
   // The release at pointer_: the pressed widget is let go and clicked when the click target
   // under the pointer is still it. underPointer is that target when the caller knows it, none to
   // hit-test for it.
@@ -127,6 +129,7 @@ class Root : public Component {
   float scale_ = 1;
   Vec2 pointer_;
   std::weak_ptr<Widget> pressed_;
+  Button* pressedButton_ = nullptr;  // pressed_ as a button, while pressed_ lives
   std::function<void()> clickSound_;
   std::string tooltipUrl_;
   std::shared_ptr<Component> tooltip_;

@@ -14,9 +14,9 @@ TextField::TextField() {
   MarkWaiting();
 }
 
-void TextField::SetText(std::string text) {
+void TextField::SetText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
+  text_.assign(text);
   MarkWaiting();
 }
 

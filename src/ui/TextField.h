@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/Font.h"
 #include "ui/Widget.h"
@@ -25,7 +26,7 @@ class TextField : public Widget {
   TextField();
 
   const std::string& Text() const { return text_; }
-  void SetText(std::string text);
+  void SetText(std::string_view text);
   const TextStyle& Style() const { return style_; }
   void SetStyle(const TextStyle& style);
   void SetFontSize(int size);

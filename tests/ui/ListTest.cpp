@@ -61,6 +61,17 @@ TEST_F(ListTest, SetNumItemsFillsFromThePoolAndRendersEachItem) {
   EXPECT_EQ(rendered, (std::vector<int>{0, 1, 2, 0}));
 }
 
+TEST_F(ListTest, ARendererMayTakeItsItemOutOfTheList) {
+  std::string seen;
+  list_->SetItemRenderer([&](int, Widget& item) {
+    list_->RemoveChild(item);
+    seen = item.Name();
+  });
+  list_->SetNumItems(1);
+  EXPECT_EQ(list_->NumItems(), 0);
+  EXPECT_EQ(seen, "TipItem");
+}
+
 TEST_F(ListTest, ARowLaysItemsOutSideBySide) {
   list_->SetLayout(ListLayout::Row);
   list_->SetColumnGap(10);
