@@ -18,9 +18,9 @@ std::shared_ptr<Widget> Component::GetChild(const std::string& name) const {
 }
 
 int Component::GetChildIndex(const Widget& child) const {
-  // From the top: the child asked for is most often one added or raised lately (an icon taken
-  // from its pool and raised again, a floater taken off).
-  for (int i = NumChildren() - 1; i >= 0; --i)
+  // From the bottom: the child asked for is most often one raised or added long ago (the icon
+  // that came back to its pool first, the oldest floater taken off).
+  for (int i = 0; i < NumChildren(); ++i)
     if (children_[i].get() == &child) return i;
   return -1;
 }
