@@ -322,7 +322,8 @@ const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float max
   }
   // The layouts met last, one per slot by the key's hash: the same few texts are laid out again
   // and again in turn (the copies of a text drawn as its outline, the counters, the floaters'
-  // "+5"), and a layout measures every piece it might break at.
+  // "+5"), and a layout measures every piece it might break at. A few hundred slots keep the
+  // amounts a board's floaters show over many rolls, where a few dozen kept a roll's.
   struct Kept {
     std::size_t hash = 0;
     std::string text;
@@ -332,7 +333,7 @@ const TextBlock& Layout(std::string_view utf8, const TextStyle& style, float max
     TextBlock block;
     bool valid = false;
   };
-  static constexpr std::size_t kSlots = 32;  // a power of two
+  static constexpr std::size_t kSlots = 256;  // a power of two
   static std::array<Kept, kSlots> kept;
   const std::size_t hash = std::hash<std::string_view>{}(utf8) ^
                            (std::hash<float>{}(maxWidth)*31 + std::hash<float>{}(lineSpacing)) ^
