@@ -106,7 +106,9 @@ TEST_F(PackageTest, ALoaderSetAgainShowsWhatALoaderSetOnceShows) {
     EXPECT_EQ(again.Url(), once.Url());
     EXPECT_EQ(again.Content(), once.Content());
     // Without a picture an auto-sized box keeps the size it had.
-    if (once.Content()) EXPECT_EQ(again.Size(), once.Size());
+    if (once.Content()) {
+      EXPECT_EQ(again.Size(), once.Size());
+    }
   }
   EXPECT_NE(again.Content(), nullptr);
 }
