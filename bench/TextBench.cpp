@@ -20,7 +20,8 @@ void BM_CounterTextOfFiveCopies(benchmark::State& state) {
   }
   int value = 0;
   for (auto _ : state) {
-    const std::string text = "+" + std::to_string(value++ % 10'000);
+    std::string text = "+";
+    text += std::to_string(value++ % 10'000);
     for (auto& field : copies) field->SetText(text);
     benchmark::DoNotOptimize(copies[0]->Width());
   }

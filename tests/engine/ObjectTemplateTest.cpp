@@ -58,7 +58,8 @@ TEST_F(ObjectTemplateTest, BrokenTemplatesNameTheProblem) {
   };
   int i = 0;
   for (const Case& c : cases) {
-    std::string name = "t" + std::to_string(i++);
+    std::string name = "t";
+    name += std::to_string(i++);
     Write(name, c.body);
     Resources res(root);
     EXPECT_EQ(res.Load<ObjectTemplate>(name), nullptr);
