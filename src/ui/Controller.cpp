@@ -2,8 +2,8 @@
 #include "ui/Controller.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "ui/Component.h"
@@ -20,8 +20,13 @@ std::optional<T> Last(const ChildPageState* first, const ChildPageState* then,
   return first ? first->*field : std::nullopt;
 }
 
+// Bit for bit, so that a NaN equals itself and -0 differs from 0 (the browser build's C++
+// library has no std::bit_cast).
 bool Same(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 }  // namespace
