@@ -360,17 +360,7 @@ void HomePageView::TraceIdle() const {
 // --- helpers --------------------------------------------------------------------------------
 
 void HomePageView::Raise(const char* event) {
-  // The two redraws are raised several times a roll, and their names are longer than a string
-  // holds without the heap: they are kept as strings here instead of built at every raise.
-  static const std::string kPlayerData = Events::RefreshPlayerData,
-                           kPlayerItemData = Events::RefreshPlayerItemData;
-  ui::Root& root = ui::Root::Instance();
-  if (event == Events::RefreshPlayerData)
-    root.DispatchEvent(kPlayerData);
-  else if (event == Events::RefreshPlayerItemData)
-    root.DispatchEvent(kPlayerItemData);
-  else
-    root.DispatchEvent(event);
+  ui::Root::Instance().DispatchEvent(event);
 }
 
 ui::Component& HomePageView::MapCom() const {
